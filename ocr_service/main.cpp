@@ -1,0 +1,79 @@
+// kelmor-ocr: reads the machine-readable zone of a passport or ID card picture.
+//
+//   kelmor-ocr --path IMAGE --xml OUT
+//
+// The answer is an XML document on standard output (OUT is accepted for the channel's sake and
+// never written). Exit 0 with or without a zone found; non-zero with one line on standard error
+// when the picture cannot be read.
+
+#include "image_loader.h"
+#include "mrz_answer.h"
+#include "mrz_reader.h"
+#include "ocrb_templates.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+
+#include <cstdio>
+
+namespace {
+
+// Qt's own notices would mix with our one-line errors; they are kept for debugging only.
+void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg || qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+        std::fprintf(stderr, "kelmor-ocr: %s\n", qPrintable(message));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QElapsedTimer clock;
+    clock.start();
+    qInstallMessageHandler(quietMessages);
+    // The service never shows a window; glyph rendering needs a platform all the same.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCommandLineParser cli;
+    cli.addOption({"path", "The picture to read (JPEG, PNG or HEIC).", "image"});
+    cli.addOption({"xml", "Accepted for compatibility; the answer goes to standard output.", "out"});
+    if (!cli.parse(app.arguments())) {
+        std::fprintf(stderr, "kelmor-ocr: %s\n", qPrintable(cli.errorText()));
+        return 2;
+    }
+    if (!cli.isSet("path") || cli.value("path").isEmpty()) {
+        std::fputs("kelmor-ocr: usage: kelmor-ocr --path IMAGE --xml OUT\n", stderr);
+        return 2;
+    }
+
+    const bool debug = qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG");
+    if (debug)
+        qWarning("start-up %lld ms", clock.elapsed());
+    GrayImage image;
+    try {
+        image = loadGrayImage(cli.value("path"));
+    } catch (const ImageLoadError &e) {
+        std::fprintf(stderr, "kelmor-ocr: %s\n", e.what());
+        return 1;
+    }
+    if (debug)
+        qWarning("decoded %dx%d at %lld ms", image.width, image.height, clock.elapsed());
+    try {
+        const OcrbTemplates templates;
+        if (debug)
+            qWarning("templates at %lld ms", clock.elapsed());
+        const MrzReader reader(templates);
+        const auto reading = reader.read(image);
+        if (debug)
+            qWarning("read at %lld ms", clock.elapsed());
+        const QByteArray xml = mrzAnswerXml(reading ? std::optional(reading->result) : std::nullopt);
+        std::fwrite(xml.constData(), 1, size_t(xml.size()), stdout);
+        std::fflush(stdout);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "kelmor-ocr: %s\n", e.what());
+        return 3;
+    }
+    return 0;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "mrz/mrz_parser.h"
+
+#include <QByteArray>
+
+#include <optional>
+
+// The XML document kelmor-ocr prints: an "OcrResult" root with one "MRZ" element carrying the zone
+// as 24 attributes, or without it when no zone could be read with all check digits holding.
+QByteArray mrzAnswerXml(const std::optional<mrz::MrzResult> &mrz);

@@ -1,0 +1,199 @@
+#include "mrz_locator.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kWorkingSize = 700; // longer side of the picture the search runs on
+
+int odd(double v)
+{
+    const int i = std::max(1, int(std::lround(v)));
+    return i | 1;
+}
+
+// The angle (degrees) that makes the text lines of a binary mask horizontal: the one whose row
+// projection is the most peaked.
+double estimateSkew(const GrayImage &mask)
+{
+    std::vector<std::pair<float, float>> points;
+    const int step = std::max(1, int(std::count(mask.pixels.begin(), mask.pixels.end(), 255) / 150000));
+    int n = 0;
+    for (int y = 0; y < mask.height; ++y) {
+        const uint8_t *r = mask.row(y);
+        for (int x = 0; x < mask.width; ++x) {
+            if (r[x] && (n++ % step) == 0)
+                points.emplace_back(float(x), float(y));
+        }
+    }
+    if (points.size() < 50)
+        return 0;
+    const int diag = int(std::hypot(mask.width, mask.height)) + 2;
+    std::vector<int> hist(size_t(2 * diag));
+    auto score = [&](double deg) {
+        const float s = float(std::sin(deg * M_PI / 180)), c = float(std::cos(deg * M_PI / 180));
+        std::fill(hist.begin(), hist.end(), 0);
+        for (auto [x, y] : points)
+            ++hist[size_t(int(y * c - x * s) + diag)];
+        double sum = 0;
+        for (int v : hist)
+            sum += double(v) * v;
+        return sum;
+    };
+    double best = 0, bestScore = -1;
+    for (double a = -14; a <= 14; a += 0.5) {
+        const double sc = score(a);
+        if (sc > bestScore)
+            bestScore = sc, best = a;
+    }
+    const double coarse = best;
+    for (double a = coarse - 0.45; a <= coarse + 0.45; a += 0.1) {
+        const double sc = score(a);
+        if (sc > bestScore)
+            bestScore = sc, best = a;
+    }
+    return best;
+}
+
+// The picture turned by -deg about its centre onto a canvas that holds all of it.
+struct Rotated {
+    GrayImage image;
+    double cos = 1, sin = 0;
+    QPointF srcCentre, dstCentre;
+
+    QPointF toSource(QPointF p) const
+    {
+        const double dx = p.x() - dstCentre.x(), dy = p.y() - dstCentre.y();
+        return {srcCentre.x() + dx * cos - dy * sin, srcCentre.y() + dx * sin + dy * cos};
+    }
+};
+
+Rotated rotate(const GrayImage &src, double deg)
+{
+    Rotated r;
+    r.cos = std::cos(deg * M_PI / 180);
+    r.sin = std::sin(deg * M_PI / 180);
+    const double ac = std::abs(r.cos), as = std::abs(r.sin);
+    const int w = int(src.width * ac + src.height * as + 1);
+    const int h = int(src.width * as + src.height * ac + 1);
+    r.image = GrayImage(w, h);
+    r.srcCentre = QPointF(src.width / 2.0, src.height / 2.0);
+    r.dstCentre = QPointF(w / 2.0, h / 2.0);
+    for (int y = 0; y < h; ++y) {
+        uint8_t *o = r.image.row(y);
+        for (int x = 0; x < w; ++x) {
+            const QPointF s = r.toSource(QPointF(x, y));
+            if (s.x() < 0 || s.y() < 0 || s.x() > src.width - 1 || s.y() > src.height - 1)
+                o[x] = 0;
+            else
+                o[x] = uint8_t(sampleBilinear(src, float(s.x()), float(s.y())) + 0.5f);
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
+{
+    if (image.width < 60 || image.height < 30)
+        return {};
+    const double scale = std::min(1.0, kWorkingSize / std::max(image.width, image.height));
+    const GrayImage small = scale < 1 ? downscale(image, scale) : image;
+    const double size = std::max(small.width, small.height);
+
+    // Dark print smaller than a character cell, bright on black.
+    const int k = odd(size / 70);
+    const GrayImage hat = blackHat(small, k, k);
+    const int level = std::max(otsuThreshold(hat), 20);
+    const double skew = estimateSkew(threshold(hat, level));
+
+    const Rotated upright = rotate(hat, skew);
+    // Character strokes give strong horizontal gradients; rules and waves in the background do not.
+    const GrayImage grad = horizontalGradient(upright.image);
+    const GrayImage edges = threshold(grad, std::max(otsuThreshold(grad), 30));
+    const GrayImage joined = closing(edges, odd(size / 60), 3);
+    const std::vector<ComponentBox> boxes = connectedComponents(joined);
+    if (const QString dump = qEnvironmentVariable("KELMOR_OCR_DUMP"); !dump.isEmpty()) {
+        hat.toQImage().save(dump + "/hat.png");
+        edges.toQImage().save(dump + "/edges.png");
+        joined.toQImage().save(dump + "/joined.png");
+    }
+
+    // Flat boxes: long thin components, measured along their own axis so that a line that is still
+    // a little slanted (perspective) keeps its shape.
+    struct Bar {
+        QPointF centre, dir;
+        double length, thickness;
+        double left() const { return centre.x() - dir.x() * length / 2; }
+    };
+    std::vector<Bar> flat;
+    for (const ComponentBox &b : boxes) {
+        if (b.area < 50 || b.width() < 0.15 * upright.image.width)
+            continue;
+        const double n = b.area;
+        const double mx = b.sx / n, my = b.sy / n;
+        const double cxx = b.sxx / n - mx * mx, cyy = b.syy / n - my * my, cxy = b.sxy / n - mx * my;
+        const double tr = cxx + cyy, det = cxx * cyy - cxy * cxy;
+        const double disc = std::sqrt(std::max(0.0, tr * tr / 4 - det));
+        const double l1 = tr / 2 + disc, l2 = std::max(0.0, tr / 2 - disc);
+        const double angle = 0.5 * std::atan2(2 * cxy, cxx - cyy);
+        Bar bar{QPointF(mx, my), QPointF(std::cos(angle), std::sin(angle)), std::sqrt(12 * l1),
+                std::sqrt(12 * l2)};
+        if (bar.dir.x() < 0)
+            bar.dir = -bar.dir;
+        if (bar.length < 8 * bar.thickness || bar.thickness < 2 || n < 0.6 * bar.length * bar.thickness)
+            continue;
+        flat.push_back(bar);
+    }
+    std::sort(flat.begin(), flat.end(), [](const Bar &a, const Bar &b) { return a.length > b.length; });
+
+    std::vector<MrzCandidate> candidates;
+    std::vector<bool> used(flat.size());
+    for (size_t i = 0; i < flat.size(); ++i) {
+        if (used[i])
+            continue;
+        const Bar &seed = flat[i];
+        std::vector<size_t> group{i};
+        for (size_t j = 0; j < flat.size(); ++j) {
+            if (j == i || used[j])
+                continue;
+            const Bar &b = flat[j];
+            if (std::abs(b.length - seed.length) > 0.12 * seed.length
+                || std::abs(b.left() - seed.left()) > 0.08 * seed.length)
+                continue;
+            const double gap = std::abs(b.centre.y() - seed.centre.y());
+            if (gap <= 4.2 * std::max(b.thickness, seed.thickness))
+                group.push_back(j);
+        }
+        std::sort(group.begin(), group.end(), [&](size_t a, size_t b) { return flat[a].centre.y() < flat[b].centre.y(); });
+        // Keep the seed and its closest neighbours, at most three lines.
+        while (group.size() > 3) {
+            const auto seedPos = std::find(group.begin(), group.end(), i) - group.begin();
+            if (seedPos > 1)
+                group.erase(group.begin());
+            else
+                group.pop_back();
+        }
+        if (group.size() < 2)
+            continue;
+        for (size_t g : group)
+            used[g] = true;
+        MrzCandidate c;
+        for (size_t g : group) {
+            const Bar &b = flat[g];
+            MrzLineGeometry line;
+            line.left = upright.toSource(b.centre - b.dir * (b.length / 2)) / scale;
+            line.right = upright.toSource(b.centre + b.dir * (b.length / 2)) / scale;
+            line.height = b.thickness / scale;
+            c.lines.push_back(line);
+            c.score += b.length;
+        }
+        candidates.push_back(c);
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const auto &a, const auto &b) { return a.score > b.score; });
+    return candidates;
+}

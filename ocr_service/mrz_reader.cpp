@@ -1,0 +1,483 @@
+#include "mrz_reader.h"
+
+#include "mrz_decoder.h"
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace mrz;
+
+namespace {
+
+constexpr int P = OcrbTemplates::kPitch;
+constexpr int TH = OcrbTemplates::kHeight;
+constexpr int kMarginX = 8; // strip columns left and right of the cells
+constexpr int kMarginY = 3; // strip rows above and below the template cell
+constexpr int kStripHeight = TH + 2 * kMarginY;
+constexpr int kStripBaseline = OcrbTemplates::kBaseline + kMarginY;
+constexpr int kCoarseGlyph = 24; // glyph band height of the first, rough strip
+
+double length(QPointF p)
+{
+    return std::hypot(p.x(), p.y());
+}
+
+// A rectangle of the picture resampled along a line: strip pixel (x, y) is picture point
+// origin + x * u + y * v. Darkness: ink is bright.
+struct Strip {
+    int width = 0, height = 0;
+    std::vector<float> dark;
+    float at(int x, int y) const { return dark[size_t(y) * width + x]; }
+};
+
+Strip sampleStrip(const GrayImage &img, QPointF origin, QPointF u, QPointF v, int w, int h)
+{
+    Strip s{w, h, std::vector<float>(size_t(w) * h)};
+    // Average several samples per strip pixel when the strip is coarser than the picture.
+    const int ss = std::clamp(int(std::ceil(std::max(length(u), length(v)))), 1, 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float acc = 0;
+            for (int sy = 0; sy < ss; ++sy)
+                for (int sx = 0; sx < ss; ++sx) {
+                    const double fx = x + (sx + 0.5) / ss - 0.5, fy = y + (sy + 0.5) / ss - 0.5;
+                    const QPointF p = origin + fx * u + fy * v;
+                    acc += sampleBilinear(img, float(p.x()), float(p.y()));
+                }
+            s.dark[size_t(y) * w + x] = 255.0f - acc / (ss * ss);
+        }
+    return s;
+}
+
+GrayImage toGray(const Strip &s)
+{
+    GrayImage g(s.width, s.height);
+    for (size_t i = 0; i < s.dark.size(); ++i)
+        g.pixels[i] = uint8_t(std::clamp(255.0f - s.dark[i], 0.0f, 255.0f));
+    return g;
+}
+
+// The glyph band of one line, in picture coordinates: centre of the first glyph's left ink edge
+// and of the last glyph's right ink edge, and the band height.
+struct LineFrame {
+    QPointF left, right;
+    double height = 0;
+};
+
+// Finds the exact ends, slope and height of a roughly located line.
+std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry &g)
+{
+    LineFrame f{g.left, g.right, std::max(g.height, 4.0)};
+    for (int pass = 0; pass < 2; ++pass) {
+        const double len = length(f.right - f.left);
+        if (len < 20)
+            return std::nullopt;
+        const QPointF d = (f.right - f.left) / len;
+        const QPointF n(-d.y(), d.x());
+        const double step = f.height / kCoarseGlyph; // picture pixels per strip pixel
+        const double pad = 3 * f.height;
+        const int w = int((len + 2 * pad) / step);
+        const int h = kCoarseGlyph * 3;
+        const QPointF origin = f.left - pad * d - (h / 2.0) * step * n;
+        const Strip s = sampleStrip(img, origin, d * step, n * step, w, h);
+        const GrayImage hat = blackHat(toGray(s), kCoarseGlyph + 7, kCoarseGlyph + 7);
+        const GrayImage ink = threshold(hat, std::max(otsuThreshold(hat), 25));
+        if (const QString dump = qEnvironmentVariable("KELMOR_OCR_DUMP"); !dump.isEmpty()) {
+            static int k = 0;
+            toGray(s).toQImage().save(QString("%1/coarse%2.png").arg(dump).arg(k));
+            ink.toQImage().save(QString("%1/ink%2.png").arg(dump).arg(k++));
+        }
+
+        // Rows: the band is the run of dense rows around the densest one near the middle.
+        const int x0 = int(pad / step), x1 = std::min(w, int((pad + len) / step));
+        std::vector<int> rows(h);
+        for (int y = 0; y < h; ++y)
+            for (int x = x0; x < x1; ++x)
+                rows[y] += ink.at(x, y) ? 1 : 0;
+        int peak = h / 2;
+        for (int y = h / 4; y < 3 * h / 4; ++y)
+            if (rows[y] > rows[peak])
+                peak = y;
+        if (rows[peak] < (x1 - x0) / 10)
+            return std::nullopt;
+        int top = peak, bottom = peak;
+        while (top > 0 && rows[top - 1] >= rows[peak] / 4)
+            --top;
+        while (bottom + 1 < h && rows[bottom + 1] >= rows[peak] / 4)
+            ++bottom;
+
+        // Columns: walk out from the middle while the gaps stay shorter than a character.
+        const int bandH = bottom - top + 1;
+        std::vector<int> cols(w);
+        for (int x = 0; x < w; ++x)
+            for (int y = top; y <= bottom; ++y)
+                cols[x] += ink.at(x, y) ? 1 : 0;
+        auto inked = [&](int x) { return cols[x] >= std::max(2, bandH / 8); };
+        const int mid = (x0 + x1) / 2;
+        const int maxGap = int(0.85 * bandH);
+        int left = -1, right = -1;
+        for (int x = mid, gap = 0; x >= 0 && gap <= maxGap; --x) {
+            if (inked(x))
+                left = x, gap = 0;
+            else
+                ++gap;
+        }
+        for (int x = mid, gap = 0; x < w && gap <= maxGap; ++x) {
+            if (inked(x))
+                right = x, gap = 0;
+            else
+                ++gap;
+        }
+        if (left < 0 || right <= left)
+            return std::nullopt;
+
+        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+            qWarning("refine pass %d: w %d h %d band %d..%d ink %d..%d x0 %d x1 %d", pass, w, h, top, bottom, left,
+                     right, x0, x1);
+        // Slope: ink centre of the left and right quarters.
+        auto centreY = [&](int a, int b) {
+            double sy = 0, sw = 0;
+            for (int x = a; x < b; ++x)
+                for (int y = std::max(0, top - bandH / 2); y <= std::min(h - 1, bottom + bandH / 2); ++y)
+                    if (ink.at(x, y))
+                        sy += y, sw += 1;
+            return sw > 0 ? sy / sw : (top + bottom) / 2.0;
+        };
+        const int q = (right - left) / 4;
+        const double yl = centreY(left, left + q), yr = centreY(right - q, right + 1);
+        const double xl = left + q / 2.0, xr = right - q / 2.0;
+        auto yAt = [&](double x) { return yl + (yr - yl) * (x - xl) / (xr - xl); };
+        const double centreShift = (top + bottom) / 2.0 - (yl + yr) / 2.0; // band centre vs ink centre
+        auto toPicture = [&](double x, double y) { return origin + x * step * d + y * step * n; };
+        f.left = toPicture(left, yAt(left) + centreShift);
+        f.right = toPicture(right + 1, yAt(right + 1) + centreShift);
+        f.height = bandH * step;
+    }
+    return f;
+}
+
+// The cells of one line in a strip whose pitch is exactly P pixels.
+struct CellStrip {
+    Strip strip;
+    int cells = 0;
+};
+
+CellStrip cellStrip(const GrayImage &img, const LineFrame &f, int cells, bool flipped)
+{
+    QPointF a = f.left, b = f.right;
+    if (flipped)
+        std::swap(a, b);
+    const double len = length(b - a);
+    const QPointF d = (b - a) / len;
+    const QPointF n(-d.y(), d.x());
+    // Cell coordinate q: cell i spans [i, i + 1). The ink of the first and last glyphs bounds it.
+    const double qa = OcrbTemplates::kInkLeft, qb = cells - 1 + OcrbTemplates::kInkLeft + OcrbTemplates::kInkWidth;
+    const double pitch = len / (qb - qa);
+    // Baseline: half a cap height below the band centre.
+    const QPointF base = a + 0.5 * f.height * n;
+    const int w = cells * P + 2 * kMarginX;
+
+    // A photo taken at a slant shrinks the pitch steadily from one end to the other. Picture distance
+    // from the first ink along the line: s(q) = (q - qa) * pitch + c * (q - qa) * (q - qb); the ends
+    // stay put, and c is chosen so that cell borders fall into the gaps between glyphs.
+    auto sample = [&](double c) {
+        Strip s{w, kStripHeight, std::vector<float>(size_t(w) * kStripHeight)};
+        for (int x = 0; x < w; ++x) {
+            const double q = double(x - kMarginX) / P;
+            const double dist = (q - qa) * pitch + c * (q - qa) * (q - qb);
+            const double scale = std::max(0.2, pitch + c * (2 * q - qa - qb)) / P;
+            const QPointF col = base + dist * d;
+            const int ss = std::clamp(int(std::ceil(scale)), 1, 4);
+            for (int y = 0; y < kStripHeight; ++y) {
+                float acc = 0;
+                for (int sy = 0; sy < ss; ++sy)
+                    for (int sx = 0; sx < ss; ++sx) {
+                        const double fx = (sx + 0.5) / ss - 0.5, fy = y - kStripBaseline + (sy + 0.5) / ss - 0.5;
+                        const QPointF p = col + fx * scale * d + fy * scale * n;
+                        acc += sampleBilinear(img, float(p.x()), float(p.y()));
+                    }
+                s.dark[size_t(y) * w + x] = 255.0f - acc / (ss * ss);
+            }
+        }
+        return s;
+    };
+    const Strip probe = sample(0);
+    std::vector<double> profile(w);
+    for (int x = 0; x < w; ++x)
+        for (int y = kStripBaseline - P; y < kStripBaseline; ++y)
+            profile[x] += probe.at(x, y);
+    auto at = [&](double x) {
+        const int i = std::clamp(int(x), 0, w - 2);
+        const double t = std::clamp(x - i, 0.0, 1.0);
+        return profile[i] * (1 - t) + profile[i + 1] * t;
+    };
+    // In the probe, picture distance maps back to strip columns linearly.
+    auto probeX = [&](double q, double c) {
+        const double dist = (q - qa) * pitch + c * (q - qa) * (q - qb);
+        return kMarginX + (qa + dist / pitch) * P;
+    };
+    const double cMax = 1.5 * pitch / ((qb - qa) * (qb - qa) / 4);
+    double bestC = 0, bestScore = -1e300;
+    for (int k = -40; k <= 40; ++k) {
+        const double c = cMax * k / 40;
+        double score = 0;
+        for (int i = 0; i < cells; ++i) {
+            score += at(probeX(i + 0.5, c));
+            if (i + 1 < cells)
+                score -= at(probeX(i + 1, c));
+        }
+        if (score > bestScore)
+            bestScore = score, bestC = c;
+    }
+    CellStrip out{bestC == 0 ? probe : sample(bestC), cells};
+    if (const QString dump = qEnvironmentVariable("KELMOR_OCR_DUMP"); !dump.isEmpty()) {
+        static int k = 0;
+        toGray(out.strip).toQImage().save(QString("%1/cells%2.png").arg(dump).arg(k++));
+    }
+    return out;
+}
+
+// Normalised correlation of the window at (x, y) against a set of templates; best per class.
+void matchWindow(const Strip &s, int x, int y, const std::vector<OcrbTemplates::Template> &templates,
+                 MrzCellScores &best)
+{
+    std::array<float, OcrbTemplates::kSize> w;
+    double mean = 0;
+    for (int r = 0; r < TH; ++r) {
+        const float *row = &s.dark[size_t(y + r) * s.width + x];
+        for (int c = 0; c < P; ++c) {
+            w[r * P + c] = row[c];
+            mean += row[c];
+        }
+    }
+    mean /= w.size();
+    double norm = 0;
+    for (float &v : w) {
+        v = float(v - mean);
+        norm += double(v) * v;
+    }
+    const float inv = norm > 1e-6 ? float(1.0 / std::sqrt(norm)) : 0.0f;
+    for (const auto &t : templates) {
+        float dot = 0;
+        for (int i = 0; i < OcrbTemplates::kSize; ++i)
+            dot += t.pixels[i] * w[i];
+        best[t.cls] = std::max(best[t.cls], dot * inv);
+    }
+}
+
+struct LineScores {
+    std::vector<MrzCellScores> cells;
+    double mean = 0;
+};
+
+float bestMatch(const Strip &s, int x, int y, const std::vector<OcrbTemplates::Template> &templates)
+{
+    MrzCellScores sc;
+    sc.fill(-1);
+    matchWindow(s, x, y, templates, sc);
+    return *std::max_element(sc.begin(), sc.end());
+}
+
+// Finds each cell's exact place (a smooth curve through the best local matches of every third
+// cell absorbs what is left of pitch and slant errors), then scores every class there. With
+// `quick`, only the first step runs and the mean of its matches tells how well the line reads.
+LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool quick = false)
+{
+    const int n = cs.cells;
+    constexpr int kSearchX = 5, kSearchY = kMarginY;
+    std::vector<double> dx(n), dy(n), weight(n);
+    double quickSum = 0;
+    int quickCount = 0;
+    for (int i = 1; i < n; i += 3) {
+        float bestScore = -2;
+        for (int oy = -kSearchY; oy <= kSearchY; ++oy)
+            for (int ox = -kSearchX; ox <= kSearchX; ++ox) {
+                const float m = bestMatch(cs.strip, kMarginX + i * P + ox, kMarginY + oy, templates.base());
+                if (m > bestScore)
+                    bestScore = m, dx[i] = ox, dy[i] = oy;
+            }
+        weight[i] = std::max(0.0f, bestScore);
+        quickSum += bestScore;
+        ++quickCount;
+    }
+    if (quick)
+        return {{}, quickSum / std::max(1, quickCount)};
+    // Robust quadratic fit of dx and linear fit of dy over the cell index.
+    auto fit = [&](const std::vector<double> &val, int degree) {
+        std::vector<double> w = weight;
+        std::array<double, 3> coef{};
+        for (int iter = 0; iter < 3; ++iter) {
+            double m[3][4] = {};            for (int i = 0; i < n; ++i) {
+                const double t = double(i) / n;
+                const double basis[3] = {1, t, t * t};
+                for (int a = 0; a <= degree; ++a) {
+                    for (int b = 0; b <= degree; ++b)
+                        m[a][b] += w[i] * basis[a] * basis[b];
+                    m[a][3] += w[i] * basis[a] * val[i];
+                }
+            }
+            const int k = degree + 1;
+            for (int a = 0; a < k; ++a) { // Gauss-Jordan, tiny system
+                int pivot = a;
+                for (int r = a + 1; r < k; ++r)
+                    if (std::abs(m[r][a]) > std::abs(m[pivot][a]))
+                        pivot = r;
+                std::swap(m[a], m[pivot]);
+                if (std::abs(m[a][a]) < 1e-9)
+                    return std::array<double, 3>{};
+                for (int r = 0; r < k; ++r) {
+                    if (r == a)
+                        continue;
+                    const double f = m[r][a] / m[a][a];
+                    for (int c = a; c < 4; ++c)
+                        m[r][c] -= f * m[a][c];
+                }
+            }
+            coef = {};
+            for (int a = 0; a < k; ++a)
+                coef[a] = m[a][3] / m[a][a];
+            for (int i = 0; i < n; ++i) {
+                const double t = double(i) / n;
+                const double r = val[i] - (coef[0] + coef[1] * t + coef[2] * t * t);
+                w[i] = std::abs(r) > 1.5 ? 0 : weight[i];
+            }
+        }
+        return coef;
+    };
+    const auto cx = fit(dx, 2), cy = fit(dy, 1);
+    if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG")) {
+        QString z;
+        for (int i = 0; i < n; ++i) {
+            MrzCellScores s;
+            s.fill(-1);
+            matchWindow(cs.strip, kMarginX + i * P, kMarginY, templates.base(), s);
+            const int b = int(std::max_element(s.begin(), s.end()) - s.begin());
+            z += QString("%1%2 ").arg(OcrbTemplates::charOf(b)).arg(s[b], 0, 'f', 2);
+        }
+        qWarning("at zero: %s", qPrintable(z));
+        static int k = 0;
+        if (const QString dump = qEnvironmentVariable("KELMOR_OCR_DUMP"); !dump.isEmpty())
+            toGray(cs.strip).toQImage().save(QString("%1/scored%2.png").arg(dump).arg(k++));
+        QString t;
+        for (int i = 0; i < n; ++i)
+            t += QString("%1,%2 ").arg(dx[i]).arg(dy[i]);
+        qWarning("shifts %s fit x %.2f %.2f %.2f y %.2f %.2f", qPrintable(t), cx[0], cx[1], cx[2], cy[0], cy[1]);
+    }
+
+    LineScores out;
+    out.cells.resize(n);
+    double sum = 0;
+    for (int i = 0; i < n; ++i) {
+        const double t = double(i) / n;
+        const int px = int(std::lround(cx[0] + cx[1] * t + cx[2] * t * t));
+        const int py = int(std::lround(cy[0] + cy[1] * t));
+        int bx = 0, by = 0;
+        float bestScore = -2;
+        for (int oy = -1; oy <= 1; ++oy)
+            for (int ox = -2; ox <= 2; ++ox) {
+                const int x = std::clamp(kMarginX + i * P + px + ox, 0, cs.strip.width - P);
+                const int y = std::clamp(kMarginY + py + oy, 0, kStripHeight - TH);
+                const float m = bestMatch(cs.strip, x, y, templates.base());
+                if (m > bestScore)
+                    bestScore = m, bx = x, by = y;
+            }
+        MrzCellScores &s = out.cells[i];
+        s.fill(-1);
+        for (int ox = -1; ox <= 1; ++ox)
+            matchWindow(cs.strip, std::clamp(bx + ox, 0, cs.strip.width - P), by, templates.all(), s);
+        sum += *std::max_element(s.begin(), s.end());
+    }
+    out.mean = sum / n;
+    return out;
+}
+
+// The number of characters a line of this length-to-height ratio most likely holds.
+std::vector<int> likelyLengths(const LineFrame &f, int lineCount)
+{
+    if (lineCount == 3)
+        return {30};
+    const double ratio = length(f.right - f.left) / f.height;
+    // OCR-B glyphs are about as tall as the pitch.
+    const double n = ratio / 1.0 + 0.31;
+    return std::abs(n - 44) < std::abs(n - 36) ? std::vector<int>{44, 36} : std::vector<int>{36, 44};
+}
+
+} // namespace
+
+MrzReader::MrzReader(const OcrbTemplates &templates)
+    : m_templates(templates)
+{
+}
+
+std::optional<MrzReader::Reading> MrzReader::read(const GrayImage &image) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    const auto candidates = locateMrzCandidates(image);
+    if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+        qWarning("located in %lld ms", clock.elapsed());
+    int tried = 0;
+    if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+        qWarning("%d candidates", int(candidates.size()));
+    for (const MrzCandidate &c : candidates) {
+        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+            qWarning("candidate: %d lines, width %.0f", int(c.lines.size()),
+                     std::hypot(c.lines[0].right.x() - c.lines[0].left.x(), c.lines[0].right.y() - c.lines[0].left.y()));
+        if (++tried > 3)
+            break;
+        if (auto r = readCandidate(image, c))
+            return r;
+    }
+    return std::nullopt;
+}
+
+std::optional<MrzReader::Reading> MrzReader::readCandidate(const GrayImage &image, const MrzCandidate &candidate) const
+{
+    std::vector<LineFrame> frames;
+    for (const MrzLineGeometry &g : candidate.lines) {
+        const auto f = refineLine(image, g);
+        if (!f)
+            return std::nullopt;
+        frames.push_back(*f);
+    }
+    const int lineCount = int(frames.size());
+    if (lineCount != 2 && lineCount != 3)
+        return std::nullopt;
+
+    for (int cells : likelyLengths(frames.front(), lineCount)) {
+        const auto format = mrzFormatFor(lineCount, cells);
+        if (!format)
+            continue;
+        // Upright or upside down: the way whose first line matches the glyphs better.
+        const OcrbTemplates &t = m_templates;
+        const CellStrip upStrip = cellStrip(image, frames.front(), cells, false);
+        const CellStrip downStrip = cellStrip(image, frames.back(), cells, true);
+        const bool flipped = scoreLine(downStrip, t, true).mean > scoreLine(upStrip, t, true).mean;
+        std::vector<std::vector<MrzCellScores>> scores;
+        for (int i = 0; i < lineCount; ++i) {
+            const int li = flipped ? lineCount - 1 - i : i;
+            if (i == 0) {
+                scores.push_back(scoreLine(flipped ? downStrip : upStrip, t).cells);
+                continue;
+            }
+            scores.push_back(scoreLine(cellStrip(image, frames[li], cells, flipped), t).cells);
+        }
+        const MrzDecoding d = decodeMrz(*format, scores);
+        auto parsed = parseMrz(d.lines);
+        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+            qWarning("cells %d flipped %d parsed %d corrections %d worst %.3f mean %.3f weakestName %.3f "
+                     "weakestCell %.3f\n%s",
+                     cells, flipped, bool(parsed), d.corrections, d.worstCorrection, d.meanScore, d.weakestName,
+                     d.weakestCell, qPrintable(d.lines.join('\n')));
+        if (!parsed)
+            continue;
+        // Check digits can be made to hold by changing enough characters; a reading that needed
+        // more than a few, or any doubtful one, is not trusted.
+        if (d.corrections > 3 || d.worstCorrection > 0.25f || d.meanScore < 0.55f || d.weakestName < 0.02f)
+            continue;
+        return Reading{*parsed, d.meanScore, d.corrections};
+    }
+    return std::nullopt;
+}

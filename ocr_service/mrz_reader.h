@@ -1,0 +1,34 @@
+#pragma once
+
+#include "gray_image.h"
+#include "mrz_locator.h"
+#include "ocrb_templates.h"
+
+#include "mrz/mrz_parser.h"
+
+#include <optional>
+
+// Reads a located MRZ: straightens each line, cuts it into its fixed-pitch cells, matches every
+// cell against the OCR-B glyphs and decodes the most likely zone whose check digits all hold.
+class MrzReader
+{
+public:
+    explicit MrzReader(const OcrbTemplates &templates);
+
+    struct Reading {
+        mrz::MrzResult result;
+        double meanScore = 0; // mean best match of the cells
+        int corrections = 0; // cells where the check digits overruled the best match
+    };
+
+    // The picture's zone, or none when no candidate reads with all check digits holding.
+    std::optional<Reading> read(const GrayImage &image) const;
+
+    // Per-cell match scores of one line (best normalised correlation per class).
+    using CellScores = std::array<float, OcrbTemplates::kClasses>;
+
+private:
+    std::optional<Reading> readCandidate(const GrayImage &image, const MrzCandidate &candidate) const;
+
+    const OcrbTemplates &m_templates;
+};

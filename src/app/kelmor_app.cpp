@@ -1,0 +1,64 @@
+#include "kelmor_app.h"
+
+#include "features/browser/browser_screen.h"
+#include "router.h"
+#include "state/shared_state.h"
+
+#if __has_include("features/profiles/profiles_screen.h")
+#include "features/profiles/profiles_screen.h"
+#define KELMOR_HAS_PROFILES_SCREEN 1
+#endif
+#if __has_include("features/settings/settings_screen.h")
+#include "features/settings/settings_screen.h"
+#define KELMOR_HAS_SETTINGS_SCREEN 1
+#endif
+
+#include <QApplication>
+#include <QIcon>
+#include <QLocale>
+#include <QPalette>
+#include <QStyleFactory>
+
+KelmorApp::KelmorApp(SharedState &state, QWidget *parent)
+    : QMainWindow(parent)
+    , m_state(state)
+    , m_router(nullptr)
+{
+    setObjectName(QStringLiteral("kelmorApp"));
+    setWindowTitle(QStringLiteral("Kelmor"));
+    setWindowIcon(QIcon(QStringLiteral(":/assets/logo.png")));
+    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    QHash<QString, Router::Factory> routes;
+    routes.insert(QStringLiteral("/"), [this] { return new BrowserScreen(m_state, *m_router); });
+#ifdef KELMOR_HAS_PROFILES_SCREEN
+    routes.insert(QStringLiteral("/profiles"), [this] { return new ProfilesScreen(m_state, *m_router); });
+#endif
+#ifdef KELMOR_HAS_SETTINGS_SCREEN
+    routes.insert(QStringLiteral("/settings"), [this] { return new SettingsScreen(m_state, *m_router); });
+#endif
+    m_router = new Router(routes, this);
+    setCentralWidget(m_router);
+    resize(1200, 860);
+    m_router->start();
+}
+
+void KelmorApp::applyTheme()
+{
+    // Material-like palette generated from an indigo seed.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QColor primary(0x3f, 0x51, 0xb5);
+    QPalette palette = QApplication::palette();
+    palette.setColor(QPalette::Window, QColor(0xfb, 0xf8, 0xff));
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, QColor(0xf2, 0xef, 0xf7));
+    palette.setColor(QPalette::Button, QColor(0xe8, 0xea, 0xf6));
+    palette.setColor(QPalette::Highlight, primary);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, primary);
+    palette.setColor(QPalette::WindowText, QColor(0x1b, 0x1b, 0x21));
+    palette.setColor(QPalette::Text, QColor(0x1b, 0x1b, 0x21));
+    palette.setColor(QPalette::ButtonText, QColor(0x1a, 0x23, 0x7e));
+    QApplication::setPalette(palette);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}

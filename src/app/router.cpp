@@ -1,0 +1,119 @@
+#include "router.h"
+
+#include "screen.h"
+
+#include <QCoro/QCoroSignal>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+namespace {
+// Emitted when a screen opened with Router::open closes.
+class ScreenResult : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void finished(const QVariant &result);
+};
+} // namespace
+
+Router::Router(QHash<QString, Factory> routes, QWidget *parent)
+    : QStackedWidget(parent)
+    , m_routes(std::move(routes))
+{
+    setObjectName(QStringLiteral("router"));
+    auto *back = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
+    back->setContext(Qt::WindowShortcut);
+    connect(back, &QShortcut::activated, this, [this] {
+        if (depth() > 1)
+            pop();
+    });
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (depth() > 1)
+            pop();
+    });
+}
+
+void Router::start()
+{
+    if (m_stack.isEmpty())
+        push(QStringLiteral("/"));
+}
+
+void Router::push(const QString &path)
+{
+    const auto factory = m_routes.value(path);
+    if (!factory)
+        return;
+    pushScreen(factory());
+}
+
+void Router::pushScreen(Screen *screen)
+{
+    QWidget *frame = screen;
+    if (!m_stack.isEmpty()) {
+        frame = new QWidget(this);
+        frame->setObjectName(QStringLiteral("screenFrame"));
+        auto *column = new QVBoxLayout(frame);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        auto *bar = new TitleBar(screen->title(), screen->centredTitle(), frame);
+        screen->decorateTitleBar(*bar);
+        connect(bar, &TitleBar::backRequested, this, [this, screen] { close(screen, QVariant()); });
+        column->addWidget(bar);
+        column->addWidget(screen, 1);
+    }
+    connect(screen, &Screen::closeRequested, this, [this, screen](const QVariant &result) { close(screen, result); });
+    m_stack.append({screen, frame});
+    addWidget(frame);
+    setCurrentWidget(frame);
+    screen->setFocus();
+    Q_EMIT topChanged();
+}
+
+void Router::pop()
+{
+    if (m_stack.size() > 1)
+        close(m_stack.last().screen, QVariant());
+}
+
+void Router::close(Screen *screen, const QVariant &result)
+{
+    if (m_stack.size() <= 1 || !screen)
+        return;
+    for (qsizetype i = m_stack.size() - 1; i >= 1; --i) {
+        if (m_stack[i].screen != screen)
+            continue;
+        const Page page = m_stack.takeAt(i);
+        screen->m_closed = true;
+        removeWidget(page.frame);
+        page.frame->hide();
+        page.frame->deleteLater();
+        setCurrentWidget(m_stack.last().frame);
+        Q_EMIT topChanged();
+        if (auto *done = screen->findChild<ScreenResult *>(QString(), Qt::FindDirectChildrenOnly))
+            Q_EMIT done->finished(result);
+        return;
+    }
+}
+
+QCoro::Task<QVariant> Router::open(Screen *screen)
+{
+    auto *done = new ScreenResult;
+    done->setParent(screen);
+    pushScreen(screen);
+    const QVariant result = co_await qCoro(done, &ScreenResult::finished);
+    co_return result;
+}
+
+Screen *Router::top() const
+{
+    return m_stack.isEmpty() ? nullptr : m_stack.last().screen.data();
+}
+
+Screen *Router::root() const
+{
+    return m_stack.isEmpty() ? nullptr : m_stack.first().screen.data();
+}
+
+#include "router.moc"

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "autofill_models.h"
+
+#include <QUrl>
+
+// Classifies a page address by its host and path only.
+class PageDetector
+{
+public:
+    static constexpr const char *evusDomain = "evus.gov";
+    static constexpr const char *tm30Host = "tm30.immigration.go.th";
+
+    static SupportedSite detect(const QUrl &address);
+};

@@ -1,0 +1,45 @@
+// Sends the phone number typed on a TDAC arrival-card page to the host when the traveller moves on
+// (form submit, or a continue / next / submit control), so later fills can type it again.
+// Runs in the program's isolated world: the global below and the bridge are ours alone.
+(() => {
+  if (window.__kelmorTdacPhoneHookInstalled) return;
+  window.__kelmorTdacPhoneHookInstalled = true;
+
+  // Only trimmed: a number keeps its inner blanks and its case.
+  const norm = (s) => (s === undefined || s === null ? '' : String(s)).trim();
+
+  const pickPhoneInput = () => {
+    const direct = document.querySelector(
+      'input[name*="phone" i], input[placeholder*="Phone" i], input[aria-label*="Phone" i], input[type="tel"]');
+    if (direct) return direct;
+    for (const el of document.querySelectorAll('input')) {
+      const hint = el.getAttribute('placeholder') || el.getAttribute('name') || el.id || '';
+      if (hint.toLowerCase().includes('phone')) return el;
+    }
+    return null;
+  };
+
+  const emit = () => {
+    try {
+      const el = pickPhoneInput();
+      const phone = norm(el ? el.value : '');
+      if (!phone) return;
+      Promise.resolve(window.kelmorBridge.callHandler('kelmorTdacPhoneSubmit', { url: location.href, phone }))
+        .catch(() => {});
+    } catch (e) {
+      // No bridge in this document, or the call failed: the page goes on without us.
+    }
+  };
+
+  // Capture phase: the page's own handlers may stop propagation or navigate away.
+  for (const form of document.querySelectorAll('form')) {
+    form.addEventListener('submit', emit, true);
+  }
+  for (const el of document.querySelectorAll('button, [role="button"], a')) {
+    const text = (el.textContent || el.innerText || '').toLowerCase();
+    if (text.includes('continue') || text.includes('next') || text.includes('submit')) {
+      // A moment later, so a value the page writes on the same click is seen.
+      el.addEventListener('click', () => setTimeout(emit, 10), true);
+    }
+  }
+})();

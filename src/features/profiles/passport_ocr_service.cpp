@@ -1,0 +1,56 @@
+#include "passport_ocr_service.h"
+
+#include "windows_ocr/windows_ocr.h"
+
+#include <QDate>
+
+#include <stdexcept>
+
+QCoro::Task<PassportProfile> PassportOcrService::parseImage(QString path)
+{
+    co_return co_await runWindowsOcr(path);
+}
+
+QCoro::Task<PassportProfile> PassportOcrService::runWindowsOcr(QString path)
+{
+    const std::optional<Mrz> mrz = co_await WindowsOcr::getMrz(path);
+    if (!mrz)
+        throw std::runtime_error("Exception: Could not extract MRZ from image on Windows");
+    PassportProfile profile;
+    profile.passportNo = mrz->docNumber;
+    profile.issuingCountry = mrz->country;
+    profile.nationality = mrz->nationality;
+    profile.givenName = mrz->name;
+    profile.surname = mrz->lastName;
+    profile.sex = sexWord(mrz->sex);
+    profile.dateOfBirthIso = formatDate(mrz->birthDate);
+    profile.expiryDateIso = formatDate(mrz->expDate);
+    co_return profile;
+}
+
+QString PassportOcrService::formatDate(const QString &yymmdd)
+{
+    return formatDate(yymmdd, QDate::currentDate().year());
+}
+
+QString PassportOcrService::formatDate(const QString &yymmdd, int currentYear)
+{
+    if (yymmdd.size() != 6)
+        return yymmdd;
+    const QChar a = yymmdd.at(0), b = yymmdd.at(1);
+    if (a < u'0' || a > u'9' || b < u'0' || b > u'9')
+        return yymmdd;
+    const int yy = (a.unicode() - u'0') * 10 + (b.unicode() - u'0');
+    const int cc = currentYear % 100;
+    const QString century = yy > cc + 10 ? QStringLiteral("19") : QStringLiteral("20");
+    return century + QString("%1").arg(yy, 2, 10, QChar(u'0')) + u'-' + yymmdd.mid(2, 2) + u'-' + yymmdd.mid(4, 2);
+}
+
+QString PassportOcrService::sexWord(const QString &sex)
+{
+    if (sex.isEmpty())
+        return QStringLiteral("Unknown");
+    if (sex.toUpper().startsWith(u'M'))
+        return QStringLiteral("Male");
+    return QStringLiteral("Female");
+}

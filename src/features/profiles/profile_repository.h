@@ -1,0 +1,43 @@
+#pragma once
+
+#include "profile.h"
+
+#include <QList>
+#include <QString>
+
+#include <QCoro/QCoroTask>
+
+class PreferencesStore;
+
+// Where passport profiles are stored.
+class ProfileRepository
+{
+public:
+    virtual ~ProfileRepository() = default;
+
+    // The stored profiles, in stored order, without waiting.
+    virtual QList<PassportProfile> load() const = 0;
+    // Stores a copy under a new UUID v4 id and completes with that copy.
+    virtual QCoro::Task<PassportProfile> add(PassportProfile profile) = 0;
+    virtual QCoro::Task<> remove(QString id) = 0; // "delete"
+    virtual QCoro::Task<> addPhoneNumber(QString profileId, QString phone) = 0;
+    virtual QCoro::Task<> save(QList<PassportProfile> profiles) = 0;
+};
+
+// Profiles under the preferences key "passport_profiles", one compact JSON text each.
+class SharedPrefsProfileRepository : public ProfileRepository
+{
+public:
+    static inline const QString storageKey = QStringLiteral("passport_profiles");
+
+    explicit SharedPrefsProfileRepository(PreferencesStore &preferences);
+
+    QList<PassportProfile> load() const override;
+    QCoro::Task<PassportProfile> add(PassportProfile profile) override;
+    QCoro::Task<> remove(QString id) override;
+    QCoro::Task<> addPhoneNumber(QString profileId, QString phone) override;
+    QCoro::Task<> save(QList<PassportProfile> profiles) override;
+
+private:
+    PreferencesStore &preferences;
+};

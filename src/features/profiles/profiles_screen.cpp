@@ -1,0 +1,102 @@
+#include "profiles_screen.h"
+
+#include "app/router.h"
+#include "features/profiles/profile_providers.h"
+#include "features/settings/list_icons.h"
+#include "features/settings/list_tile.h"
+#include "state/shared_state.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+ProfilesScreen::ProfilesScreen(SharedState &state, Router &router, QWidget *parent)
+    : Screen(parent)
+    , m_state(state)
+    , m_router(router)
+{
+    setObjectName(QStringLiteral("profilesScreen"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *body = new QWidget(scroll);
+    m_list = new QVBoxLayout(body);
+    m_list->setContentsMargins(0, 8, 0, 88); // room below the last item for the floating button
+    m_list->setSpacing(0);
+    m_list->addStretch(1);
+    scroll->setWidget(body);
+    column->addWidget(scroll);
+
+    m_openBrowser = new QPushButton(listIcon(ListIcon::Globe, palette().color(QPalette::ButtonText)),
+        QStringLiteral("Open Browser"), this);
+    m_openBrowser->setObjectName(QStringLiteral("openBrowserButton"));
+    m_openBrowser->setMinimumSize(180, 48);
+    m_openBrowser->setIconSize(QSize(22, 22));
+    m_openBrowser->setCursor(Qt::PointingHandCursor);
+    connect(m_openBrowser, &QPushButton::clicked, this, [this] { m_router.push(QStringLiteral("/")); });
+
+    connect(&profilesProvider(m_state), &ProfilesController::stateChanged, this, &ProfilesScreen::rebuild);
+    connect(&activeProfileIdProvider(m_state), &ActiveProfileId::changed, this, &ProfilesScreen::rebuild);
+    rebuild();
+}
+
+void ProfilesScreen::rebuild()
+{
+    // The old items go later: the tap that changed the state may still be inside one of them.
+    while (m_list->count() > 1) {
+        QLayoutItem *item = m_list->takeAt(0);
+        QWidget *old = item->widget();
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+        delete item;
+    }
+    const std::optional<QString> activeId = activeProfileIdProvider(m_state).value();
+    const QColor iconColour = palette().color(QPalette::WindowText);
+    const QColor activeColour = palette().color(QPalette::Highlight);
+    int row = 0;
+    for (const PassportProfile &profile : profilesProvider(m_state).state()) {
+        const bool active = activeId && profile.id == *activeId;
+        auto *tile = new ListTile(profile.displayName(),
+            profile.givenName + QLatin1Char(' ') + profile.surname + QStringLiteral(" \u2022 ")
+                + profile.nationality);
+        tile->setObjectName(QStringLiteral("profileItem"));
+        tile->setProperty("profileId", profile.id);
+        tile->setProperty("active", active);
+        tile->setLeading(ListTile::iconLabel(active ? listIcon(ListIcon::CheckCircle, activeColour)
+                                                    : listIcon(ListIcon::PersonOutline, iconColour),
+            24));
+
+        auto *remove = new QToolButton;
+        remove->setObjectName(QStringLiteral("deleteProfileButton"));
+        remove->setIcon(listIcon(ListIcon::Delete, iconColour));
+        remove->setIconSize(QSize(22, 22));
+        remove->setAutoRaise(true);
+        remove->setToolTip(QStringLiteral("Delete"));
+        tile->setTrailing(remove);
+
+        const QString id = profile.id;
+        // Started without confirmation and not awaited: the item goes when the list is replaced.
+        connect(remove, &QToolButton::clicked, this, [this, id] { profilesProvider(m_state).remove(id); });
+        connect(tile, &ListTile::clicked, this, [this, id] { activeProfileIdProvider(m_state).set(id); });
+        m_list->insertWidget(row++, tile);
+    }
+}
+
+void ProfilesScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    placeOpenBrowserButton();
+}
+
+void ProfilesScreen::placeOpenBrowserButton()
+{
+    const QSize size = m_openBrowser->sizeHint().expandedTo(m_openBrowser->minimumSize());
+    m_openBrowser->resize(size);
+    m_openBrowser->move(width() - size.width() - 16, height() - size.height() - 16);
+    m_openBrowser->raise();
+}

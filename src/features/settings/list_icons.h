@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QColor>
+#include <QIcon>
+
+// The few line icons of the profile and settings lists, drawn in code so that they look the same
+// on every platform, whatever icon theme it has (or none, as on Windows and macOS).
+enum class ListIcon {
+    CheckCircle,
+    PersonOutline,
+    Person,
+    Delete,
+    Globe,
+    ChevronRight,
+    Send,
+    Chat,
+    QrCode,
+    Info,
+    OpenInNew,
+    Privacy,
+};
+
+QIcon listIcon(ListIcon which, const QColor &color);

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "app/screen.h"
+#include "features/profiles/profile.h"
+
+#include <QCoro/QCoroTask>
+
+class ListTile;
+class QDialog;
+class QLabel;
+class QVBoxLayout;
+class Router;
+class SharedState;
+class UrlLauncher;
+
+// The outside addresses of the settings screen, kept together so they change in one place.
+namespace KelmorLinks {
+inline const QString telegramHandle = QStringLiteral("@kelmor_travel");
+inline const QString telegramGroup = QStringLiteral("https://t.me/kelmor_travel");
+inline const QString website = QStringLiteral("https://kelmor.app");
+inline const QString privacyPolicy = website + QStringLiteral("/privacy");
+} // namespace KelmorLinks
+
+// A constant of the screen, not read from the build: it is the version users quote to us.
+inline const QString kelmorVersionText = QStringLiteral("0.1.2+25");
+
+// Every field of one profile as it was when the screen was opened, and its deletion.
+class ProfileDetailScreen : public Screen
+{
+    Q_OBJECT
+public:
+    ProfileDetailScreen(
+        SharedState &state, Router &router, PassportProfile profile, QWidget *parent = nullptr);
+
+    QString title() const override { return QStringLiteral("Profile Details"); }
+    const PassportProfile &profile() const { return m_profile; }
+
+    // One label/value item of the list.
+    static ListTile *buildDetailItem(const QString &label, const QString &value);
+
+    // Asks first; on "Delete" starts the deletion, closes this screen and says so on the one below.
+    QCoro::Task<> confirmDelete();
+
+private:
+    SharedState &m_state;
+    Router &m_router;
+    const PassportProfile m_profile;
+};
+
+// "/settings": the stored profiles, the community links and the version.
+class SettingsScreen : public Screen
+{
+    Q_OBJECT
+public:
+    // launcher: opens the links outside the program; the desktop's own when null.
+    SettingsScreen(
+        SharedState &state, Router &router, UrlLauncher *launcher = nullptr, QWidget *parent = nullptr);
+
+    QString title() const override { return QStringLiteral("Settings"); }
+    bool centredTitle() const override { return true; }
+
+    QLabel *buildSectionHeader(const QString &title);
+    // Opens address in an outside application when the platform can; otherwise does nothing.
+    QCoro::Task<> launchUrl(QString address);
+    // The QR code of the WeChat group in a dialog that closes on "Close" or a click outside it.
+    // Returns at once; the dialog deletes itself when closed.
+    QDialog *showWeChatQR();
+
+private:
+    void rebuildProfiles();
+    ListTile *linkItem(const QString &title, const QString &subtitle, QIcon leading, QIcon trailing);
+
+    SharedState &m_state;
+    Router &m_router;
+    UrlLauncher *m_launcher;
+    QVBoxLayout *m_profiles;
+};

@@ -1,0 +1,54 @@
+#include "app/kelmor_app.h"
+#include "platform/blocking_wait.h"
+#include "platform/debug_console.h"
+#include "platform/platform_services.h"
+#include "platform/preferences_store.h"
+#include "state/shared_state.h"
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+#include <QMessageBox>
+
+#include <memory>
+
+namespace {
+
+// Chromium flags from the environment are kept; ours are added behind them.
+void prepareWebEngine()
+{
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const QByteArray ours = "--disable-background-networking --disable-component-update";
+    flags = flags.isEmpty() ? ours : flags + ' ' + ours;
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    prepareWebEngine();
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kelmor"));
+    QApplication::setOrganizationName(QStringLiteral("Kelmor"));
+    QApplication::setApplicationVersion(QStringLiteral("0.1.2+25"));
+    KelmorApp::applyTheme();
+    registerPlatformServices();
+
+    std::unique_ptr<PreferencesStore> preferences;
+    try {
+        preferences = waitForTask(PreferencesStore::open(PreferencesStore::defaultDataDir()));
+    } catch (const PreferencesError &error) {
+        const QString message = QString::fromUtf8(error.what());
+        DebugConsole::print(QStringLiteral("Kelmor: ") + message);
+        QMessageBox::critical(nullptr, QStringLiteral("Kelmor"),
+                              message + QStringLiteral("\n\nThe file was left untouched. Move it aside or restore a "
+                                                       "backup, then start Kelmor again."));
+        return 1;
+    }
+
+    SharedState state(preferences.get());
+    KelmorApp window(state);
+    window.show();
+    return app.exec();
+}

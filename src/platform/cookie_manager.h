@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <optional>
+#include <stdexcept>
+
+// One cookie as the web view's cookie manager reports it.
+struct WebCookie {
+    QString name;
+    QString value;
+    std::optional<QString> domain;
+    std::optional<QString> path;
+    std::optional<qint64> expiresMs; // milliseconds since the Unix epoch; none for a session cookie
+    std::optional<bool> isSecure;
+    std::optional<bool> isHttpOnly;
+    bool operator==(const WebCookie &) const = default;
+};
+
+// The engine would not take a cookie (e.g. a secure-only cookie for an http address, or a domain
+// that the address is not part of). Unlike other failures, one refused cookie leaves the rest of a
+// batch worth setting.
+class CookieRefusedError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The embedded web view's cookie manager, global to the web view.
+class CookieManager
+{
+public:
+    virtual ~CookieManager() = default;
+
+    // The cookies that a request to url would carry, in the engine's order.
+    virtual QCoro::Task<QList<WebCookie>> getCookies(const QUrl &url) = 0;
+
+    // Hands one cookie to the engine for url. Completes once the engine holds it; throws
+    // CookieRefusedError when the engine refuses the cookie, std::runtime_error on other failures.
+    virtual QCoro::Task<> setCookie(const QUrl &url, const QString &name, const QString &value,
+                                    const std::optional<QString> &domain, const QString &path, qint64 expiresMs,
+                                    bool secure, bool httpOnly)
+        = 0;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "cookie_manager.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QNetworkCookie>
+#include <QObject>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+class QWebEngineCookieStore;
+
+// The cookie manager of the web engine profile.
+//
+// QWebEngineCookieStore cannot tell which cookies apply to a URL, so this keeps a mirror of the
+// store, kept by cookieAdded/cookieRemoved, and answers from it with the RFC 6265 matching rules.
+// Setting a cookie waits until the engine reports that it holds it, so a load that follows is
+// sent with it.
+//
+// The mirror holds what the engine has reported since the manager was made. loadAllCookies is
+// asked for once, but Qt 6.4 answers it with nothing, so cookies that the engine kept on disk from
+// an earlier run are known only once they are set again (by a site, or by a snapshot restore).
+class EngineCookieManager : public QObject, public CookieManager
+{
+    Q_OBJECT
+public:
+    explicit EngineCookieManager(QWebEngineCookieStore *store, QObject *parent = nullptr);
+    ~EngineCookieManager() override;
+
+    QCoro::Task<QList<WebCookie>> getCookies(const QUrl &url) override;
+    QCoro::Task<> setCookie(const QUrl &url, const QString &name, const QString &value,
+                            const std::optional<QString> &domain, const QString &path, qint64 expiresMs, bool secure,
+                            bool httpOnly) override;
+
+    // How long setCookie waits for the engine to take a cookie before it counts as refused.
+    void setAcceptTimeout(std::chrono::milliseconds timeout) { m_acceptTimeout = timeout; }
+
+Q_SIGNALS:
+    // A change that a waiting setCookie or sync may be waiting for.
+    void expectationMet();
+
+private:
+    struct HeldCookie {
+        QNetworkCookie cookie;
+        quint64 creationOrder;
+    };
+    struct Expectation;
+
+    void onCookieAdded(const QNetworkCookie &cookie);
+    void onCookieRemoved(const QNetworkCookie &cookie);
+    std::shared_ptr<Expectation> expect(const QNetworkCookie &cookie, bool removal);
+    QCoro::Task<bool> waitFor(std::shared_ptr<Expectation> expectation, std::chrono::milliseconds timeout);
+    // Completes once the engine has reported every change made before the call.
+    QCoro::Task<> sync();
+    const HeldCookie *findEquivalent(const QByteArray &name, const QString &domain, const QString &path) const;
+
+    QWebEngineCookieStore *m_store;
+    QList<HeldCookie> m_cookies;
+    quint64 m_nextCreationOrder = 0;
+    // The last cookie that the engine removed, so that an overwrite with the same value keeps its
+    // place in the send order as the engine does.
+    std::optional<HeldCookie> m_lastRemoved;
+    std::vector<std::shared_ptr<Expectation>> m_expectations;
+    bool m_loadRequested = false;
+    std::chrono::milliseconds m_acceptTimeout{3000};
+};

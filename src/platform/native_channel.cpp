@@ -1,0 +1,107 @@
+#include "native_channel.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <QCoro/QCoroProcess>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr auto kOcrChannel = "windows_ocr";
+constexpr auto kOcrProgram = "kelmor-ocr";
+
+bool isProgram(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && info.isExecutable();
+}
+
+// The service's own error line, without its name in front.
+QString firstErrorLine(const QByteArray &stderrBytes)
+{
+    QString line = QString::fromUtf8(stderrBytes).trimmed().section(u'\n', 0, 0).trimmed();
+    const QString prefix = QString::fromLatin1(kOcrProgram) + ": ";
+    if (line.startsWith(prefix))
+        line = line.mid(prefix.size());
+    return line;
+}
+
+} // namespace
+
+NativeChannel::NativeChannel(QString name)
+    : m_name(std::move(name))
+{
+}
+
+QString NativeChannel::ocrServicePath()
+{
+    const QString fromEnv = qEnvironmentVariable("KELMOR_OCR_PATH");
+    if (!fromEnv.isEmpty())
+        return fromEnv; // the caller asked for this one; a missing file is reported as such
+    if (QCoreApplication::instance()) {
+        const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(kOcrProgram);
+        if (isProgram(beside))
+            return beside;
+    }
+#ifdef KELMOR_OCR_BUILD_PATH
+    if (isProgram(QStringLiteral(KELMOR_OCR_BUILD_PATH)))
+        return QStringLiteral(KELMOR_OCR_BUILD_PATH);
+#endif
+    return QStandardPaths::findExecutable(kOcrProgram);
+}
+
+QCoro::Task<QVariant> NativeChannel::invokeMethod(QString method, QVariantMap arguments)
+{
+    if (m_name != QLatin1String(kOcrChannel))
+        throw std::runtime_error(QString("No native service answers on the channel \"%1\".").arg(m_name).toStdString());
+    if (method != QLatin1String("getMrz"))
+        throw std::runtime_error(
+            QString("The channel \"%1\" has no method \"%2\".").arg(m_name, method).toStdString());
+    const QVariant path = arguments.value("path");
+    const QVariant pathXml = arguments.value("pathXml");
+    if (path.typeId() != QMetaType::QString || pathXml.typeId() != QMetaType::QString)
+        throw std::runtime_error("The method \"getMrz\" needs the texts \"path\" and \"pathXml\".");
+    co_return co_await runOcrService(path.toString(), pathXml.toString());
+}
+
+QCoro::Task<QVariant> NativeChannel::runOcrService(QString imagePath, QString xmlPath)
+{
+    const QString program = ocrServicePath();
+    if (program.isEmpty() || !isProgram(program))
+        throw std::runtime_error(
+            QString("The passport reader (kelmor-ocr) is not installed%1.")
+                .arg(program.isEmpty() ? QString() : QString(" at %1").arg(program))
+                .toStdString());
+
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments({"--path", imagePath, "--xml", xmlPath});
+    process.setStandardInputFile(QProcess::nullDevice());
+    const bool started = co_await qCoro(process).start();
+    if (!started)
+        throw std::runtime_error(
+            QString("The passport reader could not be started: %1.").arg(process.errorString()).toStdString());
+    const bool finished = co_await qCoro(process).waitForFinished(kTimeLimit);
+    if (!finished) {
+        process.kill();
+        process.waitForFinished(2000);
+        throw std::runtime_error(QString("The passport reader did not answer within %1 seconds.")
+                                     .arg(kTimeLimit.count() / 1000)
+                                     .toStdString());
+    }
+    if (process.exitStatus() == QProcess::CrashExit)
+        throw std::runtime_error("The passport reader stopped unexpectedly while reading the image.");
+    if (process.exitCode() != 0) {
+        const QString reason = firstErrorLine(process.readAllStandardError());
+        throw std::runtime_error(QString("The passport reader could not read the image%1")
+                                     .arg(reason.isEmpty() ? QString(" (exit code %1).").arg(process.exitCode())
+                                                           : QString(": %1").arg(reason))
+                                     .toStdString());
+    }
+    co_return QVariant(QString::fromUtf8(process.readAllStandardOutput()));
+}

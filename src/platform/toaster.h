@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QLabel>
+#include <QPointer>
+#include <QQueue>
+#include <QStringList>
+#include <QTimer>
+#include <QWidget>
+
+// Short messages at the bottom centre of a window.
+// replace() dismisses the message on display and shows the new one at once (the browser's toast);
+// enqueue() waits behind the message on display.
+class Toaster : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int displayMs = 4000;
+
+    explicit Toaster(QWidget *window);
+
+    void replace(const QString &text);
+    void enqueue(const QString &text);
+
+    QString current() const;                        // the text on display, or empty
+    const QStringList &shown() const { return m_shown; } // every text shown so far, in order
+
+    // The toaster of the window that holds widget (made on first use).
+    static Toaster &of(QWidget *widget);
+
+Q_SIGNALS:
+    void toastShown(const QString &text);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void show(const QString &text);
+    void dismiss();
+    void place();
+
+    QPointer<QWidget> m_window;
+    QLabel *m_label;
+    QTimer m_timer;
+    QQueue<QString> m_queue;
+    QStringList m_shown;
+};

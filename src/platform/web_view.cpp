@@ -1,0 +1,407 @@
+#include "web_view.h"
+
+#include "engine_cookie_manager.h"
+#include "preferences_store.h"
+#include "web_engine.h"
+
+#include <QCoro/QCoroSignal>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineHistory>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr quint32 kIsolatedWorld = QWebEngineScript::ApplicationWorld;
+
+// Page side of the bridge, run at document creation in the isolated world right after
+// qwebchannel.js. window.kelmorBridge.callHandler(name, ...args) answers a promise of the host
+// handler's result.
+constexpr const char *kBridgeScript = R"JS(
+(function () {
+  if (window.kelmorBridge || typeof QWebChannel === 'undefined' || !window.qt || !qt.webChannelTransport)
+    return;
+  const pending = new Map();
+  let sequence = 0;
+  const ready = new Promise(function (resolve) {
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+      const host = channel.objects.kelmorHost;
+      host.handlerFinished.connect(function (callId, resultJson) {
+        const settle = pending.get(callId);
+        if (settle) {
+          pending.delete(callId);
+          let result = null;
+          try { result = JSON.parse(resultJson); } catch (e) { result = null; }
+          settle(result);
+        }
+      });
+      resolve(host);
+    });
+  });
+  const plain = function (value) {
+    try {
+      const text = JSON.stringify(value);
+      return text === undefined ? null : JSON.parse(text);
+    } catch (e) {
+      return null;
+    }
+  };
+  Object.defineProperty(window, 'kelmorBridge', {
+    value: Object.freeze({
+      callHandler: function (name) {
+        const args = plain(Array.prototype.slice.call(arguments, 1)) || [];
+        return ready.then(function (host) {
+          return new Promise(function (resolve) {
+            const callId = 'call-' + (++sequence) + '-' + Math.random().toString(36).slice(2);
+            pending.set(callId, resolve);
+            host.invokeHandler(String(name), args, callId);
+          });
+        });
+      },
+      finishRun: function (runId, ok, value, error) {
+        return ready.then(function (host) {
+          host.finishRun(runId, ok, ok ? plain(value) : null, ok ? '' : String(error));
+        });
+      }
+    })
+  });
+})();
+)JS";
+
+QString loadResource(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+QString jsonLiteral(const QString &text)
+{
+    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(array.mid(1, array.size() - 2));
+}
+
+class JsCompletion : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+Q_SIGNALS:
+    void finished(const QVariant &value);
+};
+
+// The answer of one function body; it may arrive before the caller starts waiting for it.
+class RunCompletion : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    void finish(const AsyncCallResult &answer)
+    {
+        if (result)
+            return;
+        result = answer;
+        Q_EMIT finished(answer);
+    }
+    std::optional<AsyncCallResult> result;
+Q_SIGNALS:
+    void finished(const AsyncCallResult &result);
+};
+
+} // namespace
+
+// Records console messages, so tests and the debug output can see what scripts printed.
+class KelmorPage : public QWebEnginePage
+{
+    Q_OBJECT
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+Q_SIGNALS:
+    void consoleMessage(const QString &message);
+
+protected:
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int, const QString &) override
+    {
+        Q_EMIT consoleMessage(message);
+    }
+};
+
+// The object that the bridge publishes to the isolated world. Page scripts in the main world have
+// no transport and cannot reach it.
+class BridgeHost : public QObject
+{
+    Q_OBJECT
+public:
+    explicit BridgeHost(WebView *view)
+        : QObject(view)
+        , m_view(view)
+    {
+    }
+
+    Q_INVOKABLE void invokeHandler(const QString &name, const QJsonArray &args, const QString &callId)
+    {
+        m_view->serveHandler(name, args, callId);
+    }
+
+    Q_INVOKABLE void finishRun(const QString &runId, bool ok, const QJsonValue &value, const QString &error)
+    {
+        AsyncCallResult result;
+        if (ok)
+            result.value = value;
+        else
+            result.error = error;
+        m_view->finishRun(runId, result);
+    }
+
+Q_SIGNALS:
+    // The handler's answer travels as JSON text: null stays null on the page side.
+    void handlerFinished(const QString &callId, const QString &resultJson);
+
+private:
+    WebView *m_view;
+};
+
+QWebEngineProfile *kelmorWebEngineProfile()
+{
+    static QPointer<QWebEngineProfile> profile;
+    if (!profile) {
+        profile = new QWebEngineProfile(QStringLiteral("kelmor"), QCoreApplication::instance());
+        const QString base = QDir(PreferencesStore::defaultDataDir()).filePath(QStringLiteral("webengine"));
+        profile->setPersistentStoragePath(base);
+        profile->setCachePath(QDir(base).filePath(QStringLiteral("cache")));
+        profile->setHttpUserAgent(QString::fromLatin1(kUserAgent));
+        profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+
+        QWebEngineScript bridge;
+        bridge.setName(QStringLiteral("kelmor-bridge"));
+        bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        bridge.setWorldId(kIsolatedWorld);
+        bridge.setRunsOnSubFrames(false);
+        bridge.setSourceCode(loadResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QLatin1Char('\n')
+                             + QString::fromUtf8(kBridgeScript));
+        profile->scripts()->insert(bridge);
+    }
+    return profile;
+}
+
+CookieManager &kelmorCookieManager()
+{
+    static EngineCookieManager *manager
+        = new EngineCookieManager(kelmorWebEngineProfile()->cookieStore(), kelmorWebEngineProfile());
+    return *manager;
+}
+
+WebView::WebView(const QUrl &initialUrl, QWidget *parent)
+    : QWidget(parent)
+    , m_view(new QWebEngineView(this))
+    , m_page(new KelmorPage(kelmorWebEngineProfile(), m_view))
+    , m_channel(new QWebChannel(this))
+    , m_host(new BridgeHost(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_view->setPage(m_page);
+    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    m_channel->registerObject(QStringLiteral("kelmorHost"), m_host);
+    m_page->setWebChannel(m_channel, kIsolatedWorld);
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebView::onLoadingChanged);
+    connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) { Q_EMIT historyUpdated(url); });
+    connect(m_page, &KelmorPage::consoleMessage, this, &WebView::consoleMessage);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] { abandonRuns(); });
+    setFocusProxy(m_view);
+    m_view->load(initialUrl);
+}
+
+WebView::~WebView()
+{
+    abandonRuns();
+}
+
+void WebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
+{
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        // The document that ran pending function bodies is going away.
+        abandonRuns();
+        break;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        Q_EMIT loadStopped(info.url());
+        break;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
+            Q_EMIT httpError(info.errorCode());
+            Q_EMIT loadStopped(info.url());
+        } else {
+            Q_EMIT loadError(info.errorString());
+        }
+        break;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        break;
+    }
+}
+
+QUrl WebView::url() const
+{
+    return m_page->url();
+}
+
+QUrl WebView::requestedUrl() const
+{
+    return m_page->requestedUrl();
+}
+
+QCoro::Task<> WebView::loadUrl(const QUrl &url)
+{
+    m_page->load(url);
+    co_return;
+}
+
+QCoro::Task<> WebView::reload()
+{
+    m_page->triggerAction(QWebEnginePage::Reload);
+    co_return;
+}
+
+void WebView::goBack()
+{
+    m_page->triggerAction(QWebEnginePage::Back);
+}
+
+void WebView::goForward()
+{
+    m_page->triggerAction(QWebEnginePage::Forward);
+}
+
+QCoro::Task<bool> WebView::canGoBack()
+{
+    co_return m_page->history()->canGoBack();
+}
+
+QCoro::Task<bool> WebView::canGoForward()
+{
+    co_return m_page->history()->canGoForward();
+}
+
+QCoro::Task<QVariant> WebView::run(const QString &source, quint32 world)
+{
+    auto *done = new JsCompletion(this);
+    QPointer<JsCompletion> guard(done);
+    m_page->runJavaScript(source, world, [guard](const QVariant &value) {
+        if (guard)
+            Q_EMIT guard->finished(value);
+    });
+    const QVariant value = co_await qCoro(done, &JsCompletion::finished);
+    done->deleteLater();
+    co_return value;
+}
+
+QCoro::Task<QJsonValue> WebView::evaluateJavascript(const QString &source)
+{
+    const QVariant value = co_await run(source, kIsolatedWorld);
+    co_return QJsonValue::fromVariant(value);
+}
+
+QCoro::Task<QJsonValue> WebView::evaluateInMainWorld(const QString &source)
+{
+    const QVariant value = co_await run(source, QWebEngineScript::MainWorld);
+    co_return QJsonValue::fromVariant(value);
+}
+
+QCoro::Task<AsyncCallResult> WebView::callAsyncJavaScript(const QString &functionBody)
+{
+    const QString runId = QStringLiteral("run-%1-%2").arg(m_nextRun++).arg(
+        QUuid::createUuid().toString(QUuid::WithoutBraces));
+    auto *done = new RunCompletion(this);
+    m_runs.insert(runId, done);
+    const QString source = QStringLiteral(
+                               "(function () {\n"
+                               "  if (!window.kelmorBridge) return false;\n"
+                               "  const runId = %1;\n"
+                               "  Promise.resolve().then(async function () {\n%2\n}).then(\n"
+                               "    function (value) { window.kelmorBridge.finishRun(runId, true, value); },\n"
+                               "    function (error) { window.kelmorBridge.finishRun(runId, false, null,"
+                               " error && error.message ? error.message : String(error)); });\n"
+                               "  return true;\n"
+                               "})()")
+                               .arg(jsonLiteral(runId), functionBody);
+    QPointer<WebView> self(this);
+    QPointer<RunCompletion> guard(done);
+    const QVariant started = co_await run(source, kIsolatedWorld);
+    if (!self || !guard)
+        co_return AsyncCallResult{};
+    if (!started.toBool() && !done->result) {
+        m_runs.remove(runId);
+        done->deleteLater();
+        throw std::runtime_error("The page has no script bridge to run the script in.");
+    }
+    AsyncCallResult result;
+    if (done->result)
+        result = *done->result;
+    else
+        result = co_await qCoro(done, &RunCompletion::finished);
+    if (guard)
+        guard->deleteLater();
+    co_return result;
+}
+
+void WebView::finishRun(const QString &runId, const AsyncCallResult &result)
+{
+    const QPointer<QObject> completion = m_runs.take(runId);
+    if (auto *done = qobject_cast<RunCompletion *>(completion.data()))
+        done->finish(result);
+}
+
+void WebView::abandonRuns()
+{
+    const auto runs = std::exchange(m_runs, {});
+    for (const QPointer<QObject> &completion : runs) {
+        if (auto *done = qobject_cast<RunCompletion *>(completion.data()))
+            done->finish(AsyncCallResult{});
+    }
+}
+
+void WebView::addJavaScriptHandler(const QString &name, Handler handler)
+{
+    m_handlers.insert(name, std::move(handler));
+}
+
+QCoro::Task<> WebView::serveHandler(QString name, QJsonArray args, QString callId)
+{
+    QPointer<WebView> self(this);
+    QJsonValue result;
+    if (const Handler handler = m_handlers.value(name)) {
+        try {
+            result = co_await handler(args);
+        } catch (const std::exception &) {
+            // A failing handler answers the page with no value; the page never sees host errors.
+        }
+    }
+    if (self) {
+        const QByteArray array = QJsonDocument(QJsonArray{result}).toJson(QJsonDocument::Compact);
+        Q_EMIT m_host->handlerFinished(callId, QString::fromUtf8(array.mid(1, array.size() - 2)));
+    }
+}
+
+CookieManager &WebView::cookieManager()
+{
+    return kelmorCookieManager();
+}
+
+#include "web_view.moc"

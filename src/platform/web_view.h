@@ -1,0 +1,65 @@
+#pragma once
+
+#include "web_view_controller.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+class QWebChannel;
+class QWebEngineLoadingInfo;
+class QWebEngineView;
+class KelmorPage;
+class BridgeHost;
+
+// The embedded web view: a QWebEngineView on the "kelmor" profile, with the program's scripts and
+// bridge in an isolated world. Its signals are the page events the browser reacts to.
+class WebView : public QWidget, public WebViewController
+{
+    Q_OBJECT
+public:
+    explicit WebView(const QUrl &initialUrl, QWidget *parent = nullptr);
+    ~WebView() override;
+
+    QUrl url() const override;
+    QCoro::Task<> loadUrl(const QUrl &url) override;
+    QCoro::Task<> reload() override;
+    void goBack() override;
+    void goForward() override;
+    QCoro::Task<bool> canGoBack() override;
+    QCoro::Task<bool> canGoForward() override;
+    QCoro::Task<QJsonValue> evaluateJavascript(const QString &source) override;
+    QCoro::Task<AsyncCallResult> callAsyncJavaScript(const QString &functionBody) override;
+    void addJavaScriptHandler(const QString &name, Handler handler) override;
+    CookieManager &cookieManager() override;
+
+    QWebEngineView *view() const { return m_view; }
+    // The address last asked for, also while it is still loading or when it failed.
+    QUrl requestedUrl() const;
+
+    // Evaluates a script in the page's own world, as the page's scripts would see it. For tests.
+    QCoro::Task<QJsonValue> evaluateInMainWorld(const QString &source);
+
+Q_SIGNALS:
+    void loadStopped(const QUrl &url);
+    void historyUpdated(const QUrl &url);
+    void loadError(const QString &description);
+    void httpError(int statusCode);
+    void consoleMessage(const QString &message);
+
+private:
+    friend class BridgeHost;
+    void onLoadingChanged(const QWebEngineLoadingInfo &info);
+    QCoro::Task<QVariant> run(const QString &source, quint32 world);
+    QCoro::Task<> serveHandler(QString name, QJsonArray args, QString callId);
+    void finishRun(const QString &runId, const AsyncCallResult &result);
+    void abandonRuns();
+
+    QWebEngineView *m_view;
+    KelmorPage *m_page;
+    QWebChannel *m_channel;
+    BridgeHost *m_host;
+    QHash<QString, Handler> m_handlers;
+    QHash<QString, QPointer<QObject>> m_runs; // run id → its completion
+    quint64 m_nextRun = 1;
+};

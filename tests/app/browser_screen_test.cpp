@@ -1,0 +1,276 @@
+#include "browser_harness.h"
+#include "features/browser/country_bookmarks.h"
+#include "platform/debug_console.h"
+#include "test_main.h"
+
+#include <QComboBox>
+#include "platform/blocking_wait.h"
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace {
+
+QComboBox *picker(BrowserHarness &h, const char *name)
+{
+    return h.screen().findChild<QComboBox *>(QLatin1String(name));
+}
+
+QToolButton *button(BrowserHarness &h, const char *name)
+{
+    return h.screen().findChild<QToolButton *>(QLatin1String(name));
+}
+
+bool starFilled(BrowserHarness &h)
+{
+    return button(h, "homeButton")->property("filled").toBool();
+}
+
+const QString kTdac = QStringLiteral("https://tdac.immigration.go.th/");
+const QString kEsta = QStringLiteral("https://esta.cbp.dhs.gov/esta");
+const QString kIca = QStringLiteral("https://www.ica.gov.sg/");
+const QString kSgArrival = QStringLiteral("https://eservices.ica.gov.sg/sgarrivalcard/");
+
+} // namespace
+
+class BrowserScreenTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void firstStartWithEmptyStore()
+    {
+        BrowserHarness h;
+        WebView *view = h.waitForWebView();
+        QVERIFY(view);
+        QCOMPARE(picker(h, "countryPicker")->currentText(), QStringLiteral("🇹🇭 Thailand"));
+        QCOMPARE(picker(h, "sitePicker")->currentText(), QStringLiteral("TDAC (Arrival Card)"));
+        QVERIFY(!starFilled(h));
+        QCOMPARE(h.browser().addressField, kTdac);
+        QCOMPARE(view->requestedUrl(), QUrl(kTdac));
+        QVERIFY(h.waitForToast(QStringLiteral("Ready")));
+        // No profiles: no picker, "Autofill" disabled, "Create profile" always there.
+        QVERIFY(picker(h, "profilePicker")->isHidden());
+        QVERIFY(!h.screen().findChild<QWidget *>(QStringLiteral("autofillButton"))->isEnabled());
+        QVERIFY(button(h, "createProfileButton")->isEnabled());
+        // History buttons start disabled.
+        QVERIFY(!button(h, "backButton")->isEnabled());
+        QVERIFY(!button(h, "forwardButton")->isEnabled());
+    }
+
+    void storedHomepage_data()
+    {
+        QTest::addColumn<QString>("storedCountry");
+        QTest::addColumn<QString>("storedSite");
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<bool>("star");
+        QTest::newRow("valid pair") << "United States" << kEsta << "United States" << kEsta << true;
+        QTest::newRow("unknown site of a known country") << "Singapore" << "https://example.org/" << "Singapore"
+                                                         << kIca << false;
+        QTest::newRow("unknown country") << "Atlantis" << kEsta << "Thailand" << kTdac << false;
+    }
+
+    void storedHomepage()
+    {
+        QFETCH(QString, storedCountry);
+        QFETCH(QString, storedSite);
+        QFETCH(QString, country);
+        QFETCH(QString, site);
+        QFETCH(bool, star);
+        BrowserHarness h([&](PreferencesStore &store) {
+            waitForTask(store.setString(QStringLiteral("launcher.default.country"), storedCountry));
+            waitForTask(store.setString(QStringLiteral("launcher.default.site"), storedSite));
+        });
+        WebView *view = h.waitForWebView();
+        QVERIFY(view);
+        QCOMPARE(h.browser().selectedCountry, country);
+        QCOMPARE(h.browser().selectedSiteUrl, site);
+        QCOMPARE(starFilled(h), star);
+        QCOMPARE(view->requestedUrl(), QUrl(site));
+        QCOMPARE(h.browser().homeCountry, storedCountry);
+        QVERIFY(h.waitForToast(QStringLiteral("Ready")));
+    }
+
+    void countryChangeLoadsNothingSiteChangeLoadsAtOnce()
+    {
+        BrowserHarness h;
+        QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/index.html")));
+        TestServer::instance().clearRequests();
+        h.browser().onCountryPicked(QStringLiteral("Singapore"));
+        QCOMPARE(h.browser().selectedSiteUrl, kIca);
+        QCOMPARE(picker(h, "sitePicker")->currentText(), QStringLiteral("ICA e-Services"));
+        QCOMPARE(h.browser().addressField, QStringLiteral("http://kelmor.test/index.html"));
+        QTest::qWait(500);
+        for (const TestServer::Request &request : TestServer::instance().requests())
+            QVERIFY2(request.host.endsWith(QLatin1String("kelmor.test")), qPrintable(request.url.toString()));
+
+        const QString site = QStringLiteral("http://eservices.ica.gov.sg/sgarrivalcard/");
+        waitForTask(h.browser().onSitePicked(site));
+        QVERIFY(QTest::qWaitFor([&] {
+            return h.browser().webView()->url() == QUrl(site);
+        }));
+        QCOMPARE(h.browser().addressField, site);
+    }
+
+    void starStoresBothKeysAndSurvivesRestart()
+    {
+        BrowserHarness h;
+        QVERIFY(h.waitForWebView());
+        h.browser().onCountryPicked(QStringLiteral("Singapore"));
+        h.browser().selectedSiteUrl = kSgArrival;
+        QVERIFY(!starFilled(h));
+        waitForTask(h.browser().saveLauncherDefaults());
+        QVERIFY(starFilled(h));
+        QVERIFY(h.waitForToast(QStringLiteral("Set SG Arrival Card as homepage")));
+        auto reopened = waitForTask(PreferencesStore::open(h.dataDir()));
+        QCOMPARE(reopened->getString(QStringLiteral("launcher.default.country")), QStringLiteral("Singapore"));
+        QCOMPARE(reopened->getString(QStringLiteral("launcher.default.site")), kSgArrival);
+    }
+
+    void oneNavigationRunsThePageSequenceTwice()
+    {
+        BrowserHarness h;
+        QVERIFY(h.waitForWebView());
+        const QUrl target(QStringLiteral("http://kelmor.test/index.html?twice"));
+        int runs = 0;
+        connect(&h.browser(), &BrowserScreenState::toolbarUpdated, this, [&](const QUrl &uri) {
+            if (uri == target)
+                ++runs;
+        });
+        QVERIFY(h.navigate(target.toString()));
+        QVERIFY(QTest::qWaitFor([&] { return runs >= 2; }, 5000));
+        QTest::qWait(300);
+        QCOMPARE(runs, 2);
+        QCOMPARE(h.browser().addressField, target.toString());
+        QCOMPARE(h.browser().currentUri, target);
+    }
+
+    void backAndForwardFollowTheHistory()
+    {
+        BrowserHarness h;
+        QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/index.html")));
+        QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/second.html")));
+        QVERIFY(QTest::qWaitFor([&] { return button(h, "backButton")->isEnabled(); }));
+        QVERIFY(!button(h, "forwardButton")->isEnabled());
+        button(h, "backButton")->click();
+        QVERIFY(QTest::qWaitFor([&] {
+            return h.browser().addressField == QStringLiteral("http://kelmor.test/index.html")
+                && button(h, "forwardButton")->isEnabled();
+        }));
+        button(h, "forwardButton")->click();
+        QVERIFY(QTest::qWaitFor([&] {
+            return h.browser().addressField == QStringLiteral("http://kelmor.test/second.html")
+                && !button(h, "forwardButton")->isEnabled();
+        }));
+    }
+
+    void httpErrorIsLoggedAndToastedOnlyInDebugMode()
+    {
+        BrowserHarness h;
+        QVERIFY(h.waitForWebView());
+        QStringList console;
+        DebugConsole::setObserver([&](const QString &line) { console << line; });
+        QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/__status/404")));
+        QVERIFY(QTest::qWaitFor([&] { return console.contains(QStringLiteral("Kelmor HTTP Error: 404")); }));
+        QTest::qWait(200);
+        QVERIFY(!h.toaster().shown().contains(QStringLiteral("HTTP error: 404")));
+
+        h.screen().findChild<QAbstractButton *>(QStringLiteral("debugSwitch"))->click();
+        QVERIFY(h.browser().debugEnabled);
+        QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/__status/404?again")));
+        QVERIFY(h.waitForToast(QStringLiteral("HTTP error: 404")));
+        DebugConsole::setObserver(nullptr);
+    }
+
+    void historyPushStateRunsThePageSequence()
+    {
+        BrowserHarness h;
+        QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/spa.html")));
+        QSignalSpy updated(&h.browser(), &BrowserScreenState::toolbarUpdated);
+        waitForTask(h.browser().webView()->evaluateInMainWorld(QStringLiteral("goToStep(2)")));
+        QVERIFY(QTest::qWaitFor([&] {
+            return h.browser().addressField == QStringLiteral("http://kelmor.test/spa/step2");
+        }));
+        QVERIFY(!updated.isEmpty());
+        QVERIFY(button(h, "backButton")->isEnabled());
+    }
+
+    void bridgeExistsOnlyInTheIsolatedWorld()
+    {
+        BrowserHarness h;
+        QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/spa.html")));
+        WebView *view = h.browser().webView();
+        QCOMPARE(h.evaluate(QStringLiteral("document.body.dataset.bridgeSeenByPage")).toString(), "false");
+        QCOMPARE(h.evaluate(QStringLiteral("document.body.dataset.transportSeenByPage")).toString(), "false");
+        QCOMPARE(waitForTask(view->evaluateInMainWorld(QStringLiteral("typeof window.kelmorBridge"))).toString(),
+                 "undefined");
+        QCOMPARE(h.evaluate(QStringLiteral("typeof window.kelmorBridge.callHandler")).toString(), "function");
+    }
+
+    void asyncFunctionBodiesAlwaysComplete()
+    {
+        BrowserHarness h;
+        QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/index.html")));
+        WebView *view = h.browser().webView();
+
+        AsyncCallResult ok = waitForTask(view->callAsyncJavaScript(
+            QStringLiteral("await new Promise(r => setTimeout(r, 20)); return [{key: 'a', ok: true}];")));
+        QVERIFY(ok.value);
+        QCOMPARE(ok.value->toArray().first().toObject().value(QStringLiteral("key")).toString(), "a");
+
+        AsyncCallResult rejected
+            = waitForTask(view->callAsyncJavaScript(QStringLiteral("throw new Error('boom');")));
+        QVERIFY(!rejected.value);
+        QCOMPARE(rejected.error, QStringLiteral("boom"));
+
+        // The document goes away while the body still waits: the call ends with no value.
+        AsyncCallResult gone = waitForTask(view->callAsyncJavaScript(
+            QStringLiteral("setTimeout(() => { location.href = '/second.html'; }, 50);"
+                           " await new Promise(() => {}); return 1;")));
+        QVERIFY(!gone.value);
+        QVERIFY(!gone.error);
+    }
+
+    void bridgePayloadOfTheWrongShapeIsIgnored()
+    {
+        BrowserHarness h;
+        QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/index.html")));
+        WebView *view = h.browser().webView();
+        AsyncCallResult answer = waitForTask(view->callAsyncJavaScript(QStringLiteral(
+            "const a = await window.kelmorBridge.callHandler('kelmorCredentialsSubmit', 5);"
+            "const b = await window.kelmorBridge.callHandler('kelmorTdacPhoneSubmit');"
+            "const c = await window.kelmorBridge.callHandler('noSuchHandler', {x: 1});"
+            "return [a, b, c];")));
+        QVERIFY(answer.value);
+        QCOMPARE(answer.value->toArray(), QJsonArray({QJsonValue(), QJsonValue(), QJsonValue()}));
+    }
+
+    void addressIsHandedOnUnchanged()
+    {
+        BrowserHarness h;
+        QVERIFY(h.waitForWebView());
+        h.browser().addressField = QStringLiteral("  example  ");
+        waitForTask(h.browser().go());
+        QCOMPARE(h.browser().currentUri, QUrl(QStringLiteral("example")));
+        QVERIFY(h.browser().currentUri.host().isEmpty());
+
+        const QUrl before = h.browser().currentUri;
+        h.browser().addressField = QStringLiteral("http://[::1");
+        waitForTask(h.browser().go());
+        QCOMPARE(h.browser().currentUri, before);
+    }
+
+    void logoButtonOpensSettingsAndBackReturns()
+    {
+        BrowserHarness h;
+        QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/second.html")));
+        button(h, "logoButton")->click();
+        QCOMPARE(h.router().depth(), 2);
+        h.router().pop();
+        QCOMPARE(h.router().depth(), 1);
+        QCOMPARE(h.router().top(), &h.screen());
+        QCOMPARE(h.browser().webView()->url(), QUrl(QStringLiteral("http://kelmor.test/second.html")));
+    }
+};
+
+KELMOR_TEST_MAIN(BrowserScreenTest)
+#include "browser_screen_test.moc"

@@ -1,0 +1,107 @@
+#include "platform/blocking_wait.h"
+#include "platform/preferences_store.h"
+#include "state/shared_state.h"
+#include "test_main.h"
+
+#include <QCoro/QCoroTask>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+class PreferencesStoreTest : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void writesSurviveReopening()
+    {
+        QTemporaryDir dir;
+        {
+            auto store = waitForTask(PreferencesStore::open(dir.path()));
+            waitForTask(store->setString(QStringLiteral("launcher.default.country"), QStringLiteral("Thailand")));
+            waitForTask(store->setStringList(QStringLiteral("passport_profiles"),
+                                                {QStringLiteral("{\"a\":1}"), QStringLiteral("ü • \"quoted\"")}));
+            waitForTask(store->setString(QStringLiteral("gone"), QStringLiteral("x")));
+            waitForTask(store->remove(QStringLiteral("gone")));
+        }
+        auto reopened = waitForTask(PreferencesStore::open(dir.path()));
+        QCOMPARE(reopened->getString(QStringLiteral("launcher.default.country")), QStringLiteral("Thailand"));
+        QCOMPARE(reopened->getStringList(QStringLiteral("passport_profiles")),
+                 QStringList({QStringLiteral("{\"a\":1}"), QStringLiteral("ü • \"quoted\"")}));
+        QVERIFY(!reopened->contains(QStringLiteral("gone")));
+        // A text is not a list and a list is not a text.
+        QVERIFY(!reopened->getStringList(QStringLiteral("launcher.default.country")));
+        QVERIFY(!reopened->getString(QStringLiteral("passport_profiles")));
+    }
+
+    void writeIsVisibleAtOnceAndOrdered()
+    {
+        QTemporaryDir dir;
+        {
+            auto store = waitForTask(PreferencesStore::open(dir.path()));
+            // Started without waiting: the view has them at once, and the last one wins on disk.
+            auto first = store->setString(QStringLiteral("k"), QStringLiteral("1"));
+            auto second = store->setString(QStringLiteral("k"), QStringLiteral("2"));
+            QCOMPARE(store->getString(QStringLiteral("k")), QStringLiteral("2"));
+            waitForTask(std::move(first));
+            waitForTask(std::move(second));
+        }
+        auto reopened = waitForTask(PreferencesStore::open(dir.path()));
+        QCOMPARE(reopened->getString(QStringLiteral("k")), QStringLiteral("2"));
+    }
+
+    void damagedFileIsReportedAndLeftAlone_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not a database") << QByteArray("this is not SQLite at all, just text\n").repeated(200);
+        QTest::newRow("truncated database") << QByteArray("SQLite format 3\0", 16) + QByteArray(3000, '\x07');
+    }
+
+    void damagedFileIsReportedAndLeftAlone()
+    {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(PreferencesStore::fileName());
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        bool failed = false;
+        try {
+            waitForTask(PreferencesStore::open(dir.path()));
+        } catch (const PreferencesError &error) {
+            failed = true;
+            QVERIFY(QString::fromUtf8(error.what()).contains(path));
+        }
+        QVERIFY(failed);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), content);
+    }
+
+    void unreadableEntryFailsOpen()
+    {
+        QTemporaryDir dir;
+        { auto store = waitForTask(PreferencesStore::open(dir.path())); }
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("poke"));
+            db.setDatabaseName(dir.filePath(PreferencesStore::fileName()));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO preferences VALUES ('broken', 'list', 'not json')")));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("poke"));
+        QVERIFY_THROWS_EXCEPTION(PreferencesError, waitForTask(PreferencesStore::open(dir.path())));
+    }
+
+    void sharedPreferencesWithoutStoreFailsAtOnce()
+    {
+        SharedState state(nullptr);
+        QVERIFY_THROWS_EXCEPTION(std::logic_error, state.sharedPreferences());
+    }
+};
+
+KELMOR_TEST_MAIN(PreferencesStoreTest)
+#include "preferences_store_test.moc"

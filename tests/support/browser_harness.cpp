@@ -1,0 +1,76 @@
+#include "browser_harness.h"
+
+#include "platform/blocking_wait.h"
+
+BrowserHarness::BrowserHarness(const std::function<void(PreferencesStore &)> &before)
+{
+    m_preferences = waitForTask(PreferencesStore::open(m_dir.path()));
+    if (before)
+        before(*m_preferences);
+    m_state = std::make_unique<SharedState>(m_preferences.get());
+    m_app = std::make_unique<KelmorApp>(*m_state);
+    m_app->resize(1200, 800);
+    m_app->show();
+}
+
+BrowserHarness::~BrowserHarness()
+{
+    m_app.reset();
+    m_state.reset();
+    m_preferences.reset();
+}
+
+BrowserScreen &BrowserHarness::screen()
+{
+    return *static_cast<BrowserScreen *>(m_app->router().root());
+}
+
+WebView *BrowserHarness::waitForWebView(int timeoutMs)
+{
+    (void)QTest::qWaitFor([this] { return browser().webView() != nullptr; }, timeoutMs);
+    return browser().webView();
+}
+
+bool BrowserHarness::waitForLoadStop(const std::function<bool(const QUrl &)> &match, int timeoutMs)
+{
+    WebView *view = waitForWebView();
+    if (!view)
+        return false;
+    bool seen = false;
+    const auto connection = QObject::connect(view, &WebView::loadStopped, [&](const QUrl &url) {
+        if (!match || match(url))
+            seen = true;
+    });
+    (void)QTest::qWaitFor([&] { return seen; }, timeoutMs);
+    QObject::disconnect(connection);
+    return seen;
+}
+
+bool BrowserHarness::navigate(const QString &url, int timeoutMs)
+{
+    WebView *view = waitForWebView();
+    if (!view)
+        return false;
+    const QUrl target(url);
+    bool seen = false;
+    const auto connection = QObject::connect(view, &WebView::loadStopped, [&](const QUrl &loaded) {
+        if (loaded.matches(target, QUrl::StripTrailingSlash))
+            seen = true;
+    });
+    browser().addressField = url;
+    waitForTask(browser().go());
+    (void)QTest::qWaitFor([&] { return seen; }, timeoutMs);
+    QObject::disconnect(connection);
+    return seen;
+}
+
+bool BrowserHarness::waitForToast(const QString &text, int timeoutMs)
+{
+    return QTest::qWaitFor([&] { return toaster().shown().contains(text); }, timeoutMs);
+}
+
+QJsonValue BrowserHarness::evaluate(const QString &source)
+{
+    WebView *view = waitForWebView();
+    return waitForTask(view->evaluateJavascript(source));
+}

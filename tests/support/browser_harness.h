@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/kelmor_app.h"
+#include "app/router.h"
+#include "features/browser/browser_screen.h"
+#include "platform/preferences_store.h"
+#include "platform/toaster.h"
+#include "platform/web_view.h"
+#include "state/shared_state.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+// The whole program in a test: a preferences store in a fresh folder of its own, the shared state,
+// the main window with its router, shown (offscreen) so the browser screen starts as it would.
+class BrowserHarness
+{
+public:
+    // before: runs after the store is open and before the window is built, to seed preferences.
+    explicit BrowserHarness(const std::function<void(PreferencesStore &)> &before = {});
+    ~BrowserHarness();
+
+    PreferencesStore &preferences() { return *m_preferences; }
+    SharedState &state() { return *m_state; }
+    KelmorApp &app() { return *m_app; }
+    Router &router() { return m_app->router(); }
+    BrowserScreen &screen();
+    BrowserScreenState &browser() { return screen().state(); }
+    Toaster &toaster() { return Toaster::of(&screen()); }
+    QString dataDir() const { return m_dir.path(); }
+
+    // Waits until the web view exists.
+    WebView *waitForWebView(int timeoutMs = 15000);
+    // Waits for a load stop whose URL satisfies match (any URL when match is empty).
+    bool waitForLoadStop(const std::function<bool(const QUrl &)> &match = {}, int timeoutMs = 20000);
+    // Loads url through the address field, as a user would, and waits for its load stop.
+    bool navigate(const QString &url, int timeoutMs = 20000);
+    // Waits until a toast with this text has been shown.
+    bool waitForToast(const QString &text, int timeoutMs = 15000);
+    // Runs a script in the isolated world and answers its value.
+    QJsonValue evaluate(const QString &source);
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<PreferencesStore> m_preferences;
+    std::unique_ptr<SharedState> m_state;
+    std::unique_ptr<KelmorApp> m_app;
+};
