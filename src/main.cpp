@@ -42,8 +42,9 @@ int main(int argc, char **argv)
         const QString message = QString::fromUtf8(error.what());
         DebugConsole::print(QStringLiteral("Kelmor: ") + message);
         QMessageBox::critical(nullptr, QStringLiteral("Kelmor"),
-                              message + QStringLiteral("\n\nThe file was left untouched. Move it aside or restore a "
-                                                       "backup, then start Kelmor again."));
+            message
+                + QStringLiteral("\n\nThe file was left untouched. Move it aside or restore a "
+                                 "backup, then start Kelmor again."));
         return 1;
     }
 

@@ -4,14 +4,8 @@
 #include "router.h"
 #include "state/shared_state.h"
 
-#if __has_include("features/profiles/profiles_screen.h")
 #include "features/profiles/profiles_screen.h"
-#define KELMOR_HAS_PROFILES_SCREEN 1
-#endif
-#if __has_include("features/settings/settings_screen.h")
 #include "features/settings/settings_screen.h"
-#define KELMOR_HAS_SETTINGS_SCREEN 1
-#endif
 
 #include <QApplication>
 #include <QIcon>
@@ -31,12 +25,8 @@ KelmorApp::KelmorApp(SharedState &state, QWidget *parent)
 
     QHash<QString, Router::Factory> routes;
     routes.insert(QStringLiteral("/"), [this] { return new BrowserScreen(m_state, *m_router); });
-#ifdef KELMOR_HAS_PROFILES_SCREEN
     routes.insert(QStringLiteral("/profiles"), [this] { return new ProfilesScreen(m_state, *m_router); });
-#endif
-#ifdef KELMOR_HAS_SETTINGS_SCREEN
     routes.insert(QStringLiteral("/settings"), [this] { return new SettingsScreen(m_state, *m_router); });
-#endif
     m_router = new Router(routes, this);
     setCentralWidget(m_router);
     resize(1200, 860);

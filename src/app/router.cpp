@@ -63,7 +63,8 @@ void Router::pushScreen(Screen *screen)
         column->addWidget(bar);
         column->addWidget(screen, 1);
     }
-    connect(screen, &Screen::closeRequested, this, [this, screen](const QVariant &result) { close(screen, result); });
+    connect(screen, &Screen::closeRequested, this,
+        [this, screen](const QVariant &result) { close(screen, result); });
     m_stack.append({screen, frame});
     addWidget(frame);
     setCurrentWidget(frame);

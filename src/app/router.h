@@ -44,7 +44,8 @@ private:
     void close(Screen *screen, const QVariant &result);
 
     QHash<QString, Factory> m_routes;
-    struct Page {
+    struct Page
+    {
         QPointer<Screen> screen;
         QWidget *frame;
     };

@@ -11,8 +11,7 @@
 // Runs a task to its end in a nested event loop and answers its value, rethrowing its exception.
 // (QCoro::waitFor never returns when the task throws.) For start-up and tests only: everywhere else
 // a task is awaited.
-template<typename T>
-T waitForTask(QCoro::Task<T> task)
+template<typename T> T waitForTask(QCoro::Task<T> task)
 {
     QEventLoop loop;
     std::optional<T> result;

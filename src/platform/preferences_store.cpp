@@ -44,7 +44,8 @@ class PreferencesWriter : public QObject
 public:
     explicit PreferencesWriter(const QString &filePath)
         : m_filePath(filePath)
-        , m_connection(QStringLiteral("kelmor-preferences-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+        , m_connection(
+              QStringLiteral("kelmor-preferences-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
     {
     }
 
@@ -108,8 +109,9 @@ public:
             q.addBindValue(key);
         } else {
             const bool isList = value->typeId() == QMetaType::QStringList;
-            q.prepare(QStringLiteral("INSERT INTO preferences (key, type, value) VALUES (?, ?, ?) "
-                                     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"));
+            q.prepare(QStringLiteral(
+                "INSERT INTO preferences (key, type, value) VALUES (?, ?, ?) "
+                "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"));
             q.addBindValue(key);
             q.addBindValue(isList ? QStringLiteral("list") : QStringLiteral("text"));
             q.addBindValue(isList ? encodeList(value->toStringList()) : value->toString());
@@ -148,7 +150,8 @@ PreferencesStore::PreferencesStore(const QString &filePath)
 PreferencesStore::~PreferencesStore()
 {
     // Writes are queued in order: a blocking no-op behind them waits until all are on disk.
-    QMetaObject::invokeMethod(m_writer, [] {}, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_writer, [] {}, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
 }
@@ -169,7 +172,8 @@ QCoro::Task<QString> PreferencesStore::runOnWriter(std::function<QString(Prefere
         [writer = m_writer, job = std::move(job), completion] {
             const QString error = job(*writer);
             QMetaObject::invokeMethod(
-                completion, [completion, error] { Q_EMIT completion->finished(error); }, Qt::QueuedConnection);
+                completion, [completion, error] { Q_EMIT completion->finished(error); },
+                Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
     const QString error = co_await qCoro(completion, &PreferencesCompletion::finished);
@@ -180,14 +184,14 @@ QCoro::Task<QString> PreferencesStore::runOnWriter(std::function<QString(Prefere
 QCoro::Task<std::unique_ptr<PreferencesStore>> PreferencesStore::open(const QString &dataDir)
 {
     if (!QDir().mkpath(dataDir))
-        throw PreferencesError(QStringLiteral("Could not create the data folder %1.").arg(dataDir).toStdString());
+        throw PreferencesError(
+            QStringLiteral("Could not create the data folder %1.").arg(dataDir).toStdString());
     const QString path = QDir(dataDir).filePath(fileName());
     std::unique_ptr<PreferencesStore> store(new PreferencesStore(path));
     auto values = std::make_shared<QHash<QString, QVariant>>();
     // Named, not a temporary: temporaries inside a co_await expression are not safe with g++ 12.
-    std::function<QString(PreferencesWriter &)> job = [values](PreferencesWriter &writer) {
-        return writer.openAndRead(*values);
-    };
+    std::function<QString(PreferencesWriter &)> job
+        = [values](PreferencesWriter &writer) { return writer.openAndRead(*values); };
     const QString error = co_await store->runOnWriter(std::move(job));
     if (!error.isEmpty())
         throw PreferencesError(
@@ -239,9 +243,8 @@ QCoro::Task<> PreferencesStore::write(QString key, std::optional<QVariant> value
     Q_EMIT changed(key);
 
     QPointer<PreferencesStore> self(this);
-    std::function<QString(PreferencesWriter &)> job = [key, value](PreferencesWriter &writer) {
-        return writer.write(key, value);
-    };
+    std::function<QString(PreferencesWriter &)> job
+        = [key, value](PreferencesWriter &writer) { return writer.write(key, value); };
     const QString error = co_await runOnWriter(std::move(job));
     if (!self)
         co_return;

@@ -63,7 +63,7 @@ private:
     QCoro::Task<QString> runOnWriter(std::function<QString(PreferencesWriter &)> job);
 
     QString m_filePath;
-    QHash<QString, QVariant> m_values;    // the in-memory view
+    QHash<QString, QVariant> m_values; // the in-memory view
     QHash<QString, QVariant> m_committed; // what the disk holds, for undoing a failed write
     QHash<QString, quint64> m_generation; // last write made to each key
     quint64 m_nextGeneration = 1;

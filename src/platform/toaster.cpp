@@ -13,8 +13,9 @@ Toaster::Toaster(QWidget *window)
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_label->setStyleSheet(QStringLiteral("QLabel#toast { background: #323232; color: #f5f5f5; border-radius: 6px;"
-                                          " padding: 10px 18px; font-size: 10pt; }"));
+    m_label->setStyleSheet(
+        QStringLiteral("QLabel#toast { background: #323232; color: #f5f5f5; border-radius: 6px;"
+                       " padding: 10px 18px; font-size: 10pt; }"));
     m_label->hide();
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &Toaster::dismiss);

@@ -21,7 +21,7 @@ public:
     void replace(const QString &text);
     void enqueue(const QString &text);
 
-    QString current() const;                        // the text on display, or empty
+    QString current() const; // the text on display, or empty
     const QStringList &shown() const { return m_shown; } // every text shown so far, in order
 
     // The toaster of the window that holds widget (made on first use).

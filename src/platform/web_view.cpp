@@ -4,8 +4,8 @@
 #include "preferences_store.h"
 #include "web_engine.h"
 
-#include <QCoro/QCoroSignal>
 #include <QCoreApplication>
+#include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -92,7 +92,7 @@ QString loadResource(const QString &path)
 
 QString jsonLiteral(const QString &text)
 {
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    const QByteArray array = QJsonDocument(QJsonArray {text}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
@@ -136,7 +136,8 @@ Q_SIGNALS:
     void consoleMessage(const QString &message);
 
 protected:
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString &message, int, const QString &) override
+    void javaScriptConsoleMessage(
+        JavaScriptConsoleMessageLevel, const QString &message, int, const QString &) override
     {
         Q_EMIT consoleMessage(message);
     }
@@ -194,7 +195,7 @@ QWebEngineProfile *kelmorWebEngineProfile()
         bridge.setWorldId(kIsolatedWorld);
         bridge.setRunsOnSubFrames(false);
         bridge.setSourceCode(loadResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QLatin1Char('\n')
-                             + QString::fromUtf8(kBridgeScript));
+            + QString::fromUtf8(kBridgeScript));
         profile->scripts()->insert(bridge);
     }
     return profile;
@@ -222,7 +223,8 @@ WebView::WebView(const QUrl &initialUrl, QWidget *parent)
     m_channel->registerObject(QStringLiteral("kelmorHost"), m_host);
     m_page->setWebChannel(m_channel, kIsolatedWorld);
     connect(m_page, &QWebEnginePage::loadingChanged, this, &WebView::onLoadingChanged);
-    connect(m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) { Q_EMIT historyUpdated(url); });
+    connect(
+        m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) { Q_EMIT historyUpdated(url); });
     connect(m_page, &KelmorPage::consoleMessage, this, &WebView::consoleMessage);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] { abandonRuns(); });
     setFocusProxy(m_view);
@@ -326,26 +328,27 @@ QCoro::Task<QJsonValue> WebView::evaluateInMainWorld(const QString &source)
 
 QCoro::Task<AsyncCallResult> WebView::callAsyncJavaScript(const QString &functionBody)
 {
-    const QString runId = QStringLiteral("run-%1-%2").arg(m_nextRun++).arg(
-        QUuid::createUuid().toString(QUuid::WithoutBraces));
+    const QString runId = QStringLiteral("run-%1-%2")
+                              .arg(m_nextRun++)
+                              .arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
     auto *done = new RunCompletion(this);
     m_runs.insert(runId, done);
-    const QString source = QStringLiteral(
-                               "(function () {\n"
-                               "  if (!window.kelmorBridge) return false;\n"
-                               "  const runId = %1;\n"
-                               "  Promise.resolve().then(async function () {\n%2\n}).then(\n"
-                               "    function (value) { window.kelmorBridge.finishRun(runId, true, value); },\n"
-                               "    function (error) { window.kelmorBridge.finishRun(runId, false, null,"
-                               " error && error.message ? error.message : String(error)); });\n"
-                               "  return true;\n"
-                               "})()")
-                               .arg(jsonLiteral(runId), functionBody);
+    const QString source
+        = QStringLiteral("(function () {\n"
+                         "  if (!window.kelmorBridge) return false;\n"
+                         "  const runId = %1;\n"
+                         "  Promise.resolve().then(async function () {\n%2\n}).then(\n"
+                         "    function (value) { window.kelmorBridge.finishRun(runId, true, value); },\n"
+                         "    function (error) { window.kelmorBridge.finishRun(runId, false, null,"
+                         " error && error.message ? error.message : String(error)); });\n"
+                         "  return true;\n"
+                         "})()")
+              .arg(jsonLiteral(runId), functionBody);
     QPointer<WebView> self(this);
     QPointer<RunCompletion> guard(done);
     const QVariant started = co_await run(source, kIsolatedWorld);
     if (!self || !guard)
-        co_return AsyncCallResult{};
+        co_return AsyncCallResult {};
     if (!started.toBool() && !done->result) {
         m_runs.remove(runId);
         done->deleteLater();
@@ -373,7 +376,7 @@ void WebView::abandonRuns()
     const auto runs = std::exchange(m_runs, {});
     for (const QPointer<QObject> &completion : runs) {
         if (auto *done = qobject_cast<RunCompletion *>(completion.data()))
-            done->finish(AsyncCallResult{});
+            done->finish(AsyncCallResult {});
     }
 }
 
@@ -394,7 +397,7 @@ QCoro::Task<> WebView::serveHandler(QString name, QJsonArray args, QString callI
         }
     }
     if (self) {
-        const QByteArray array = QJsonDocument(QJsonArray{result}).toJson(QJsonDocument::Compact);
+        const QByteArray array = QJsonDocument(QJsonArray {result}).toJson(QJsonDocument::Compact);
         Q_EMIT m_host->handlerFinished(callId, QString::fromUtf8(array.mid(1, array.size() - 2)));
     }
 }

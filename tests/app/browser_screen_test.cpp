@@ -3,8 +3,8 @@
 #include "platform/debug_console.h"
 #include "test_main.h"
 
-#include <QComboBox>
 #include "platform/blocking_wait.h"
+#include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -64,8 +64,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("site");
         QTest::addColumn<bool>("star");
         QTest::newRow("valid pair") << "United States" << kEsta << "United States" << kEsta << true;
-        QTest::newRow("unknown site of a known country") << "Singapore" << "https://example.org/" << "Singapore"
-                                                         << kIca << false;
+        QTest::newRow("unknown site of a known country") << "Singapore"
+                                                         << "https://example.org/"
+                                                         << "Singapore" << kIca << false;
         QTest::newRow("unknown country") << "Atlantis" << kEsta << "Thailand" << kTdac << false;
     }
 
@@ -105,9 +106,7 @@ private Q_SLOTS:
 
         const QString site = QStringLiteral("http://eservices.ica.gov.sg/sgarrivalcard/");
         waitForTask(h.browser().onSitePicked(site));
-        QVERIFY(QTest::qWaitFor([&] {
-            return h.browser().webView()->url() == QUrl(site);
-        }));
+        QVERIFY(QTest::qWaitFor([&] { return h.browser().webView()->url() == QUrl(site); }));
         QCOMPARE(h.browser().addressField, site);
     }
 
@@ -122,7 +121,8 @@ private Q_SLOTS:
         QVERIFY(starFilled(h));
         QVERIFY(h.waitForToast(QStringLiteral("Set SG Arrival Card as homepage")));
         auto reopened = waitForTask(PreferencesStore::open(h.dataDir()));
-        QCOMPARE(reopened->getString(QStringLiteral("launcher.default.country")), QStringLiteral("Singapore"));
+        QCOMPARE(
+            reopened->getString(QStringLiteral("launcher.default.country")), QStringLiteral("Singapore"));
         QCOMPARE(reopened->getString(QStringLiteral("launcher.default.site")), kSgArrival);
     }
 
@@ -187,9 +187,8 @@ private Q_SLOTS:
         QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/spa.html")));
         QSignalSpy updated(&h.browser(), &BrowserScreenState::toolbarUpdated);
         waitForTask(h.browser().webView()->evaluateInMainWorld(QStringLiteral("goToStep(2)")));
-        QVERIFY(QTest::qWaitFor([&] {
-            return h.browser().addressField == QStringLiteral("http://kelmor.test/spa/step2");
-        }));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return h.browser().addressField == QStringLiteral("http://kelmor.test/spa/step2"); }));
         QVERIFY(!updated.isEmpty());
         QVERIFY(button(h, "backButton")->isEnabled());
     }
@@ -201,8 +200,9 @@ private Q_SLOTS:
         WebView *view = h.browser().webView();
         QCOMPARE(h.evaluate(QStringLiteral("document.body.dataset.bridgeSeenByPage")).toString(), "false");
         QCOMPARE(h.evaluate(QStringLiteral("document.body.dataset.transportSeenByPage")).toString(), "false");
-        QCOMPARE(waitForTask(view->evaluateInMainWorld(QStringLiteral("typeof window.kelmorBridge"))).toString(),
-                 "undefined");
+        QCOMPARE(
+            waitForTask(view->evaluateInMainWorld(QStringLiteral("typeof window.kelmorBridge"))).toString(),
+            "undefined");
         QCOMPARE(h.evaluate(QStringLiteral("typeof window.kelmorBridge.callHandler")).toString(), "function");
     }
 
@@ -235,11 +235,11 @@ private Q_SLOTS:
         BrowserHarness h;
         QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/index.html")));
         WebView *view = h.browser().webView();
-        AsyncCallResult answer = waitForTask(view->callAsyncJavaScript(QStringLiteral(
-            "const a = await window.kelmorBridge.callHandler('kelmorCredentialsSubmit', 5);"
-            "const b = await window.kelmorBridge.callHandler('kelmorTdacPhoneSubmit');"
-            "const c = await window.kelmorBridge.callHandler('noSuchHandler', {x: 1});"
-            "return [a, b, c];")));
+        AsyncCallResult answer = waitForTask(view->callAsyncJavaScript(
+            QStringLiteral("const a = await window.kelmorBridge.callHandler('kelmorCredentialsSubmit', 5);"
+                           "const b = await window.kelmorBridge.callHandler('kelmorTdacPhoneSubmit');"
+                           "const c = await window.kelmorBridge.callHandler('noSuchHandler', {x: 1});"
+                           "return [a, b, c];")));
         QVERIFY(answer.value);
         QCOMPARE(answer.value->toArray(), QJsonArray({QJsonValue(), QJsonValue(), QJsonValue()}));
     }

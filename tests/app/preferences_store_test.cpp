@@ -18,16 +18,17 @@ private Q_SLOTS:
         QTemporaryDir dir;
         {
             auto store = waitForTask(PreferencesStore::open(dir.path()));
-            waitForTask(store->setString(QStringLiteral("launcher.default.country"), QStringLiteral("Thailand")));
+            waitForTask(
+                store->setString(QStringLiteral("launcher.default.country"), QStringLiteral("Thailand")));
             waitForTask(store->setStringList(QStringLiteral("passport_profiles"),
-                                                {QStringLiteral("{\"a\":1}"), QStringLiteral("ü • \"quoted\"")}));
+                {QStringLiteral("{\"a\":1}"), QStringLiteral("ü • \"quoted\"")}));
             waitForTask(store->setString(QStringLiteral("gone"), QStringLiteral("x")));
             waitForTask(store->remove(QStringLiteral("gone")));
         }
         auto reopened = waitForTask(PreferencesStore::open(dir.path()));
         QCOMPARE(reopened->getString(QStringLiteral("launcher.default.country")), QStringLiteral("Thailand"));
         QCOMPARE(reopened->getStringList(QStringLiteral("passport_profiles")),
-                 QStringList({QStringLiteral("{\"a\":1}"), QStringLiteral("ü • \"quoted\"")}));
+            QStringList({QStringLiteral("{\"a\":1}"), QStringLiteral("ü • \"quoted\"")}));
         QVERIFY(!reopened->contains(QStringLiteral("gone")));
         // A text is not a list and a list is not a text.
         QVERIFY(!reopened->getStringList(QStringLiteral("launcher.default.country")));
@@ -83,7 +84,9 @@ private Q_SLOTS:
     void unreadableEntryFailsOpen()
     {
         QTemporaryDir dir;
-        { auto store = waitForTask(PreferencesStore::open(dir.path())); }
+        {
+            auto store = waitForTask(PreferencesStore::open(dir.path()));
+        }
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("poke"));
             db.setDatabaseName(dir.filePath(PreferencesStore::fileName()));

@@ -16,6 +16,9 @@ BrowserHarness::BrowserHarness(const std::function<void(PreferencesStore &)> &be
 BrowserHarness::~BrowserHarness()
 {
     m_app.reset();
+    // Page sequences that were waiting on the engine (cookie snapshots, hooks) finish against the
+    // store and state they started with, which therefore outlive the window for a moment.
+    QTest::qWait(500);
     m_state.reset();
     m_preferences.reset();
 }

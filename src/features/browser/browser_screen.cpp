@@ -38,12 +38,18 @@ const QString kLauncherSiteKey = QStringLiteral("launcher.default.site");
 QString jsonText(const QJsonValue &value)
 {
     switch (value.type()) {
-    case QJsonValue::String: return value.toString();
-    case QJsonValue::Bool: return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double: return QString::number(value.toDouble(), 'g', 17);
-    case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
-    default: return {};
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double:
+        return QString::number(value.toDouble(), 'g', 17);
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    default:
+        return {};
     }
 }
 
@@ -204,9 +210,10 @@ void BrowserScreenState::createWidgets()
         const QVariant value = m_profilePicker->itemData(index);
         switchProfile(value.isValid() ? std::optional<QString>(value.toString()) : std::nullopt);
     });
-    m_createProfileButton = iconButton(profileBar, QStringLiteral("createProfileButton"), tr("Create profile"));
-    m_createProfileButton->setText(currentTargetPlatform() == TargetPlatform::Windows ? QStringLiteral("👤+")
-                                                                                      : QStringLiteral("📷"));
+    m_createProfileButton
+        = iconButton(profileBar, QStringLiteral("createProfileButton"), tr("Create profile"));
+    m_createProfileButton->setText(
+        currentTargetPlatform() == TargetPlatform::Windows ? QStringLiteral("👤+") : QStringLiteral("📷"));
     m_createProfileButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     connect(m_createProfileButton, &QToolButton::clicked, this, [this] { onAddProfilePressed(); });
     auto *debugBox = new QWidget(profileBar);
@@ -338,9 +345,9 @@ void BrowserScreenState::refreshProfileBar()
     m_autofillButton->setEnabled(activeProfile(state).has_value());
     m_createProfileButton->setEnabled(true);
     m_createProfileButton->setProperty("busy", importsRunning > 0);
-    m_createProfileButton->setText(importsRunning > 0 ? QStringLiteral("⏳")
-                                   : currentTargetPlatform() == TargetPlatform::Windows ? QStringLiteral("👤+")
-                                                                                       : QStringLiteral("📷"));
+    m_createProfileButton->setText(importsRunning > 0            ? QStringLiteral("⏳")
+            : currentTargetPlatform() == TargetPlatform::Windows ? QStringLiteral("👤+")
+                                                                 : QStringLiteral("📷"));
 }
 
 QString BrowserScreenState::countryLabel(const QString &country)
@@ -402,11 +409,11 @@ QCoro::Task<> BrowserScreenState::onWebViewCreated(WebViewController *handle)
 void BrowserScreenState::registerHandlers()
 {
     webViewController->addJavaScriptHandler(QStringLiteral("kelmorCredentialsSubmit"),
-                                             [this](QJsonArray args) { return handleCredentialsSubmit(args); });
+        [this](QJsonArray args) { return handleCredentialsSubmit(args); });
     webViewController->addJavaScriptHandler(QStringLiteral("kelmorTdacPhoneSubmit"),
-                                            [this](QJsonArray args) { return handleTdacPhoneSubmit(args); });
+        [this](QJsonArray args) { return handleTdacPhoneSubmit(args); });
     webViewController->addJavaScriptHandler(QStringLiteral("kelmorTdacTriggerAutofill"),
-                                            [this](QJsonArray args) { return handleTdacTriggerAutofill(args); });
+        [this](QJsonArray args) { return handleTdacTriggerAutofill(args); });
 }
 
 QCoro::Task<QJsonValue> BrowserScreenState::handleCredentialsSubmit(QJsonArray args)
@@ -415,8 +422,7 @@ QCoro::Task<QJsonValue> BrowserScreenState::handleCredentialsSubmit(QJsonArray a
         co_return QJsonValue();
     const QJsonObject payload = args.first().toObject();
     co_await onCredentialSubmitted(jsonText(payload.value(QLatin1String("username"))),
-                                   jsonText(payload.value(QLatin1String("password"))),
-                                   jsonText(payload.value(QLatin1String("url"))));
+        jsonText(payload.value(QLatin1String("password"))), jsonText(payload.value(QLatin1String("url"))));
     co_return QJsonValue();
 }
 
@@ -425,8 +431,8 @@ QCoro::Task<QJsonValue> BrowserScreenState::handleTdacPhoneSubmit(QJsonArray arg
     if (args.isEmpty() || !args.first().isObject())
         co_return QJsonValue();
     const QJsonObject payload = args.first().toObject();
-    co_await onTdacPhoneSubmitted(jsonText(payload.value(QLatin1String("phone"))),
-                                  jsonText(payload.value(QLatin1String("url"))));
+    co_await onTdacPhoneSubmitted(
+        jsonText(payload.value(QLatin1String("phone"))), jsonText(payload.value(QLatin1String("url"))));
     co_return QJsonValue();
 }
 
@@ -530,9 +536,9 @@ QCoro::Task<> BrowserScreenState::loadLauncherDefaults()
     if (storedCountry) {
         if (const auto *sites = bookmarksOf(*storedCountry)) {
             country = *storedCountry;
-            const bool known = storedSite && std::any_of(sites->begin(), sites->end(), [&](const BookmarkSite &s) {
-                                   return s.url == *storedSite;
-                               });
+            const bool known = storedSite
+                && std::any_of(sites->begin(), sites->end(),
+                    [&](const BookmarkSite &s) { return s.url == *storedSite; });
             site = known ? *storedSite : sites->first().url;
         }
     }
@@ -592,7 +598,8 @@ void BrowserScreenState::onCountryPicked(std::optional<QString> country)
         return;
     const auto *sites = bookmarksOf(*country);
     selectedCountry = *country;
-    selectedSiteUrl = (sites && !sites->isEmpty()) ? std::optional<QString>(sites->first().url) : std::nullopt;
+    selectedSiteUrl
+        = (sites && !sites->isEmpty()) ? std::optional<QString>(sites->first().url) : std::nullopt;
     build();
 }
 
@@ -707,11 +714,6 @@ QCoro::Task<> BrowserScreenState::onProfileCreated(PassportProfile profile)
         });
     }
     toast(QStringLiteral("Created profile: ") + profile.passportNo);
-}
-
-QCoro::Task<std::optional<PassportProfile>> BrowserScreenState::captureWithScanScreen()
-{
-    co_return std::nullopt;
 }
 
 // ---------------------------------------------------------------------------------------------

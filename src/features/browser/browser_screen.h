@@ -169,16 +169,14 @@ private:
 };
 
 // The first or last element of a sequence, or none when it is empty.
-template<class Sequence>
-auto firstOrNull(const Sequence &s) -> std::optional<typename Sequence::value_type>
+template<class Sequence> auto firstOrNull(const Sequence &s) -> std::optional<typename Sequence::value_type>
 {
     if (s.empty())
         return std::nullopt;
     return *s.begin();
 }
 
-template<class Sequence>
-auto lastOrNull(const Sequence &s) -> std::optional<typename Sequence::value_type>
+template<class Sequence> auto lastOrNull(const Sequence &s) -> std::optional<typename Sequence::value_type>
 {
     if (s.empty())
         return std::nullopt;

@@ -5,7 +5,8 @@
 #include <QString>
 
 // One launcher entry.
-struct BookmarkSite {
+struct BookmarkSite
+{
     QString label;
     QString url; // absolute https address, compared with stored values as exact text
 };

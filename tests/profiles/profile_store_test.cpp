@@ -1,0 +1,367 @@
+#include "features/profiles/profile_providers.h"
+#include "features/profiles/profile_repository.h"
+#include "platform/debug_console.h"
+#include "platform/preferences_store.h"
+#include "profile_fixtures.h"
+#include "state/shared_state.h"
+#include "test_main.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString key = SharedPrefsProfileRepository::storageKey;
+
+QString storedText(const PassportProfile &p)
+{
+    return QString::fromUtf8(p.toCompactJson());
+}
+
+// QCoro::waitFor never returns when the task throws: the failure is caught in a coroutine of ours.
+QCoro::Task<QString> failureOf(QCoro::Task<> task)
+{
+    try {
+        co_await task;
+    } catch (const PreferencesError &e) {
+        co_return QString::fromStdString(e.what());
+    }
+    co_return QString();
+}
+
+} // namespace
+
+class ProfileStoreTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void emptyStore();
+    void addStoresCopiesUnderNewIds();
+    void quickSuccessiveOperationsLoseNothing();
+    void removeKeepsOrderAndRewritesUnknownIds();
+    void addPhoneNumber_data();
+    void addPhoneNumber();
+    void unreadableElementsSurviveWrites();
+    void unreadableValueSurvivesWrites();
+    void writeErrorReachesCallerAndKeepsState();
+    void activeIdStartsWithFirstStoredProfile();
+    void activeIdOutlivesItsProfile();
+
+private:
+    // A store of its own for each test, in the test process's data folder.
+    std::unique_ptr<PreferencesStore> openStore();
+    void seed(const QStringList &texts);
+
+    QString m_dir;
+    std::unique_ptr<PreferencesStore> m_store;
+    QStringList m_console;
+};
+
+std::unique_ptr<PreferencesStore> ProfileStoreTest::openStore()
+{
+    return QCoro::waitFor(PreferencesStore::open(m_dir));
+}
+
+void ProfileStoreTest::seed(const QStringList &texts)
+{
+    QCoro::waitFor(m_store->setStringList(key, texts));
+}
+
+void ProfileStoreTest::init()
+{
+    static int counter = 0;
+    m_dir = QDir(PreferencesStore::defaultDataDir()).filePath(u"store-%1"_s.arg(++counter));
+    m_store = openStore();
+    m_console.clear();
+    DebugConsole::setObserver([this](const QString &line) { m_console << line; });
+}
+
+void ProfileStoreTest::cleanup()
+{
+    DebugConsole::setObserver(nullptr);
+    m_store.reset();
+}
+
+void ProfileStoreTest::emptyStore()
+{
+    SharedState state(m_store.get());
+    QVERIFY(profilesProvider(state).state().isEmpty());
+    QCOMPARE(activeProfileIdProvider(state).value(), std::nullopt);
+    QCOMPARE(activeProfile(state), std::nullopt);
+    QVERIFY(!m_store->contains(key));
+}
+
+void ProfileStoreTest::addStoresCopiesUnderNewIds()
+{
+    SharedPrefsProfileRepository repository(*m_store);
+    PassportProfile given = fullProfile(); // carries an id of its own, which must not be kept
+    const PassportProfile first = QCoro::waitFor(repository.add(given));
+    const PassportProfile second = QCoro::waitFor(repository.add(given));
+
+    for (const PassportProfile &added : {first, second}) {
+        QCOMPARE(added.id.size(), 36);
+        QCOMPARE(QUuid(added.id).version(), QUuid::Random);
+        QVERIFY(added.id != given.id);
+        PassportProfile sameButId = added;
+        sameButId.id = given.id;
+        QCOMPARE(sameButId, given); // every other field copied, phone list included
+    }
+    QVERIFY(first.id != second.id);
+    QCOMPARE(repository.load(), (QList<PassportProfile> {first, second}));
+    QCOMPARE(m_store->getStringList(key), (QStringList {storedText(first), storedText(second)}));
+
+    // On disk too, not only in the store's memory.
+    m_store.reset();
+    m_store = openStore();
+    QCOMPARE(SharedPrefsProfileRepository(*m_store).load(), (QList<PassportProfile> {first, second}));
+}
+
+void ProfileStoreTest::quickSuccessiveOperationsLoseNothing()
+{
+    SharedState state(m_store.get());
+    ProfilesController &controller = profilesProvider(state);
+    QSignalSpy changed(&controller, &ProfilesController::stateChanged);
+
+    // Started back to back; neither waits for the other's write.
+    auto a = controller.add(capturedProfile(u"A1"_s));
+    auto b = controller.add(capturedProfile(u"B2"_s));
+    QCoro::waitFor(a);
+    QCoro::waitFor(b);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(controller.state().size(), 2);
+    QCOMPARE(controller.state()[0].passportNo, u"A1"_s);
+    QCOMPARE(controller.state()[1].passportNo, u"B2"_s);
+
+    // A phone number and a deletion, again without waiting in between.
+    const QString firstId = controller.state()[0].id;
+    const QString secondId = controller.state()[1].id;
+    auto phone = controller.addPhoneNumber(secondId, u"0812345678"_s);
+    auto gone = controller.remove(firstId);
+    auto third = controller.add(capturedProfile(u"C3"_s));
+    QCoro::waitFor(phone);
+    QCoro::waitFor(gone);
+    QCoro::waitFor(third);
+    QCOMPARE(controller.state().size(), 2);
+    QCOMPARE(controller.state()[0].id, secondId);
+    QCOMPARE(controller.state()[0].phoneNumbers, QStringList {u"0812345678"_s});
+    QCOMPARE(controller.state()[1].passportNo, u"C3"_s);
+
+    m_store.reset();
+    m_store = openStore();
+    QCOMPARE(SharedPrefsProfileRepository(*m_store).load(), controller.state());
+}
+
+void ProfileStoreTest::removeKeepsOrderAndRewritesUnknownIds()
+{
+    SharedState state(m_store.get());
+    ProfilesController &controller = profilesProvider(state);
+    for (const QString &no : {u"A"_s, u"B"_s, u"C"_s})
+        QCoro::waitFor(controller.add(capturedProfile(no)));
+    // The controller's add leaves the new profile last: the add-profile flow relies on it.
+    QCOMPARE(controller.state().last().passportNo, u"C"_s);
+    const QList<PassportProfile> before = controller.state();
+
+    QCoro::waitFor(controller.remove(before[1].id));
+    QCOMPARE(controller.state(), (QList<PassportProfile> {before[0], before[2]}));
+
+    QSignalSpy writes(m_store.get(), &PreferencesStore::changed);
+    QSignalSpy changed(&controller, &ProfilesController::stateChanged);
+    QCoro::waitFor(controller.remove(u"no-such-id"_s));
+    QCOMPARE(writes.count(), 1);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(controller.state(), (QList<PassportProfile> {before[0], before[2]}));
+}
+
+void ProfileStoreTest::addPhoneNumber_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<bool>("knownProfile");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("first number") << QStringList() << true << u"0812345678"_s << QStringList {u"0812345678"_s}
+                                  << true;
+    QTest::newRow("appended after the others")
+        << QStringList {u"111"_s} << true << u"222"_s << QStringList {u"111"_s, u"222"_s} << true;
+    QTest::newRow("trimmed before storing")
+        << QStringList() << true << u"  333 \t"_s << QStringList {u"333"_s} << true;
+    QTest::newRow("stored numbers cleaned on write")
+        << QStringList {u" 111 "_s, u""_s, u"   "_s, u"222"_s} << true << u"333"_s
+        << QStringList {u"111"_s, u"222"_s, u"333"_s} << true;
+    QTest::newRow("blank-only number")
+        << QStringList {u" 111 "_s} << true << u" \t "_s << QStringList {u" 111 "_s} << false;
+    QTest::newRow("empty number") << QStringList() << true << QString() << QStringList() << false;
+    QTest::newRow("unknown profile") << QStringList {u"111"_s} << false << u"222"_s << QStringList {u"111"_s}
+                                     << false;
+    QTest::newRow("duplicate after trimming both keeps stored form")
+        << QStringList {u" 111 "_s, u""_s} << true << u"111  "_s << QStringList {u" 111 "_s, u""_s} << false;
+}
+
+void ProfileStoreTest::addPhoneNumber()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(bool, knownProfile);
+    QFETCH(QString, number);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, written);
+
+    PassportProfile other = capturedProfile(u"OTHER"_s);
+    other.id = u"other"_s;
+    other.phoneNumbers = {u" 111 "_s};
+    PassportProfile target = capturedProfile(u"TARGET"_s);
+    target.id = u"target"_s;
+    target.phone = u"+49 30 1"_s;
+    target.phoneNumbers = stored;
+    seed({storedText(other), storedText(target)});
+
+    SharedState state(m_store.get());
+    ProfilesController &controller = profilesProvider(state);
+    QSignalSpy writes(m_store.get(), &PreferencesStore::changed);
+    QSignalSpy changed(&controller, &ProfilesController::stateChanged);
+    QCoro::waitFor(controller.addPhoneNumber(knownProfile ? target.id : u"missing"_s, number));
+
+    QCOMPARE(writes.count(), written ? 1 : 0);
+    QCOMPARE(changed.count(), 1); // replaced also when nothing changed
+    PassportProfile updated = target;
+    updated.phoneNumbers = expected;
+    QCOMPARE(controller.state(), (QList<PassportProfile> {other, updated})); // phone untouched, order kept
+    QCOMPARE(SharedPrefsProfileRepository(*m_store).load(), controller.state());
+}
+
+void ProfileStoreTest::unreadableElementsSurviveWrites()
+{
+    PassportProfile a = capturedProfile(u"A"_s);
+    a.id = u"a"_s;
+    PassportProfile b = capturedProfile(u"B"_s);
+    b.id = u"b"_s;
+    const QString notJson = u"{\"id\":\"x\", PASSPORT-SECRET"_s;
+    const QString notObject = u"[\"PASSPORT-SECRET\"]"_s;
+    const QString notProfile = u"{\"id\":\"c\",\"passportNo\":\"PASSPORT-SECRET\"}"_s;
+    seed({storedText(a), notJson, notObject, storedText(b), notProfile});
+
+    SharedState state(m_store.get());
+    ProfilesController &controller = profilesProvider(state);
+    QCOMPARE(controller.state(), (QList<PassportProfile> {a, b}));
+    // One line for each unreadable element, naming its place and never its content.
+    QCOMPARE(m_console.size(), 3);
+    QVERIFY2(m_console[0].contains(u"2 of 5"_s), qPrintable(m_console[0]));
+    QVERIFY2(m_console[1].contains(u"3 of 5"_s), qPrintable(m_console[1]));
+    QVERIFY2(m_console[2].contains(u"5 of 5"_s), qPrintable(m_console[2]));
+    QVERIFY2(m_console[2].contains(u"\"issuingCountry\""_s), qPrintable(m_console[2]));
+    for (const QString &line : std::as_const(m_console))
+        QVERIFY2(!line.contains(u"SECRET"_s), qPrintable(line));
+
+    QCoro::waitFor(controller.add(capturedProfile(u"C"_s)));
+    const PassportProfile c = controller.state().last();
+    QCoro::waitFor(controller.remove(a.id));
+    QCoro::waitFor(controller.addPhoneNumber(b.id, u"0812"_s));
+    PassportProfile bWithPhone = b;
+    bWithPhone.phoneNumbers = {u"0812"_s};
+    QCOMPARE(controller.state(), (QList<PassportProfile> {bWithPhone, c}));
+
+    const QStringList expected {notJson, notObject, storedText(bWithPhone), notProfile, storedText(c)};
+    QCOMPARE(m_store->getStringList(key), expected);
+    // save() with a whole list keeps them too.
+    QCoro::waitFor(profileRepositoryProvider(state).save({c, bWithPhone}));
+    QCOMPARE(m_store->getStringList(key),
+        (QStringList {notJson, notObject, storedText(c), notProfile, storedText(bWithPhone)}));
+    m_store.reset();
+    m_store = openStore();
+    QCOMPARE(m_store->getStringList(key)->size(), 5);
+}
+
+void ProfileStoreTest::unreadableValueSurvivesWrites()
+{
+    // A plain text where the list belongs is not dropped by the next write either.
+    QCoro::waitFor(m_store->setString(key, u"legacy value"_s));
+    SharedState state(m_store.get());
+    ProfilesController &controller = profilesProvider(state);
+    QVERIFY(controller.state().isEmpty());
+    QCOMPARE(m_console.size(), 1);
+    QCoro::waitFor(controller.add(capturedProfile(u"A"_s)));
+    QCOMPARE(controller.state().size(), 1);
+    QCOMPARE(m_store->getStringList(key)->first(), u"legacy value"_s);
+}
+
+void ProfileStoreTest::writeErrorReachesCallerAndKeepsState()
+{
+    SharedState state(m_store.get());
+    ProfilesController &controller = profilesProvider(state);
+    QCoro::waitFor(controller.add(capturedProfile(u"A"_s)));
+    const QList<PassportProfile> before = controller.state();
+
+    {
+        // Another connection takes the table away: the store's next commit fails.
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"saboteur"_s);
+        db.setDatabaseName(m_store->filePath());
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(u"DROP TABLE preferences"_s));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(u"saboteur"_s);
+
+    QSignalSpy changed(&controller, &ProfilesController::stateChanged);
+    const QString id = before[0].id;
+    // One after another: each fails on its own write.
+    const QStringList errors {
+        QCoro::waitFor(failureOf(controller.add(capturedProfile(u"B"_s)))),
+        QCoro::waitFor(failureOf(controller.remove(id))),
+        QCoro::waitFor(failureOf(controller.addPhoneNumber(id, u"0812"_s))),
+    };
+    for (const QString &error : errors)
+        QVERIFY2(error.startsWith(u"Could not save your settings"_s), qPrintable(error));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(controller.state(), before);
+    // The store's view went back to what the disk holds.
+    QCOMPARE(SharedPrefsProfileRepository(*m_store).load(), before);
+}
+
+void ProfileStoreTest::activeIdStartsWithFirstStoredProfile()
+{
+    PassportProfile a = capturedProfile(u"A"_s);
+    a.id = u"a"_s;
+    PassportProfile b = capturedProfile(u"B"_s);
+    b.id = u"b"_s;
+    seed({storedText(a), storedText(b)});
+
+    for (int start = 0; start < 2; ++start) { // at every start, not only the first
+        SharedState state(m_store.get());
+        QCOMPARE(activeProfileIdProvider(state).value(), std::optional<QString>(u"a"_s));
+        QCOMPARE(activeProfile(state), a);
+        activeProfileIdProvider(state).set(u"b"_s);
+        QCOMPARE(activeProfile(state), b);
+    }
+    QVERIFY(!m_store->keys().join(u' ').contains(u"active"_s, Qt::CaseInsensitive));
+}
+
+void ProfileStoreTest::activeIdOutlivesItsProfile()
+{
+    SharedState state(m_store.get());
+    // Fixed at first use: a profile added later does not become active by itself.
+    QCOMPARE(activeProfileIdProvider(state).value(), std::nullopt);
+    ProfilesController &controller = profilesProvider(state);
+    QCoro::waitFor(controller.add(capturedProfile(u"A"_s)));
+    QCOMPARE(activeProfileIdProvider(state).value(), std::nullopt);
+
+    const QString id = controller.state().first().id;
+    activeProfileIdProvider(state).set(id);
+    QCOMPARE(activeProfile(state)->id, id);
+    QCoro::waitFor(controller.remove(id));
+    QCOMPARE(activeProfileIdProvider(state).value(), std::optional<QString>(id));
+    QCOMPARE(activeProfile(state), std::nullopt);
+}
+
+KELMOR_TEST_MAIN(ProfileStoreTest)
+#include "profile_store_test.moc"
