@@ -2,6 +2,8 @@
 // (new preferences store, new window each time; the web engine starts once per process, so the
 // first figure includes Chromium's own start). Prints each run and the median.
 #include "app/kelmor_app.h"
+#include "app/router.h"
+#include "app/screen.h"
 #include "platform/blocking_wait.h"
 #include "platform/preferences_store.h"
 #include "platform/toaster.h"

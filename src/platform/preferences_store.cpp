@@ -114,7 +114,9 @@ public:
                 "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"));
             q.addBindValue(key);
             q.addBindValue(isList ? QStringLiteral("list") : QStringLiteral("text"));
-            q.addBindValue(isList ? encodeList(value->toStringList()) : value->toString());
+            // A null QString would bind as SQL NULL; empty text is still a text.
+            const QString text = isList ? encodeList(value->toStringList()) : value->toString();
+            q.addBindValue(text.isNull() ? QStringLiteral("") : text);
         }
         if (!q.exec())
             return q.lastError().text();

@@ -22,6 +22,7 @@ private Q_SLOTS:
                 store->setString(QStringLiteral("launcher.default.country"), QStringLiteral("Thailand")));
             waitForTask(store->setStringList(QStringLiteral("passport_profiles"),
                 {QStringLiteral("{\"a\":1}"), QStringLiteral("ü • \"quoted\"")}));
+            waitForTask(store->setString(QStringLiteral("empty"), QString()));
             waitForTask(store->setString(QStringLiteral("gone"), QStringLiteral("x")));
             waitForTask(store->remove(QStringLiteral("gone")));
         }
@@ -30,6 +31,7 @@ private Q_SLOTS:
         QCOMPARE(reopened->getStringList(QStringLiteral("passport_profiles")),
             QStringList({QStringLiteral("{\"a\":1}"), QStringLiteral("ü • \"quoted\"")}));
         QVERIFY(!reopened->contains(QStringLiteral("gone")));
+        QCOMPARE(reopened->getString(QStringLiteral("empty")), QString());
         // A text is not a list and a list is not a text.
         QVERIFY(!reopened->getStringList(QStringLiteral("launcher.default.country")));
         QVERIFY(!reopened->getString(QStringLiteral("passport_profiles")));
