@@ -8,15 +8,14 @@
 
 namespace {
 
-struct DeleteLater {
+struct DeleteLater
+{
     void operator()(QObject *object) const { object->deleteLater(); }
 };
 
-template<class Job>
-using JobPtr = std::unique_ptr<Job, DeleteLater>;
+template<class Job> using JobPtr = std::unique_ptr<Job, DeleteLater>;
 
-template<class Job>
-JobPtr<Job> makeJob(const QString &service, const QString &key)
+template<class Job> JobPtr<Job> makeJob(const QString &service, const QString &key)
 {
     JobPtr<Job> job(new Job(service));
     // The job is ours until we are done reading its result, so it must not delete itself.
@@ -29,10 +28,11 @@ JobPtr<Job> makeJob(const QString &service, const QString &key)
 
 QCoro::Task<> run(QKeychain::Job &job)
 {
-    bool finished = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &job, [&finished] { finished = true; });
+    // Noted as well as awaited, in case a backend finishes inside start().
+    auto finished = std::make_shared<bool>(false);
+    QObject::connect(&job, &QKeychain::Job::finished, &job, [finished] { *finished = true; });
     job.start();
-    if (!finished)
+    if (!*finished)
         co_await qCoro(&job, &QKeychain::Job::finished);
 }
 
@@ -56,7 +56,8 @@ QCoro::Task<> run(QKeychain::Job &job)
     QString detail = job.errorString().trimmed();
     while (detail.endsWith(QLatin1Char('.')))
         detail.chop(1);
-    const QString message = detail.isEmpty() ? summary + QLatin1Char('.') : summary + QStringLiteral(": ") + detail + QLatin1Char('.');
+    const QString message = detail.isEmpty() ? summary + QLatin1Char('.')
+                                             : summary + QStringLiteral(": ") + detail + QLatin1Char('.');
     throw SecretStoreError(message.toStdString());
 }
 

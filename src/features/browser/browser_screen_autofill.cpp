@@ -4,19 +4,34 @@
 #include "autofill/autofill_engine_ios.h"
 #include "platform/debug_console.h"
 #include "platform/target_platform.h"
-#include "platform/web_view.h" // browser_screen.h holds a QPointer<WebView>
+#include "platform/web_view.h"
 
 #include <QDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <QCoro/QCoroSignal>
 
 #include <memory>
+
+namespace {
+
+// The console never gets passport data: the text typed into a country field (the passport's
+// country code) stays in the on-screen sheet only.
+QString withoutPassportData(const QString &line)
+{
+    static const QRegularExpression typed(QStringLiteral(":typed=.*:final=.*:pick="));
+    QString out = line;
+    out.replace(typed, QStringLiteral(":typed=(hidden):final=(hidden):pick="));
+    return out;
+}
+
+} // namespace
 
 namespace {
 
@@ -38,7 +53,8 @@ Q_SIGNALS:
 
 // Ends a run in every case, an error escaping the engine included: frees the next run and tells
 // whoever waits on it.
-struct RunEnd {
+struct RunEnd
+{
     QPointer<BrowserScreenState> state;
     ~RunEnd()
     {
@@ -117,7 +133,7 @@ QCoro::Task<> BrowserScreenState::autoFill(PassportProfile profile)
         co_return;
     }
     autofillRunning = true;
-    const RunEnd runEnd{this};
+    const RunEnd runEnd {this};
     QPointer self = this;
 
     toast(QStringLiteral("Autofilling ") + currentUri.host() + QStringLiteral("..."));
@@ -139,7 +155,7 @@ QCoro::Task<> BrowserScreenState::autoFill(PassportProfile profile)
     const QString log = debugLog(result);
     DebugConsole::print(QStringLiteral("=== Kelmor Autofill Debug Start ==="));
     for (const QString &line : log.split(QLatin1Char('\n')))
-        DebugConsole::print(line);
+        DebugConsole::print(withoutPassportData(line));
     DebugConsole::print(QStringLiteral("=== Kelmor Autofill Debug End ==="));
 
     const QPointer<QDialog> sheet = makeDebugSheet(screen.window(), log);

@@ -31,13 +31,15 @@ QString scriptResource(const QString &path)
 // The login fill script with the user name and the password written in as JSON string literals.
 QString loginFillScript(const SavedCredential &credential)
 {
-    QString arguments =
-        QString::fromUtf8(QJsonDocument(QJsonArray{credential.username, credential.password}).toJson(QJsonDocument::Compact));
+    QString arguments = QString::fromUtf8(
+        QJsonDocument(QJsonArray {credential.username, credential.password}).toJson(QJsonDocument::Compact));
     arguments = arguments.mid(1, arguments.size() - 2);
     // JSON allows these two separators raw inside strings; escape them all the same so the literal
     // reads the same to any script parser.
-    arguments.replace(QChar(0x2028), QLatin1String("\\u2028")).replace(QChar(0x2029), QLatin1String("\\u2029"));
-    return QStringLiteral("(\n%1\n)(%2)").arg(scriptResource(QStringLiteral(":/scripts/login_fill.js")), arguments);
+    arguments.replace(QChar(0x2028), QLatin1String("\\u2028"))
+        .replace(QChar(0x2029), QLatin1String("\\u2029"));
+    return QStringLiteral("(\n%1\n)(%2)")
+        .arg(scriptResource(QStringLiteral(":/scripts/login_fill.js")), arguments);
 }
 
 // The answer of a dialog opened without blocking: the code it finished with, or none when it was
@@ -70,13 +72,14 @@ QCoro::Task<bool> askToSavePassword(QWidget *parent, QString host, QString usern
     dialog->setModal(true);
 
     auto *column = new QVBoxLayout(dialog);
-    auto *text =
-        new QLabel(QStringLiteral("Save login for ") + host + QStringLiteral(" to this profile?\n\nUsername: ") + username,
-                   dialog);
+    auto *text = new QLabel(QStringLiteral("Save login for ") + host
+            + QStringLiteral(" to this profile?\n\nUsername: ") + username,
+        dialog);
     text->setObjectName(QStringLiteral("savePasswordText"));
     // Page-supplied text: never interpret it as markup.
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
+    text->setMinimumWidth(340);
     column->addWidget(text);
 
     auto *buttons = new QHBoxLayout;
@@ -108,7 +111,8 @@ QCoro::Task<bool> askToSavePassword(QWidget *parent, QString host, QString usern
 bool BrowserScreenState::looksLikeLoginPage(const QUrl &address)
 {
     const QString text = address.toString(QUrl::RemoveUserInfo).toLower();
-    for (const QLatin1String word : {QLatin1String("login"), QLatin1String("signin"), QLatin1String("logon")}) {
+    for (const QLatin1String word :
+        {QLatin1String("login"), QLatin1String("signin"), QLatin1String("logon")}) {
         if (text.contains(word))
             return true;
     }
@@ -127,7 +131,8 @@ QCoro::Task<> BrowserScreenState::injectCredentialSubmitHook(WebViewController *
     }
 }
 
-QCoro::Task<> BrowserScreenState::onCredentialSubmitted(QString username, QString password, QString pageAddress)
+QCoro::Task<> BrowserScreenState::onCredentialSubmitted(
+    QString username, QString password, QString pageAddress)
 {
     if (username.isEmpty() || password.isEmpty())
         co_return;

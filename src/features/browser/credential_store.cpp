@@ -12,7 +12,7 @@ namespace {
 // The compact JSON text of one value, made by the JSON encoder (an array of one, brackets removed).
 QString jsonText(const QJsonValue &value)
 {
-    const QString array = QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
+    const QString array = QString::fromUtf8(QJsonDocument(QJsonArray {value}).toJson(QJsonDocument::Compact));
     return array.mid(1, array.size() - 2);
 }
 
@@ -36,7 +36,7 @@ QString SavedCredential::toJson() const
 
 std::optional<SavedCredential> SavedCredential::fromJson(const QJsonObject &json)
 {
-    SavedCredential credential{
+    SavedCredential credential {
         textForm(json.value(QLatin1String("username"))),
         textForm(json.value(QLatin1String("password"))),
         textForm(json.value(QLatin1String("host"))),
@@ -101,14 +101,15 @@ QCoro::Task<std::optional<SavedCredential>> ProfileCredentialStore::read(QString
     co_return credential;
 }
 
-QCoro::Task<> ProfileCredentialStore::save(QString profileId, QString host, QString username, QString password)
+QCoro::Task<> ProfileCredentialStore::save(
+    QString profileId, QString host, QString username, QString password)
 {
     PreferencesStore &preferences = state.sharedPreferences();
     const QString entryKey = key(profileId, host);
     // The secret first: if the OS store refuses it, the preferences store is left untouched.
     // Values are named before each co_await: g++ 12 destroys brace-initialised temporaries inside a
     // co_await expression twice.
-    const QString entry = SavedCredential{username, QString(), host}.toJson();
+    const QString entry = SavedCredential {username, QString(), host}.toJson();
     co_await secrets.write(entryKey, password);
     co_await preferences.setString(entryKey, entry);
 }

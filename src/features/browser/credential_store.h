@@ -12,7 +12,8 @@
 class SharedState;
 
 // One saved website login. A value: a change builds a new record.
-struct SavedCredential {
+struct SavedCredential
+{
     QString username;
     QString password;
     QString host;

@@ -15,8 +15,8 @@ class AutofillEngine
 public:
     // Classifies address and fills the page if it is a supported form. Pages that are not get an
     // empty result with their site name, and nothing is injected.
-    QCoro::Task<FillRunResult> fill(WebViewController *webView, bool debug, PassportProfile profile,
-                                    QUrl address);
+    QCoro::Task<FillRunResult> fill(
+        WebViewController *webView, bool debug, PassportProfile profile, QUrl address);
 
     // Takes over the TDAC page's "Retrieve with Passport" button; see tdac_button_hijack.h.
     QCoro::Task<> injectTdacButtonHijack(WebViewController *webView, bool debug);

@@ -4,8 +4,8 @@
 #include "site_fills.h"
 #include "tdac_button_hijack.h"
 
-QCoro::Task<FillRunResult> AutofillEngineIos::fill(WebViewController *webView, bool debug,
-                                                   PassportProfile profile, QUrl address)
+QCoro::Task<FillRunResult> AutofillEngineIos::fill(
+    WebViewController *webView, bool debug, PassportProfile profile, QUrl address)
 {
     const SupportedSite site = PageDetector::detect(address);
     switch (site) {
@@ -18,11 +18,11 @@ QCoro::Task<FillRunResult> AutofillEngineIos::fill(WebViewController *webView, b
     case SupportedSite::unknown:
         break;
     }
-    co_return FillRunResult{supportedSiteName(site), {}};
+    co_return FillRunResult {supportedSiteName(site), {}};
 }
 
-QCoro::Task<FillRunResult> AutofillEngineIos::fillTdac(WebViewController *webView, PassportProfile profile,
-                                                       bool debug)
+QCoro::Task<FillRunResult> AutofillEngineIos::fillTdac(
+    WebViewController *webView, PassportProfile profile, bool debug)
 {
     return SiteFills::tdac(webView, std::move(profile), debug, QStringLiteral("tdac:ios:start"));
 }

@@ -14,8 +14,8 @@ class WebViewController;
 class AutofillEngineIos
 {
 public:
-    QCoro::Task<FillRunResult> fill(WebViewController *webView, bool debug, PassportProfile profile,
-                                    QUrl address);
+    QCoro::Task<FillRunResult> fill(
+        WebViewController *webView, bool debug, PassportProfile profile, QUrl address);
 
     // Takes over the TDAC page's "Retrieve with Passport" button; see tdac_button_hijack.h.
     QCoro::Task<> injectTdacButtonHijack(WebViewController *webView, bool debug);

@@ -21,7 +21,8 @@ using FieldLists = QList<QPair<QString, QStringList>>;
 
 // The outcome of one field, or one line of the filling script's debug log
 // (key "_debug:" followed by a running number).
-struct FillFieldResult {
+struct FillFieldResult
+{
     QString key;
     bool ok = false;
     std::optional<QString> note;
@@ -30,7 +31,8 @@ struct FillFieldResult {
 };
 
 // The outcome of one autofill run. Debug lines never count as filled or failed.
-struct FillRunResult {
+struct FillRunResult
+{
     QString site;
     QList<FillFieldResult> results;
 

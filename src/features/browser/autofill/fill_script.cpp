@@ -12,7 +12,7 @@ namespace {
 QString jsonString(const QString &text)
 {
     // QJsonDocument only writes arrays and objects; strip the brackets of a one-element array.
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    const QByteArray array = QJsonDocument(QJsonArray {text}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
@@ -72,7 +72,7 @@ std::optional<QString> textOf(const QJsonValue &v)
 
 FillFieldResult rowOf(const QJsonObject &entry)
 {
-    return FillFieldResult{
+    return FillFieldResult {
         textOf(entry.value(QLatin1String("key"))).value_or(QString()),
         entry.value(QLatin1String("ok")) == QJsonValue(true),
         textOf(entry.value(QLatin1String("note"))),
@@ -93,15 +93,15 @@ QString FillScriptInput::toJson() const
 }
 
 QString FillScript::build(const FillScriptInput &input, const QString &bodyResource,
-                          const QList<QPair<QString, QString>> &substitutions)
+    const QList<QPair<QString, QString>> &substitutions)
 {
     static const QString common = readResource(QStringLiteral(":/autofill/scripts/fill_common.js"));
     QString body = readResource(QStringLiteral(":/autofill/scripts/") + bodyResource);
     for (const auto &[name, value] : substitutions)
         body.replace(QLatin1String("{{") + name + QLatin1String("}}"), jsonString(value));
     // The shared routines sit inside the async function, so the whole text stays one expression.
-    return QLatin1String("      (async () => {\n        const input = ") + input.toJson() + QLatin1String(";\n")
-        + common + body;
+    return QLatin1String("      (async () => {\n        const input = ") + input.toJson()
+        + QLatin1String(";\n") + common + body;
 }
 
 QCoro::Task<QJsonValue> FillScript::run(WebViewController *webView, QString script)
@@ -122,11 +122,11 @@ QJsonArray FillScript::toList(const QJsonValue &answer, bool decodeText)
     if (answer.isArray())
         return answer.toArray();
     if (decodeText && answer.isString() && answer.toString().startsWith(QLatin1Char('['))) {
-        QJsonParseError error{};
+        QJsonParseError error {};
         const QJsonDocument doc = QJsonDocument::fromJson(answer.toString().toUtf8(), &error);
         if (error.error != QJsonParseError::NoError || !doc.isArray())
             throw FillAnswerError("The filling script answered with text that is not a JSON list ("
-                                  + error.errorString().toStdString() + ").");
+                + error.errorString().toStdString() + ").");
         return doc.array();
     }
     return {};

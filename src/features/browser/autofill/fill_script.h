@@ -15,11 +15,12 @@ class WebViewController;
 
 // The input object of a filling script. Written by hand rather than through QJsonObject, which
 // sorts its keys: the scripts visit "values" in the mapping's order.
-struct FillScriptInput {
+struct FillScriptInput
+{
     FieldValues values;
     FieldLists selectors;
     std::optional<FieldLists> labels; // TDAC only
-    std::optional<bool> debug;        // TDAC only
+    std::optional<bool> debug; // TDAC only
 
     // Compact JSON, non-ASCII characters as they are, keys in the order above.
     QString toJson() const;
@@ -40,7 +41,7 @@ namespace FillScript {
 // body (a resource under :/autofill/scripts/). Each "{{name}}" in the body is replaced by the
 // JSON text of its value in substitutions.
 QString build(const FillScriptInput &input, const QString &bodyResource,
-              const QList<QPair<QString, QString>> &substitutions = {});
+    const QList<QPair<QString, QString>> &substitutions = {});
 
 // Runs the script as an asynchronous function body; only when that call itself fails, evaluates it
 // as a plain expression. An error of that second attempt is passed on.

@@ -11,8 +11,8 @@ class WebViewController;
 namespace SiteFills {
 
 // startMessage is the script's first debug line ("tdac:start" or "tdac:ios:start").
-QCoro::Task<FillRunResult> tdac(WebViewController *webView, PassportProfile profile, bool debug,
-                                QString startMessage);
+QCoro::Task<FillRunResult> tdac(
+    WebViewController *webView, PassportProfile profile, bool debug, QString startMessage);
 QCoro::Task<FillRunResult> tm30(WebViewController *webView, PassportProfile profile);
 QCoro::Task<FillRunResult> evus(WebViewController *webView, PassportProfile profile);
 

@@ -1,0 +1,532 @@
+// Page classification, the site mappings, the script input and the reading of script answers —
+// everything of an autofill run that does not need a page.
+
+#include "test_main.h"
+
+#include "features/browser/autofill/autofill_engine.h"
+#include "features/browser/autofill/autofill_engine_ios.h"
+#include "features/browser/autofill/fill_script.h"
+#include "features/browser/autofill/mappings/evus_mapping.h"
+#include "features/browser/autofill/mappings/tdac_mapping.h"
+#include "features/browser/autofill/mappings/tm30_mapping.h"
+#include "features/browser/autofill/page_detector.h"
+#include "platform/web_view_controller.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(SupportedSite)
+Q_DECLARE_METATYPE(FieldValues)
+
+namespace {
+
+PassportProfile profile()
+{
+    PassportProfile p;
+    p.id = u"p1"_s;
+    p.passportNo = u"E12345678"_s;
+    p.issuingCountry = u"CHN"_s;
+    p.nationality = u"TWN"_s;
+    p.givenName = u"WEI"_s;
+    p.surname = u"ZHANG"_s;
+    p.middleName = u"MING"_s;
+    p.sex = u"Female"_s;
+    p.dateOfBirthIso = u"1990-05-07"_s;
+    p.placeOfBirth = u"SHANGHAI"_s;
+    p.placeOfIssue = u"BEIJING"_s;
+    p.expiryDateIso = u"2030-01-01"_s;
+    p.phone = u"13800000000"_s;
+    return p;
+}
+
+QString valueOf(const FieldValues &values, const QString &key)
+{
+    for (const auto &[k, v] : values) {
+        if (k == key)
+            return v;
+    }
+    return u"<missing>"_s;
+}
+
+QStringList keysOf(const FieldValues &values)
+{
+    QStringList keys;
+    for (const auto &pair : values)
+        keys << pair.first;
+    return keys;
+}
+
+// QCoro::waitFor never returns when the task throws: catch inside a coroutine instead.
+template<class T> QCoro::Task<std::optional<QString>> errorOf(QCoro::Task<T> task)
+{
+    try {
+        co_await std::move(task);
+    } catch (const std::exception &e) {
+        co_return QString::fromUtf8(e.what());
+    }
+    co_return std::nullopt;
+}
+
+QJsonArray parse(const QByteArray &json)
+{
+    return QJsonDocument::fromJson(json).array();
+}
+
+// Records what an engine asks of the web view; answers as told.
+class RecordingWebView : public WebViewController
+{
+public:
+    bool asyncThrows = false;
+    AsyncCallResult asyncAnswer;
+    QJsonValue evaluateAnswer;
+    bool evaluateThrows = false;
+    QStringList asyncBodies;
+    QStringList evaluated;
+
+    QUrl url() const override { return {}; }
+    QCoro::Task<> loadUrl(const QUrl &) override { co_return; }
+    QCoro::Task<> reload() override { co_return; }
+    void goBack() override { }
+    void goForward() override { }
+    QCoro::Task<bool> canGoBack() override { co_return false; }
+    QCoro::Task<bool> canGoForward() override { co_return false; }
+    QCoro::Task<QJsonValue> evaluateJavascript(const QString &source) override
+    {
+        evaluated << source;
+        if (evaluateThrows)
+            throw std::runtime_error("The page could not evaluate the script.");
+        co_return evaluateAnswer;
+    }
+    QCoro::Task<AsyncCallResult> callAsyncJavaScript(const QString &body) override
+    {
+        asyncBodies << body;
+        if (asyncThrows)
+            throw std::runtime_error("The page has no bridge.");
+        co_return asyncAnswer;
+    }
+    void addJavaScriptHandler(const QString &, Handler) override { }
+    CookieManager &cookieManager() override { std::abort(); }
+};
+
+} // namespace
+
+class AutofillUnitTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void detect_data();
+    void detect();
+
+    void tdacValues_data();
+    void tdacValues();
+    void tdacKeysAndCountries();
+    void tm30Values_data();
+    void tm30Values();
+    void evusValues_data();
+    void evusValues();
+
+    void inputKeepsOrderAndText();
+    void envelopeIsOneExpression();
+
+    void toList_data();
+    void toList();
+    void badJsonTextThrows();
+    void rowsByKeyMergesInPlace();
+    void rowsInOrderKeepsEveryEntry();
+    void countsIgnoreDebugRows();
+
+    void runFallsBackOnlyWhenTheCallFails();
+    void unsupportedPagesInjectNothing_data();
+    void unsupportedPagesInjectNothing();
+    void answersBecomeRows_data();
+    void answersBecomeRows();
+    void unreadableAnswerEndsTheFill();
+};
+
+void AutofillUnitTest::detect_data()
+{
+    QTest::addColumn<QUrl>("address");
+    QTest::addColumn<SupportedSite>("site");
+    QTest::newRow("tdac") << QUrl(u"https://tdac.immigration.go.th/arrival-card/#/home"_s)
+                          << SupportedSite::tdac;
+    QTest::newRow("tdac upper case") << QUrl(u"HTTPS://TDAC.IMMIGRATION.GO.TH/"_s) << SupportedSite::tdac;
+    QTest::newRow("tdac before visa") << QUrl(u"https://tdac-visa.example.com/"_s) << SupportedSite::tdac;
+    QTest::newRow("tm30") << QUrl(u"https://tm30.immigration.go.th/tm30/#/login"_s) << SupportedSite::tm30;
+    QTest::newRow("tm30 path upper case")
+        << QUrl(u"https://tm30.immigration.go.th/TM30/x"_s) << SupportedSite::tm30;
+    QTest::newRow("tm30 host without its path")
+        << QUrl(u"https://tm30.immigration.go.th/home"_s) << SupportedSite::unknown;
+    QTest::newRow("tm30 path only in query")
+        << QUrl(u"https://tm30.immigration.go.th/?p=/tm30/"_s) << SupportedSite::unknown;
+    QTest::newRow("tm30 path only in fragment")
+        << QUrl(u"https://tm30.immigration.go.th/#/tm30/"_s) << SupportedSite::unknown;
+    QTest::newRow("tm30 path elsewhere")
+        << QUrl(u"https://visa.example.com/tm30/"_s) << SupportedSite::genericVisa;
+    QTest::newRow("evus") << QUrl(u"https://www.evus.gov/#/enroll"_s) << SupportedSite::evus;
+    QTest::newRow("evus wins over tdac") << QUrl(u"https://tdac.evus.gov/"_s) << SupportedSite::evus;
+    QTest::newRow("generic visa") << QUrl(u"https://www.evisa.gov.vn/"_s) << SupportedSite::genericVisa;
+    QTest::newRow("visa only in path") << QUrl(u"https://example.com/visa/tdac"_s) << SupportedSite::unknown;
+    QTest::newRow("unknown") << QUrl(u"https://example.com/"_s) << SupportedSite::unknown;
+    QTest::newRow("empty") << QUrl() << SupportedSite::unknown;
+}
+
+void AutofillUnitTest::detect()
+{
+    QFETCH(QUrl, address);
+    QFETCH(SupportedSite, site);
+    QCOMPARE(PageDetector::detect(address), site);
+}
+
+void AutofillUnitTest::tdacValues_data()
+{
+    QTest::addColumn<PassportProfile>("profile");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+
+    const PassportProfile p = profile();
+    QTest::newRow("surname") << p << u"familyName"_s << u"ZHANG"_s;
+    QTest::newRow("date parts kept as written") << p << u"birthMonth"_s << u"05"_s;
+    QTest::newRow("day") << p << u"birthDay"_s << u"07"_s;
+    QTest::newRow("year") << p << u"birthYear"_s << u"1990"_s;
+    PassportProfile badDate = p;
+    badDate.dateOfBirthIso = u"1990-05"_s;
+    QTest::newRow("two date parts") << badDate << u"birthYear"_s << QString();
+    badDate.dateOfBirthIso = u"1990-05-07-1"_s;
+    QTest::newRow("four date parts") << badDate << u"birthDay"_s << QString();
+    PassportProfile noMiddle = p;
+    noMiddle.middleName.reset();
+    QTest::newRow("no middle name") << noMiddle << u"middleName"_s << QString();
+    QTest::newRow("province from place of issue") << p << u"province"_s << u"BEIJING"_s;
+    PassportProfile noIssuePlace = p;
+    noIssuePlace.placeOfIssue.reset();
+    QTest::newRow("province from place of birth") << noIssuePlace << u"province"_s << u"SHANGHAI"_s;
+    noIssuePlace.placeOfBirth.reset();
+    QTest::newRow("no province") << noIssuePlace << u"province"_s << QString();
+    QTest::newRow("phone without list") << p << u"phoneNo"_s << u"13800000000"_s;
+    PassportProfile captured = p;
+    captured.phoneNumbers = {u"111"_s, u"  0812345678 "_s};
+    QTest::newRow("last captured phone, trimmed") << captured << u"phoneNo"_s << u"0812345678"_s;
+    PassportProfile noPhone = p;
+    noPhone.phone.reset();
+    QTest::newRow("no phone at all") << noPhone << u"phoneNo"_s << QString();
+    noPhone.phone = u" 123 "_s;
+    QTest::newRow("phone trimmed") << noPhone << u"phoneNo"_s << u"123"_s;
+}
+
+void AutofillUnitTest::tdacValues()
+{
+    QFETCH(PassportProfile, profile);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QCOMPARE(valueOf(TdacFieldMapping::values(profile), key), value);
+}
+
+void AutofillUnitTest::tdacKeysAndCountries()
+{
+    const FieldValues values = TdacFieldMapping::values(profile());
+    QCOMPARE(keysOf(values),
+        QStringList({u"familyName"_s, u"firstName"_s, u"middleName"_s, u"passportNo"_s, u"nationality"_s,
+            u"birthYear"_s, u"birthMonth"_s, u"birthDay"_s, u"gender"_s, u"residenceCountry"_s, u"province"_s,
+            u"phoneNo"_s}));
+    // Both lists take the issuing state, not the passport's nationality field.
+    QCOMPARE(valueOf(values, u"nationality"_s), u"CHN"_s);
+    QCOMPARE(valueOf(values, u"residenceCountry"_s), u"CHN"_s);
+    // Every key but gender and phone has selectors, and the tables name no unknown key.
+    QStringList selectorKeys;
+    for (const auto &pair : TdacFieldMapping::selectors())
+        selectorKeys << pair.first;
+    for (const auto &pair : TdacFieldMapping::labels())
+        QVERIFY2(keysOf(values).contains(pair.first), qPrintable(pair.first));
+    QCOMPARE(selectorKeys.size(), 11);
+    QVERIFY(!selectorKeys.contains(u"gender"_s));
+}
+
+void AutofillUnitTest::tm30Values_data()
+{
+    QTest::addColumn<PassportProfile>("profile");
+    QTest::addColumn<QStringList>("expected"); // the values in the mapping's order
+
+    const PassportProfile p = profile();
+    QTest::newRow("full") << p
+                          << QStringList {u"E12345678"_s, u"WEI"_s, u"MING"_s, u"ZHANG"_s, u"07"_s, u"05"_s,
+                                 u"1990"_s, u"TWN"_s, u"Female"_s, u"13800000000"_s};
+    PassportProfile other = p;
+    other.middleName.reset();
+    other.phone.reset();
+    other.phoneNumbers = {u"0812345678"_s}; // captured on the arrival card: not used here
+    other.dateOfBirthIso = u"19900507"_s;
+    QTest::newRow("no middle, no phone, one date part")
+        << other
+        << QStringList {u"E12345678"_s, u"WEI"_s, QString(), u"ZHANG"_s, QString(), QString(), QString(),
+               u"TWN"_s, u"Female"_s, QString()};
+}
+
+void AutofillUnitTest::tm30Values()
+{
+    QFETCH(PassportProfile, profile);
+    QFETCH(QStringList, expected);
+    const FieldValues values = Tm30FieldMapping::values(profile);
+    QCOMPARE(keysOf(values),
+        QStringList({u"passportNo"_s, u"firstName"_s, u"middleName"_s, u"lastName"_s, u"dobDay"_s,
+            u"dobMonth"_s, u"dobYear"_s, u"nationality"_s, u"gender"_s, u"phone"_s}));
+    QStringList got;
+    for (const auto &pair : values)
+        got << pair.second;
+    QCOMPARE(got, expected);
+}
+
+void AutofillUnitTest::evusValues_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QStringList>("expected"); // day, month, year
+
+    QTest::newRow("leading zeros dropped") << u"1990-05-07"_s << QStringList {u"7"_s, u"May"_s, u"1990"_s};
+    QTest::newRow("january") << u"2001-1-31"_s << QStringList {u"31"_s, u"January"_s, u"2001"_s};
+    QTest::newRow("december") << u"2001-12-01"_s << QStringList {u"1"_s, u"December"_s, u"2001"_s};
+    QTest::newRow("month 00") << u"1990-00-07"_s << QStringList {u"7"_s, QString(), u"1990"_s};
+    QTest::newRow("month 13") << u"1990-13-07"_s << QStringList {u"7"_s, QString(), u"1990"_s};
+    QTest::newRow("not numbers") << u"1990-ab-x7"_s << QStringList {QString(), QString(), u"1990"_s};
+    QTest::newRow("blank in number") << u"1990- 5-7 "_s << QStringList {QString(), QString(), u"1990"_s};
+    QTest::newRow("no separators") << u"19900507"_s << QStringList {QString(), QString(), QString()};
+    QTest::newRow("empty") << QString() << QStringList {QString(), QString(), QString()};
+}
+
+void AutofillUnitTest::evusValues()
+{
+    QFETCH(QString, date);
+    QFETCH(QStringList, expected);
+    PassportProfile p = profile();
+    p.dateOfBirthIso = date;
+    const FieldValues values = EvusFieldMapping::values(p);
+    QCOMPARE(keysOf(values),
+        QStringList(
+            {u"surname"_s, u"givenName"_s, u"birthDay"_s, u"birthMonth"_s, u"birthYear"_s, u"hasVisa"_s}));
+    QCOMPARE(QStringList({values[2].second, values[3].second, values[4].second}), expected);
+    QCOMPARE(values[0].second, u"ZHANG"_s);
+    QCOMPARE(values[5].second, u"Yes"_s);
+}
+
+void AutofillUnitTest::inputKeepsOrderAndText()
+{
+    // Keys deliberately out of alphabetical order, and text that needs escaping.
+    const FillScriptInput input {{{u"zeta"_s, u"Grüße \"q\" \\ </script>"_s}, {u"alpha"_s, u"李\n"_s}},
+        {{u"zeta"_s, {u"input[name=\"a\" i]"_s, u"#b"_s}}}, FieldLists {{u"zeta"_s, {u"Family Name"_s}}},
+        true};
+    const QString json = input.toJson();
+    QCOMPARE(json,
+        uR"({"values":{"zeta":"Grüße \"q\" \\ </script>","alpha":"李\n"},)"
+        uR"("selectors":{"zeta":["input[name=\"a\" i]","#b"]},"labels":{"zeta":["Family Name"]},"debug":true})"_s);
+    // And it is the JSON it claims to be.
+    QJsonParseError error {};
+    QJsonDocument::fromJson(json.toUtf8(), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+
+    const FillScriptInput plain {{{u"a"_s, u"b"_s}}, {}, {}, {}};
+    QCOMPARE(plain.toJson(), uR"({"values":{"a":"b"},"selectors":{}})"_s);
+}
+
+void AutofillUnitTest::envelopeIsOneExpression()
+{
+    const FillScriptInput input {{{u"k"_s, u"v"_s}}, {}, {}, {}};
+    for (const QString &body : {u"tdac_fill.js"_s, u"tm30_fill.js"_s, u"evus_fill.js"_s}) {
+        const QString script = FillScript::build(input, body, {{u"startMessage"_s, u"tdac:start"_s}});
+        QVERIFY2(script.startsWith(uR"(      (async () => {
+        const input = {"values":{"k":"v"},"selectors":{}};
+)"_s),
+            qPrintable(body));
+        QVERIFY2(script.trimmed().endsWith(u"})();"_s), qPrintable(body));
+        QVERIFY2(!script.contains(u"{{"_s), qPrintable(body));
+        QVERIFY2(script.contains(u"const setNativeValue"_s), qPrintable(body));
+    }
+    const QString tdac
+        = FillScript::build(input, u"tdac_fill.js"_s, {{u"startMessage"_s, u"tdac:ios:start"_s}});
+    QVERIFY(tdac.contains(u"dbg(\"tdac:ios:start\")"_s));
+}
+
+void AutofillUnitTest::toList_data()
+{
+    QTest::addColumn<QJsonValue>("answer");
+    QTest::addColumn<bool>("decodeText");
+    QTest::addColumn<int>("size");
+
+    const QJsonArray list = parse(R"([{"key":"a","ok":true}])");
+    QTest::newRow("list") << QJsonValue(list) << true << 1;
+    QTest::newRow("list, evus") << QJsonValue(list) << false << 1;
+    QTest::newRow("json text") << QJsonValue(u"[{\"key\":\"a\"},{\"key\":\"b\"}]"_s) << true << 2;
+    QTest::newRow("json text, evus") << QJsonValue(u"[{\"key\":\"a\"}]"_s) << false << 0;
+    QTest::newRow("no value") << QJsonValue() << true << 0;
+    QTest::newRow("undefined") << QJsonValue(QJsonValue::Undefined) << true << 0;
+    QTest::newRow("object") << QJsonValue(QJsonObject {{u"key"_s, u"a"_s}}) << true << 0;
+    QTest::newRow("other text") << QJsonValue(u"done"_s) << true << 0;
+    QTest::newRow("text with leading blank") << QJsonValue(u" [1]"_s) << true << 0;
+    QTest::newRow("number") << QJsonValue(3) << true << 0;
+}
+
+void AutofillUnitTest::toList()
+{
+    QFETCH(QJsonValue, answer);
+    QFETCH(bool, decodeText);
+    QFETCH(int, size);
+    QCOMPARE(FillScript::toList(answer, decodeText).size(), size);
+}
+
+void AutofillUnitTest::badJsonTextThrows()
+{
+    QVERIFY_THROWS_EXCEPTION(FillAnswerError, FillScript::toList(QJsonValue(u"[{\"key\":"_s), true));
+    // Only text that claims to be a list is decoded; for EVUS it is not read at all.
+    QCOMPARE(FillScript::toList(QJsonValue(u"[{\"key\":"_s), false).size(), 0);
+}
+
+void AutofillUnitTest::rowsByKeyMergesInPlace()
+{
+    const QJsonArray list = parse(R"([
+        {"key":"a","ok":true,"note":"filled"},
+        "junk", 5, null,
+        {"ok":true,"note":"no key"},
+        {"key":"","ok":true},
+        {"key":"b","ok":"true","note":"filled"},
+        {"key":"a","ok":false,"note":"not_found"},
+        {"key":7,"ok":1},
+        {"key":"c","ok":true}
+    ])");
+    const QList<FillFieldResult> rows = FillScript::rowsByKey(list);
+    const QList<FillFieldResult> expected {
+        {u"a"_s, false, u"not_found"_s}, // replaced, kept its place
+        {u"b"_s, false, u"filled"_s}, // only the boolean true is ok
+        {u"7"_s, false, std::nullopt},
+        {u"c"_s, true, std::nullopt},
+    };
+    QCOMPARE(rows, expected);
+}
+
+void AutofillUnitTest::rowsInOrderKeepsEveryEntry()
+{
+    const QJsonArray list = parse(R"([
+        {"key":"a","ok":true,"note":"filled"},
+        {"key":"a","ok":false,"note":"not_found"},
+        {"ok":true},
+        "junk"
+    ])");
+    const QList<FillFieldResult> expected {
+        {u"a"_s, true, u"filled"_s},
+        {u"a"_s, false, u"not_found"_s},
+        {QString(), true, std::nullopt},
+        {QString(), false, std::nullopt},
+    };
+    QCOMPARE(FillScript::rowsInOrder(list), expected);
+}
+
+void AutofillUnitTest::countsIgnoreDebugRows()
+{
+    const FillRunResult result {u"tdac"_s,
+        {{u"_debug:1"_s, true, u"tdac:start"_s}, {u"familyName"_s, true, u"filled"_s},
+            {u"_debug:2"_s, false, u"odd"_s}, {u"nationality"_s, false, u"filled"_s},
+            {u"gender"_s, false, u"radio_not_found"_s}, {u"_debugger"_s, true, {}}}};
+    QCOMPARE(result.successCount(), 1);
+    QCOMPARE(result.failCount(), 2);
+    QCOMPARE(result.dataResults().size(), 3);
+    QCOMPARE(result.debugResults().size(), 3);
+    QCOMPARE(result.debugResults().first().note, u"tdac:start"_s);
+}
+
+void AutofillUnitTest::runFallsBackOnlyWhenTheCallFails()
+{
+    const QString script = u"(async () => { return []; })()"_s;
+    {
+        RecordingWebView view;
+        view.asyncAnswer = {std::nullopt, u"boom"_s}; // a rejection is an answer: no fallback
+        QCOMPARE(QCoro::waitFor(FillScript::run(&view, script)), QJsonValue());
+        QCOMPARE(view.asyncBodies, QStringList {u"return "_s + script + u";"_s});
+        QVERIFY(view.evaluated.isEmpty());
+    }
+    {
+        RecordingWebView view;
+        view.asyncThrows = true;
+        view.evaluateAnswer = QJsonValue(u"[]"_s);
+        QCOMPARE(QCoro::waitFor(FillScript::run(&view, script)), QJsonValue(u"[]"_s));
+        QCOMPARE(view.evaluated, QStringList {script});
+    }
+    {
+        RecordingWebView view;
+        view.asyncThrows = true;
+        view.evaluateThrows = true;
+        const auto error = QCoro::waitFor(errorOf(FillScript::run(&view, script)));
+        QCOMPARE(error, u"The page could not evaluate the script."_s);
+    }
+}
+
+void AutofillUnitTest::unsupportedPagesInjectNothing_data()
+{
+    QTest::addColumn<bool>("ios");
+    QTest::addColumn<QUrl>("address");
+    QTest::addColumn<QString>("site");
+    QTest::newRow("unknown") << false << QUrl(u"https://example.com/"_s) << u"unknown"_s;
+    QTest::newRow("generic visa") << false << QUrl(u"https://www.evisa.gov.vn/"_s) << u"genericVisa"_s;
+    QTest::newRow("ios unknown") << true << QUrl(u"https://example.com/"_s) << u"unknown"_s;
+    QTest::newRow("ios evus") << true << QUrl(u"https://www.evus.gov/"_s) << u"evus"_s;
+}
+
+void AutofillUnitTest::unsupportedPagesInjectNothing()
+{
+    QFETCH(bool, ios);
+    QFETCH(QUrl, address);
+    QFETCH(QString, site);
+    RecordingWebView view;
+    const FillRunResult result = ios
+        ? QCoro::waitFor(AutofillEngineIos().fill(&view, true, profile(), address))
+        : QCoro::waitFor(AutofillEngine().fill(&view, true, profile(), address));
+    QCOMPARE(result.site, site);
+    QVERIFY(result.results.isEmpty());
+    QVERIFY(view.asyncBodies.isEmpty());
+    QVERIFY(view.evaluated.isEmpty());
+}
+
+void AutofillUnitTest::answersBecomeRows_data()
+{
+    QTest::addColumn<QUrl>("address");
+    QTest::addColumn<QJsonValue>("answer");
+    QTest::addColumn<QString>("site");
+    QTest::addColumn<int>("rows");
+
+    const QString text = uR"([{"key":"a","ok":true},{"key":"a","ok":false}])"_s;
+    const QUrl tdac(u"http://tdac.immigration.go.th/arrival-card/"_s);
+    const QUrl tm30(u"http://tm30.immigration.go.th/tm30/"_s);
+    const QUrl evus(u"http://www.evus.gov/"_s);
+    QTest::newRow("tdac text, merged by key") << tdac << QJsonValue(text) << u"tdac"_s << 1;
+    QTest::newRow("tm30 text, one row per entry") << tm30 << QJsonValue(text) << u"tm30"_s << 2;
+    QTest::newRow("evus text is not read") << evus << QJsonValue(text) << u"evus"_s << 0;
+    QTest::newRow("evus list") << evus << QJsonValue(parse(text.toUtf8())) << u"evus"_s << 2;
+    QTest::newRow("tdac no value") << tdac << QJsonValue() << u"tdac"_s << 0;
+}
+
+void AutofillUnitTest::answersBecomeRows()
+{
+    QFETCH(QUrl, address);
+    QFETCH(QJsonValue, answer);
+    QFETCH(QString, site);
+    QFETCH(int, rows);
+    RecordingWebView view;
+    view.asyncAnswer = {answer, std::nullopt};
+    const FillRunResult result = QCoro::waitFor(AutofillEngine().fill(&view, false, profile(), address));
+    QCOMPARE(result.site, site);
+    QCOMPARE(result.results.size(), rows);
+    QCOMPARE(view.asyncBodies.size(), 1);
+    QVERIFY(view.asyncBodies.first().startsWith(
+        u"return       (async () => {\n        const input = {\"values\":"_s));
+}
+
+void AutofillUnitTest::unreadableAnswerEndsTheFill()
+{
+    RecordingWebView view;
+    view.asyncAnswer = {QJsonValue(u"[{\"key\":"_s), std::nullopt};
+    const QUrl tdac(u"http://tdac.immigration.go.th/arrival-card/"_s);
+    const auto error = QCoro::waitFor(errorOf(AutofillEngine().fill(&view, false, profile(), tdac)));
+    QVERIFY(error.has_value());
+    QVERIFY2(error->contains(u"not a JSON list"_s), qPrintable(*error));
+}
+
+KELMOR_TEST_MAIN(AutofillUnitTest)
+#include "autofill_unit_test.moc"

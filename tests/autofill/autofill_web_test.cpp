@@ -1,0 +1,589 @@
+// Autofill runs in the real web engine, on fixture pages served at the forms' real host names.
+// The pages keep their own model of every field (like the sites' frameworks) and publish it in
+// <pre id="state">, so each test checks what the form itself accepted, not what the DOM shows.
+
+#include "test_main.h"
+
+#include "browser_harness.h"
+#include "features/browser/autofill/autofill_engine.h"
+#include "features/browser/autofill/autofill_engine_ios.h"
+#include "platform/debug_console.h"
+
+#include <QDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kTdac = u"http://tdac.immigration.go.th/arrival-card/"_s;
+
+PassportProfile traveller()
+{
+    PassportProfile p;
+    p.id = u"p-zhang"_s;
+    p.passportNo = u"E12345678"_s;
+    p.issuingCountry = u"CHN"_s;
+    p.nationality = u"TWN"_s; // the arrival card takes the issuing state instead
+    p.givenName = u"WEI"_s;
+    p.surname = u"ZHANG"_s;
+    p.middleName = u"MING"_s;
+    p.sex = u"Female"_s;
+    p.dateOfBirthIso = u"1990-05-07"_s;
+    p.placeOfBirth = u"SHANGHAI"_s;
+    p.placeOfIssue = u"BEIJING"_s;
+    p.expiryDateIso = u"2031-01-01"_s;
+    p.phone = u"13800000000"_s;
+    p.phoneNumbers = {u"0811111111"_s, u" 0812345678 "_s};
+    return p;
+}
+
+// The rows a run reports, as "key|ok|note" texts, easy to compare and to read in a failure.
+QStringList rowsOf(const QList<FillFieldResult> &rows)
+{
+    QStringList out;
+    for (const FillFieldResult &r : rows)
+        out << r.key + u'|' + (r.ok ? u"true"_s : u"false"_s) + u'|' + r.note.value_or(u"<none>"_s);
+    return out;
+}
+
+QStringList notesOf(const QList<FillFieldResult> &rows)
+{
+    QStringList out;
+    for (const FillFieldResult &r : rows)
+        out << r.note.value_or(QString());
+    return out;
+}
+
+// The debug lines of a field found through its validation container.
+QStringList byContainer(const QString &container, const QString &key)
+{
+    return {u"tdac:found_field_by_attr:"_s + container + u" for:"_s + key, u"tdac:found_field_for: "_s + key};
+}
+
+} // namespace
+
+class AutofillWebTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    // The engines on their own.
+    void tdacFillsEveryField();
+    void tdacWithoutChinaOption();
+    void tdacFindsFieldsByTheirLabels();
+    void tdacGender_data();
+    void tdacGender();
+    void tm30();
+    void evus();
+    void evusIsNotFilledOnApplePlatforms();
+
+    // The run as the browser screen drives it.
+    void unknownPageIsLeftAlone();
+    void debugReport();
+    void debugReportWithoutDebugLines();
+    void noReportWithDebugOff();
+    void secondRunIsRefused();
+    void rejectedScriptGivesNoRows();
+    void navigationEndsTheRun();
+    void unreadableAnswerEndsTheRunWithoutSummary();
+
+private:
+    BrowserScreenState &browser() { return m_harness->browser(); }
+    WebView &view() { return *m_harness->waitForWebView(); }
+    // Loads url and, for a fixture form, waits until its framework has published its fields.
+    void open(const QString &url, bool fixtureForm = true);
+    QJsonObject pageState();
+    QJsonValue evaluate(const QString &script) { return m_harness->evaluate(script); }
+    FillRunResult fill(bool debug, const PassportProfile &profile, bool ios = false);
+    // Starts autoFill as the Autofill button does and waits until it ends; closes the debug
+    // sheet when one opens.
+    bool runAutoFill(const PassportProfile &profile, int timeoutMs = 60000);
+    // The console lines between the banners of the debug report.
+    QStringList debugConsoleReport() const;
+    QDialog *debugSheet() { return m_harness->app().findChild<QDialog *>(u"autofillDebugSheet"_s); }
+
+    std::unique_ptr<BrowserHarness> m_harness;
+    QStringList m_console;
+};
+
+void AutofillWebTest::initTestCase()
+{
+    m_harness = std::make_unique<BrowserHarness>();
+    QVERIFY(m_harness->waitForWebView());
+    DebugConsole::setObserver([this](const QString &line) { m_console << line; });
+    // A page at a host none of the forms lives on, with a field any of the scripts would take.
+    TestServer::instance().route(u"/forms/unknown.html"_s, [](const TestServer::Request &) {
+        TestServer::Response r;
+        r.body = R"(<!DOCTYPE html><html><body><form>
+            <input name="familyName" placeholder="Family Name" aria-label="Surname">
+            <select aria-label="Day"><option value="">Day</option><option>7</option></select>
+            </form></body></html>)";
+        return r;
+    });
+}
+
+void AutofillWebTest::init()
+{
+    browser().debugEnabled = false;
+    m_console.clear();
+}
+
+void AutofillWebTest::cleanup()
+{
+    // A failed test must not leave a run behind for the next one.
+    (void)QTest::qWaitFor(
+        [&] {
+            if (QDialog *sheet = debugSheet(); sheet && sheet->isVisible())
+                sheet->reject();
+            return !browser().autofillRunning;
+        },
+        60000);
+}
+
+void AutofillWebTest::cleanupTestCase()
+{
+    DebugConsole::setObserver(nullptr);
+    m_harness.reset();
+}
+
+void AutofillWebTest::open(const QString &url, bool fixtureForm)
+{
+    QVERIFY2(m_harness->navigate(url), qPrintable(u"The page did not load: "_s + url));
+    QVERIFY(QTest::qWaitFor([&] { return browser().currentUri == QUrl(url); }, 5000));
+    if (fixtureForm)
+        QVERIFY(QTest::qWaitFor([&] { return !pageState().isEmpty(); }, 5000));
+}
+
+QStringList AutofillWebTest::debugConsoleReport() const
+{
+    const qsizetype start = m_console.indexOf(u"=== Kelmor Autofill Debug Start ==="_s);
+    const qsizetype end = m_console.indexOf(u"=== Kelmor Autofill Debug End ==="_s);
+    if (start < 0 || end < start)
+        return {};
+    return m_console.mid(start + 1, end - start - 1);
+}
+
+QJsonObject AutofillWebTest::pageState()
+{
+    const QJsonValue text = evaluate(u"(() => { const s = document.getElementById('state');"
+                                     " return s ? s.textContent : ''; })()"_s);
+    return QJsonDocument::fromJson(text.toString().toUtf8()).object().value(u"values"_s).toObject();
+}
+
+FillRunResult AutofillWebTest::fill(bool debug, const PassportProfile &profile, bool ios)
+{
+    const QUrl address = view().url();
+    if (ios)
+        return QCoro::waitFor(AutofillEngineIos().fill(&view(), debug, profile, address));
+    return QCoro::waitFor(AutofillEngine().fill(&view(), debug, profile, address));
+}
+
+bool AutofillWebTest::runAutoFill(const PassportProfile &profile, int timeoutMs)
+{
+    QSignalSpy finished(&browser(), &BrowserScreenState::autofillFinished);
+    browser().autoFill(profile);
+    return QTest::qWaitFor(
+        [&] {
+            if (QDialog *sheet = debugSheet(); sheet && sheet->isVisible())
+                sheet->reject();
+            return finished.count() > 0;
+        },
+        timeoutMs);
+}
+
+void AutofillWebTest::tdacFillsEveryField()
+{
+    open(kTdac + u"traveller.html"_s);
+    evaluate(u"window.scrollTo(0, 400)"_s);
+    const FillRunResult result = fill(true, traveller());
+
+    QCOMPARE(result.site, u"tdac"_s);
+    // Every row and debug line, in the order of events: the country of residence first, the
+    // nationality late, each field found through its validation container where it has one.
+    QStringList expected {u"tdac:start"_s, u"tdac:starting_fill_sequence"_s};
+    expected << byContainer(u"countryResDesc"_s, u"residenceCountry"_s)
+             << u"tdac:fillComboLike:residenceCountry"_s << u"tdac:filled: residenceCountry ok=true"_s;
+    for (const QString &key : {u"familyName"_s, u"firstName"_s, u"middleName"_s, u"passportNo"_s})
+        expected << byContainer(key, key) << u"tdac:filled: "_s + key + u" ok=true"_s;
+    for (const QString &key : {u"birthYear"_s, u"birthMonth"_s, u"birthDay"_s})
+        expected << u"tdac:found_field_for: "_s + key << u"tdac:filled: "_s + key + u" ok=true"_s;
+    expected << u"tdac:gender:looking_for:female"_s
+             << u"tdac:gender:found_clicking:MAT-RADIO-BUTTON id=mat-radio-3"_s
+             << u"tdac:filled:gender ok=true"_s;
+    expected << u"tdac:found_field_for: phoneNo"_s << u"tdac:filled: phoneNo ok=true"_s;
+    expected << byContainer(u"nationalityDesc"_s, u"nationality"_s) << u"tdac:fillComboLike:nationality"_s
+             << u"tdac:filled: nationality ok=true"_s;
+    expected << u"tdac:found_field_for: province"_s << u"tdac:fillComboLike:province"_s
+             << u"tdac:filled: province ok=true"_s << u"tdac:fill_sequence_complete"_s;
+    QCOMPARE(notesOf(result.debugResults()), expected);
+    for (int i = 0; i < result.debugResults().size(); ++i)
+        QCOMPARE(result.debugResults().at(i).key, u"_debug:%1"_s.arg(i + 1));
+
+    QStringList rows;
+    for (const QString &key : {u"residenceCountry"_s, u"familyName"_s, u"firstName"_s, u"middleName"_s,
+             u"passportNo"_s, u"birthYear"_s, u"birthMonth"_s, u"birthDay"_s, u"gender"_s, u"phoneNo"_s,
+             u"nationality"_s, u"province"_s})
+        rows << key + u"|true|filled"_s;
+    QCOMPARE(rowsOf(result.dataResults()), rows);
+    QCOMPARE(result.successCount(), 12);
+    QCOMPARE(result.failCount(), 0);
+
+    const QJsonObject state = pageState();
+    const QJsonObject want {
+        {u"familyName"_s, u"ZHANG"_s},
+        {u"firstName"_s, u"WEI"_s},
+        {u"middleName"_s, u"MING"_s},
+        {u"passportNo"_s, u"E12345678"_s},
+        {u"nationality"_s, u"CHN : CHINESE"_s},
+        {u"birthDay"_s, u"07"_s},
+        {u"birthMonth"_s, u"05"_s},
+        {u"birthYear"_s, u"1990"_s},
+        {u"gender"_s, u"F"_s},
+        {u"residenceCountry"_s, u"CHN : CHINA"_s},
+        {u"province"_s, u"BEIJING"_s},
+        {u"phoneNo"_s, u"0812345678"_s},
+    };
+    QCOMPARE(state, want);
+    QCOMPARE(evaluate(u"document.getElementById('mat-radio-3-input').checked"_s), QJsonValue(true));
+    QCOMPARE(evaluate(u"document.getElementById('mat-radio-2-input').checked"_s), QJsonValue(false));
+    // The hidden date decoy stays empty; the window ends at the top.
+    QCOMPARE(evaluate(u"document.getElementById('mat-input-90').value"_s), QJsonValue(u""_s));
+    QCOMPARE(evaluate(u"window.scrollY"_s).toDouble(), 0.0);
+}
+
+void AutofillWebTest::tdacWithoutChinaOption()
+{
+    open(kTdac + u"traveller-no-china.html"_s);
+    const FillRunResult result = fill(true, traveller());
+
+    QCOMPARE(result.site, u"tdac"_s);
+    const QStringList rows = rowsOf(result.dataResults());
+    QCOMPARE(rows.first(), u"residenceCountry|false|filled"_s);
+    QVERIFY2(rows.contains(u"nationality|false|filled"_s), qPrintable(rows.join(u", "_s)));
+    QCOMPARE(result.failCount(), 2);
+    QCOMPARE(result.successCount(), 10);
+    // The list drops text that is not one of its choices, so the noted value is empty.
+    const QStringList notes = notesOf(result.debugResults());
+    QVERIFY2(notes.contains(u"tdac:residenceCountry:typed=chn:final=:pick=false"_s),
+        qPrintable(notes.join(u'\n')));
+    QVERIFY2(
+        notes.contains(u"tdac:nationality:typed=chn:final=:pick=false"_s), qPrintable(notes.join(u'\n')));
+    QVERIFY(notes.contains(u"tdac:filled: nationality ok=false"_s));
+    const QJsonObject state = pageState();
+    // Whatever text the lists kept, no choice was made from them.
+    QVERIFY(!state.value(u"nationality"_s).toString().contains(u':'));
+    QVERIFY(!state.value(u"residenceCountry"_s).toString().contains(u':'));
+    QCOMPARE(state.value(u"familyName"_s).toString(), u"ZHANG"_s);
+}
+
+void AutofillWebTest::tdacFindsFieldsByTheirLabels()
+{
+    open(kTdac + u"traveller-labels.html"_s);
+    const FillRunResult result = fill(false, traveller());
+
+    QVERIFY(result.debugResults().isEmpty());
+    const QJsonObject want {
+        {u"firstName"_s, u"WEI"_s},
+        {u"middleName"_s, u"MING"_s},
+        {u"familyName"_s, u"ZHANG"_s},
+        {u"phoneNo"_s, u"0812345678"_s},
+        {u"passportNo"_s, u"E12345678"_s},
+        {u"residenceCountry"_s, u"CHN : CHINA"_s},
+    };
+    QCOMPARE(pageState(), want);
+    const QStringList rows = rowsOf(result.dataResults());
+    for (const QString &key : want.keys())
+        QVERIFY2(rows.contains(key + u"|true|filled"_s), qPrintable(key));
+    // The page has no date, gender, nationality or province fields left to take.
+    for (const QString &key : {u"birthYear"_s, u"nationality"_s, u"province"_s})
+        QVERIFY2(rows.contains(key + u"|false|not_found"_s), qPrintable(key));
+    QVERIFY(rows.contains(u"gender|false|radio_not_found"_s));
+}
+
+void AutofillWebTest::tdacGender_data()
+{
+    QTest::addColumn<QString>("sex");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("ios");
+    QTest::addColumn<bool>("debug");
+    QTest::newRow("Female") << u"Female"_s << u"F"_s << false << true;
+    QTest::newRow("f, ios") << u"f"_s << u"F"_s << true << true;
+    QTest::newRow("FEMALE") << u"FEMALE"_s << u"F"_s << false << false;
+    QTest::newRow("Male") << u"Male"_s << u"M"_s << false << false;
+    QTest::newRow("Unknown") << u"Unknown"_s << u"M"_s << true << false;
+    QTest::newRow("None") << u"None"_s << u"M"_s << false << true;
+}
+
+void AutofillWebTest::tdacGender()
+{
+    QFETCH(QString, sex);
+    QFETCH(QString, expected);
+    QFETCH(bool, ios);
+    QFETCH(bool, debug);
+    open(kTdac + u"traveller-gender.html"_s);
+    PassportProfile p = traveller();
+    p.sex = sex;
+    const FillRunResult result = fill(debug, p, ios);
+
+    QVERIFY(rowsOf(result.dataResults()).contains(u"gender|true|filled"_s));
+    QCOMPARE(pageState().value(u"gender"_s).toString(), expected);
+    const QString checked = expected == u"F"_s ? u"mat-radio-3-input"_s : u"mat-radio-2-input"_s;
+    QCOMPARE(evaluate(u"document.getElementById('%1').checked"_s.arg(checked)), QJsonValue(true));
+    const QStringList notes = notesOf(result.debugResults());
+    if (!debug) {
+        QVERIFY(notes.isEmpty());
+        return;
+    }
+    QCOMPARE(notes.first(), ios ? u"tdac:ios:start"_s : u"tdac:start"_s);
+    QCOMPARE(notes.last(), u"tdac:fill_sequence_complete"_s);
+    QVERIFY(notes.contains(u"tdac:gender:looking_for:"_s + (expected == u"F"_s ? u"female"_s : u"male"_s)));
+}
+
+void AutofillWebTest::tm30()
+{
+    open(u"http://tm30.immigration.go.th/tm30/notification.html"_s);
+    QVERIFY(QTest::qWaitFor([&] { return evaluate(u"window.scrollY"_s).toDouble() > 0; }, 5000));
+    PassportProfile p = traveller();
+    p.nationality = u"CHN"_s;
+    const FillRunResult result = fill(true, p);
+
+    QCOMPARE(result.site, u"tm30"_s);
+    // The locked passport field leaves no row; nothing counts as failed.
+    QCOMPARE(rowsOf(result.results),
+        QStringList({u"firstName|true|filled"_s, u"middleName|true|filled"_s, u"lastName|true|filled"_s,
+            u"dobDay|true|filled"_s, u"dobMonth|true|filled"_s, u"dobYear|true|filled"_s,
+            u"nationality|true|filled"_s, u"gender|true|filled"_s, u"phone|true|filled"_s}));
+    QCOMPARE(result.failCount(), 0);
+
+    const QJsonObject want {
+        {u"passportNo"_s, u""_s}, {u"firstName"_s, u"WEI"_s}, {u"middleName"_s, u"MING"_s},
+        {u"lastName"_s, u"ZHANG"_s}, {u"birthDay"_s, u"07"_s}, {u"birthMonth"_s, u"05"_s},
+        {u"birthYear"_s, u"1990"_s}, {u"nationality"_s, u"CHN"_s}, {u"gender"_s, u"F"_s}, {u"phone"_s, u""_s},
+        {u"mobile"_s, u"13800000000"_s}, // the profile's own phone, not the captured numbers
+    };
+    QCOMPARE(pageState(), want);
+    QCOMPARE(evaluate(u"document.querySelector('input[name=\"firstName\"]').value"_s), QJsonValue(u""_s));
+    // Day, month and year are typed in that order.
+    const QJsonArray order = QJsonDocument::fromJson(
+        evaluate(u"document.getElementById('state').textContent"_s).toString().toUtf8())
+                                 .object()
+                                 .value(u"inputOrder"_s)
+                                 .toArray();
+    QStringList dates;
+    for (const QJsonValue &name : order) {
+        if (name.toString().startsWith(u"birth"_s))
+            dates << name.toString();
+    }
+    QCOMPARE(dates, QStringList({u"birthDay"_s, u"birthMonth"_s, u"birthYear"_s}));
+    QCOMPARE(evaluate(u"window.scrollY"_s).toDouble(), 0.0);
+}
+
+void AutofillWebTest::evus()
+{
+    open(u"http://www.evus.gov/enroll/"_s);
+    const FillRunResult result = fill(true, traveller());
+
+    QCOMPARE(result.site, u"evus"_s);
+    QCOMPARE(rowsOf(result.results),
+        QStringList({u"surname|true|filled"_s, u"givenName|true|filled"_s, u"birthDay|true|filled"_s,
+            u"birthMonth|true|filled"_s, u"birthYear|true|filled"_s, u"hasVisa|true|filled"_s}));
+    const QJsonObject want {
+        {u"surname"_s, u"ZHANG"_s}, {u"givenName"_s, u"WEI"_s},
+        {u"birthDay"_s, u"07"_s}, // "7", not "17" or "27"
+        {u"birthMonth"_s, u"05"_s}, // "May"
+        {u"birthYear"_s, u"1990"_s}, {u"hasVisa"_s, u"Y"_s}, // "Yes, I do"
+    };
+    QCOMPARE(pageState(), want);
+}
+
+void AutofillWebTest::evusIsNotFilledOnApplePlatforms()
+{
+    open(u"http://www.evus.gov/enroll/"_s);
+    const FillRunResult result = fill(true, traveller(), true);
+    QCOMPARE(result.site, u"evus"_s);
+    QVERIFY(result.results.isEmpty());
+    QCOMPARE(pageState().value(u"surname"_s).toString(), QString());
+}
+
+void AutofillWebTest::unknownPageIsLeftAlone()
+{
+    open(u"http://forms.example.com/forms/unknown.html"_s, false);
+    browser().debugEnabled = true;
+    QVERIFY(runAutoFill(traveller()));
+    QVERIFY(m_harness->waitForToast(u"Autofill unknown: 0 ok, 0 failed"_s));
+    QVERIFY(m_harness->toaster().shown().contains(u"Autofilling forms.example.com..."_s));
+    QCOMPARE(evaluate(u"document.querySelector('input').value"_s), QJsonValue(u""_s));
+    QCOMPARE(evaluate(u"document.querySelector('select').value"_s), QJsonValue(u""_s));
+    QCOMPARE(
+        evaluate(u"document.documentElement.hasAttribute('data-kelmor-waited-ms')"_s), QJsonValue(false));
+    QCOMPARE(debugConsoleReport(), QStringList {u"No debug log generated."_s});
+}
+
+void AutofillWebTest::debugReport()
+{
+    open(kTdac + u"traveller-gender.html"_s);
+    browser().debugEnabled = true;
+    PassportProfile p = traveller();
+    p.sex = u"Male"_s;
+    QSignalSpy finished(&browser(), &BrowserScreenState::autofillFinished);
+    browser().autoFill(p);
+
+    // The run waits for the sheet to be closed.
+    QVERIFY(QTest::qWaitFor([&] { return debugSheet() && debugSheet()->isVisible(); }, 30000));
+    QVERIFY(m_harness->waitForToast(u"Autofill tdac: 1 ok, 11 failed"_s));
+    QCOMPARE(finished.count(), 0);
+    QDialog *sheet = debugSheet();
+    QVERIFY(sheet->isModal());
+    const QRect window = m_harness->app().geometry();
+    QCOMPARE(sheet->geometry().height(), qRound(window.height() * 0.65));
+    QCOMPARE(sheet->geometry().width(), window.width());
+    QCOMPARE(sheet->geometry().bottom(), window.bottom());
+    QVERIFY(sheet->findChild<QLabel *>(u"autofillDebugTitle"_s));
+    QCOMPARE(sheet->findChild<QLabel *>(u"autofillDebugTitle"_s)->text(), u"Autofill Debug Log"_s);
+    const auto *log = sheet->findChild<QPlainTextEdit *>(u"autofillDebugLog"_s);
+    QVERIFY(log);
+    QVERIFY(log->isReadOnly());
+    QVERIFY(log->textInteractionFlags() & Qt::TextSelectableByMouse);
+
+    // The host id of the chosen radio holds a line break: one message, two console lines.
+    const QStringList lines = log->toPlainText().split(u'\n');
+    QCOMPARE(lines.first(), u"tdac:start"_s);
+    QCOMPARE(lines.last(), u"tdac:fill_sequence_complete"_s);
+    QVERIFY(lines.contains(u"tdac:gender:found_clicking:MAT-RADIO-BUTTON id=mat-radio-2"_s));
+    QCOMPARE(lines.at(lines.indexOf(u"tdac:gender:found_clicking:MAT-RADIO-BUTTON id=mat-radio-2"_s) + 1),
+        u"male"_s);
+    QCOMPARE(debugConsoleReport(), lines);
+
+    sheet->reject();
+    QVERIFY(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
+    QVERIFY(!browser().autofillRunning);
+}
+
+void AutofillWebTest::debugReportWithoutDebugLines()
+{
+    open(u"http://tm30.immigration.go.th/tm30/notification.html"_s);
+    browser().debugEnabled = true;
+    QVERIFY(runAutoFill(traveller()));
+    QVERIFY(m_harness->waitForToast(u"Autofill tm30: 9 ok, 0 failed"_s));
+    QCOMPARE(debugConsoleReport(), QStringList {u"No debug log generated."_s});
+}
+
+void AutofillWebTest::noReportWithDebugOff()
+{
+    open(u"http://www.evus.gov/enroll/"_s);
+    QSignalSpy finished(&browser(), &BrowserScreenState::autofillFinished);
+    browser().autoFill(traveller());
+    QVERIFY(QTest::qWaitFor([&] { return finished.count() > 0; }, 30000));
+    QVERIFY(m_harness->waitForToast(u"Autofill evus: 6 ok, 0 failed"_s));
+    QVERIFY(!m_console.contains(u"=== Kelmor Autofill Debug Start ==="_s));
+    QVERIFY(!debugSheet());
+}
+
+void AutofillWebTest::secondRunIsRefused()
+{
+    open(kTdac + u"traveller-gender.html"_s);
+    QSignalSpy finished(&browser(), &BrowserScreenState::autofillFinished);
+    browser().autoFill(traveller());
+    browser().autoFill(traveller());
+    QCOMPARE(finished.count(), 1); // the refused one, at once
+    QCOMPARE(m_harness->toaster().current(), u"Autofill is already running"_s);
+    QVERIFY(QTest::qWaitFor([&] { return finished.count() == 2; }, 30000));
+    QVERIFY(m_harness->waitForToast(u"Autofill tdac: 1 ok, 11 failed"_s));
+    // Once a run has ended the next one goes ahead.
+    QVERIFY(runAutoFill(traveller()));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return m_harness->toaster().shown().count(u"Autofill tdac: 1 ok, 11 failed"_s) == 2; }, 15000));
+}
+
+void AutofillWebTest::rejectedScriptGivesNoRows()
+{
+    // The family name "field" is an element the script cannot type into: the script throws.
+    open(kTdac + u"traveller-foreign-widget.html"_s, false);
+    QVERIFY(runAutoFill(traveller()));
+    QVERIFY(m_harness->waitForToast(u"Autofill tdac: 0 ok, 0 failed"_s));
+}
+
+void AutofillWebTest::navigationEndsTheRun()
+{
+    open(kTdac + u"traveller.html"_s);
+    QSignalSpy finished(&browser(), &BrowserScreenState::autofillFinished);
+    browser().autoFill(traveller());
+    // Leave while the script is still typing.
+    QVERIFY(QTest::qWaitFor([&] { return !pageState().value(u"familyName"_s).toString().isEmpty(); }, 20000));
+    QCoro::waitFor(view().loadUrl(QUrl(u"http://www.evus.gov/enroll/"_s)));
+    QVERIFY(QTest::qWaitFor([&] { return finished.count() > 0; }, 20000));
+    QVERIFY(m_harness->waitForToast(u"Autofill tdac: 0 ok, 0 failed"_s));
+}
+
+namespace {
+// Stands in for the page's answer only; everything else goes to the real web view.
+class GarbledAnswerView : public WebViewController
+{
+public:
+    explicit GarbledAnswerView(WebViewController &real)
+        : m_real(real)
+    {
+    }
+    QUrl url() const override { return m_real.url(); }
+    QCoro::Task<> loadUrl(const QUrl &url) override { return m_real.loadUrl(url); }
+    QCoro::Task<> reload() override { return m_real.reload(); }
+    void goBack() override { m_real.goBack(); }
+    void goForward() override { m_real.goForward(); }
+    QCoro::Task<bool> canGoBack() override { return m_real.canGoBack(); }
+    QCoro::Task<bool> canGoForward() override { return m_real.canGoForward(); }
+    QCoro::Task<QJsonValue> evaluateJavascript(const QString &source) override
+    {
+        return m_real.evaluateJavascript(source);
+    }
+    QCoro::Task<AsyncCallResult> callAsyncJavaScript(const QString &) override
+    {
+        co_return AsyncCallResult {QJsonValue(u"[{\"key\":\"familyName\""_s), std::nullopt};
+    }
+    void addJavaScriptHandler(const QString &name, Handler handler) override
+    {
+        m_real.addJavaScriptHandler(name, std::move(handler));
+    }
+    CookieManager &cookieManager() override { return m_real.cookieManager(); }
+
+private:
+    WebViewController &m_real;
+};
+} // namespace
+
+void AutofillWebTest::unreadableAnswerEndsTheRunWithoutSummary()
+{
+    open(kTdac + u"traveller-gender.html"_s);
+    GarbledAnswerView garbled(view());
+    WebViewController *const real = browser().webViewController;
+    browser().webViewController = &garbled;
+    browser().debugEnabled = true;
+    QSignalSpy finished(&browser(), &BrowserScreenState::autofillFinished);
+    browser().autoFill(traveller());
+    QVERIFY(QTest::qWaitFor([&] { return finished.count() > 0; }, 10000));
+    browser().webViewController = real;
+
+    // No summary and no report: the announcement stays the last message (a summary would have
+    // shown once the announcement's time was up); the next run may start.
+    QTest::qWait(Toaster::displayMs + 1000);
+    const QStringList shown = m_harness->toaster().shown();
+    const qsizetype announced = shown.lastIndexOf(u"Autofilling tdac.immigration.go.th..."_s);
+    QVERIFY(announced >= 0);
+    QCOMPARE(shown.mid(announced + 1), QStringList());
+    QVERIFY(!m_console.contains(u"=== Kelmor Autofill Debug Start ==="_s));
+    QVERIFY(!debugSheet());
+    QVERIFY(!browser().autofillRunning);
+}
+
+KELMOR_TEST_MAIN(AutofillWebTest)
+#include "autofill_web_test.moc"

@@ -1,0 +1,502 @@
+// Saved logins end to end: fixture login pages in the real web engine, the browser screen's submit
+// hook, save prompt and login autofill, and the real OS secret store (a throwaway gnome-keyring).
+
+#include "test_main.h"
+#include "wait_for_task.h"
+
+#include "app/router.h"
+#include "features/browser/browser_screen.h"
+#include "features/browser/credential_store.h"
+#include "features/profiles/profile_providers.h"
+#include "platform/debug_console.h"
+#include "platform/preferences_store.h"
+#include "platform/secret_store.h"
+#include "platform/toaster.h"
+#include "platform/web_view.h"
+#include "state/shared_state.h"
+
+#include <QDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QWebEngineView>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QUrl kLoginPage(u"http://login.example.com/"_s);
+const QString kHost = u"login.example.com"_s;
+const QString kAutofilled = u"Autofilled saved credentials for login.example.com"_s;
+const QString kSaved = u"Saved credentials for login.example.com in current profile"_s;
+// Long enough for a submitted login to reach the host and a prompt to open; the rows that expect a
+// prompt show that it does open within this time.
+constexpr int kQuietMs = 1500;
+
+PassportProfile traveller(const QString &passportNo)
+{
+    PassportProfile p;
+    p.passportNo = passportNo;
+    p.issuingCountry = u"NLD"_s;
+    p.nationality = u"NLD"_s;
+    p.givenName = u"ANNA"_s;
+    p.surname = u"DE VRIES"_s;
+    p.sex = u"Female"_s;
+    p.dateOfBirthIso = u"1990-03-14"_s;
+    p.expiryDateIso = u"2032-05-30"_s;
+    return p;
+}
+
+QString jsString(const QString &text)
+{
+    const QString array = QString::fromUtf8(QJsonDocument(QJsonArray {text}).toJson(QJsonDocument::Compact));
+    return array.mid(1, array.size() - 2);
+}
+} // namespace
+
+class SavedLoginsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void submittedLoginIsOfferedThenSavedInTheKeyring();
+    void savedLoginIsFilledOnRevisit();
+    void resubmitting_data();
+    void resubmitting();
+    void incompleteLoginIsNotSent_data();
+    void incompleteLoginIsNotSent();
+    void withoutActiveProfileNothingIsOfferedOrFilled();
+    void loginOfAnotherProfileIsNotFilled();
+    void formWithoutUserNameFieldIsNotFilled();
+    void portsShareALoginSubdomainsDoNot();
+    void entryWithPasswordInItsJsonIsFilledAndMoved();
+    void awkwardCharactersRoundTripExactly();
+
+private:
+    BrowserScreenState &browser() { return m_screen->state(); }
+    WebView &view() { return *browser().webView(); }
+
+    void open(const QUrl &url);
+    void waitForHook();
+    QJsonValue isolated(const QString &script) { return waitForTask(view().evaluateJavascript(script)); }
+    QJsonValue mainWorld(const QString &script) { return waitForTask(view().evaluateInMainWorld(script)); }
+    QString fieldValue(const QString &selector);
+    // Real key events into the element; what it held before is replaced.
+    void typeInto(const QString &selector, const QString &text);
+    void click(const QString &selector);
+    // Opens the login page, types the login and presses the page's own submit button.
+    // With fill, waits for the saved login to be filled in first, so typing replaces it.
+    void submitLogin(const QString &username, const QString &password, bool fill = false);
+    // Waits for the saved login to be filled in: once per load stop and once per history update, so
+    // until no further fill has come for a while.
+    void waitForFills(int before);
+    QDialog *prompt() const;
+    void answerPrompt(const char *buttonName);
+    QString entry(const QString &profileId, const QString &host) const;
+    std::optional<QString> keyring(const QString &profileId, const QString &host);
+    void save(const QString &username, const QString &password, const QString &host = kHost);
+    int toastCount(const QString &text) const { return int(m_toasts.count(text)); }
+    QString newActiveProfile();
+
+    std::unique_ptr<PreferencesStore> m_preferences;
+    std::unique_ptr<SharedState> m_state;
+    std::unique_ptr<Router> m_router;
+    BrowserScreen *m_screen = nullptr;
+    SecretStore m_secrets;
+    QString m_profileId;
+    QStringList m_consoleLines;
+    QStringList m_toasts;
+    QStringList m_passwordsUsed;
+};
+
+void SavedLoginsTest::initTestCase()
+{
+    m_preferences = waitForTask(PreferencesStore::open(PreferencesStore::defaultDataDir()));
+    m_state = std::make_unique<SharedState>(m_preferences.get());
+    QHash<QString, Router::Factory> routes;
+    routes.insert(u"/"_s, [this] { return m_screen = new BrowserScreen(*m_state, *m_router); });
+    m_router = std::make_unique<Router>(routes);
+    m_router->resize(1100, 800);
+    m_router->start();
+    m_router->show();
+    m_router->activateWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(m_router.get()));
+    QVERIFY(m_screen);
+    QTRY_VERIFY_WITH_TIMEOUT(browser().webView() != nullptr, 15000);
+
+    DebugConsole::setObserver([this](const QString &line) { m_consoleLines << line; });
+    connect(&Toaster::of(m_screen), &Toaster::toastShown, this,
+        [this](const QString &text) { m_toasts << text; });
+
+    try {
+        waitForTask(m_secrets.write(u"creds::probe"_s, u"probe"_s));
+    } catch (const SecretStoreError &error) {
+        QFAIL(qPrintable(u"No usable secret store (run the tests through scripts/test): "_s
+            + QString::fromUtf8(error.what())));
+    }
+}
+
+QString SavedLoginsTest::newActiveProfile()
+{
+    static int counter = 0;
+    waitForTask(profilesProvider(*m_state).add(traveller(u"NL%1"_s.arg(++counter))));
+    const QString id = profilesProvider(*m_state).state().constLast().id;
+    activeProfileIdProvider(*m_state).set(id);
+    return id;
+}
+
+void SavedLoginsTest::init()
+{
+    // A fresh profile per test: saved logins are per profile, so tests never see each other's.
+    m_profileId = newActiveProfile();
+    m_toasts.clear();
+    m_consoleLines.clear();
+    m_passwordsUsed.clear();
+}
+
+void SavedLoginsTest::cleanup()
+{
+    if (QDialog *dialog = prompt())
+        dialog->reject();
+    // Whatever happened, no password reached the debug console.
+    for (const QString &line : std::as_const(m_consoleLines)) {
+        for (const QString &password : std::as_const(m_passwordsUsed))
+            QVERIFY2(!line.contains(password), qPrintable(u"A password was printed: "_s + line));
+    }
+}
+
+void SavedLoginsTest::cleanupTestCase()
+{
+    DebugConsole::setObserver(nullptr);
+    m_router.reset();
+}
+
+void SavedLoginsTest::open(const QUrl &url)
+{
+    QSignalSpy stopped(&view(), &WebView::loadStopped);
+    waitForTask(view().loadUrl(url));
+    QVERIFY(stopped.wait(15000));
+}
+
+void SavedLoginsTest::waitForHook()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(isolated(u"window.__kelmorCredHookInstalled === true"_s).toBool(), 10000);
+}
+
+QString SavedLoginsTest::fieldValue(const QString &selector)
+{
+    return isolated(u"document.querySelector(%1).value"_s.arg(jsString(selector))).toString();
+}
+
+void SavedLoginsTest::typeInto(const QString &selector, const QString &text)
+{
+    // A prompt that was just closed may have taken the keyboard focus with it.
+    m_router->activateWindow();
+    view().view()->setFocus();
+    QTRY_VERIFY(view().view()->focusProxy() && view().view()->focusProxy()->hasFocus());
+    QVERIFY(isolated(u"(() => { const el = document.querySelector(%1); el.focus(); el.select();"
+                     u" return document.activeElement === el; })()"_s.arg(jsString(selector)))
+                .toBool());
+    QWidget *target = view().view()->focusProxy();
+    QVERIFY(target);
+    if (text.isEmpty())
+        QTest::keyClick(target, Qt::Key_Delete);
+    else
+        QTest::keyClicks(target, text);
+    QTRY_COMPARE(fieldValue(selector), text);
+}
+
+void SavedLoginsTest::click(const QString &selector)
+{
+    const QJsonValue rect
+        = isolated(u"(() => { const r = document.querySelector(%1).getBoundingClientRect();"
+                   u" return [r.left + r.width / 2, r.top + r.height / 2]; })()"_s.arg(jsString(selector)));
+    QVERIFY2(rect.isArray(), qPrintable(selector));
+    const QPoint centre(qRound(rect[0].toDouble()), qRound(rect[1].toDouble()));
+    QWidget *target = view().view()->focusProxy();
+    QVERIFY(target);
+    QTest::mouseClick(target, Qt::LeftButton, {}, centre);
+}
+
+void SavedLoginsTest::submitLogin(const QString &username, const QString &password, bool fill)
+{
+    m_passwordsUsed << password;
+    const int filled = toastCount(kAutofilled);
+    open(kLoginPage);
+    waitForHook();
+    if (fill)
+        waitForFills(filled);
+    typeInto(u"#user"_s, username);
+    typeInto(u"#pass"_s, password);
+    QSignalSpy stopped(&view(), &WebView::loadStopped);
+    click(u"#submit"_s);
+    QVERIFY(stopped.wait(15000)); // the page's own submission went ahead
+    QTRY_COMPARE(view().url().path(), u"/welcome.html"_s);
+}
+
+void SavedLoginsTest::waitForFills(int before)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(toastCount(kAutofilled) > before, 10000);
+    for (int seen = -1; seen != toastCount(kAutofilled);) {
+        seen = toastCount(kAutofilled);
+        QTest::qWait(700);
+    }
+}
+
+QDialog *SavedLoginsTest::prompt() const
+{
+    // An answered prompt may linger, hidden, until its deferred deletion.
+    for (QDialog *dialog : m_screen->findChildren<QDialog *>(u"savePasswordDialog"_s)) {
+        if (dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+void SavedLoginsTest::answerPrompt(const char *buttonName)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(prompt() != nullptr, 10000);
+    auto *button = prompt()->findChild<QPushButton *>(QLatin1String(buttonName));
+    QVERIFY(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTRY_VERIFY(prompt() == nullptr);
+}
+
+QString SavedLoginsTest::entry(const QString &profileId, const QString &host) const
+{
+    return m_preferences->getString(ProfileCredentialStore::key(profileId, host)).value_or(QString());
+}
+
+std::optional<QString> SavedLoginsTest::keyring(const QString &profileId, const QString &host)
+{
+    return waitForTask(m_secrets.read(ProfileCredentialStore::key(profileId, host)));
+}
+
+void SavedLoginsTest::save(const QString &username, const QString &password, const QString &host)
+{
+    m_passwordsUsed << password;
+    waitForTask(browser().credentialStore.save(m_profileId, host, username, password));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void SavedLoginsTest::submittedLoginIsOfferedThenSavedInTheKeyring()
+{
+    submitLogin(u"anna@example.org"_s, u"Tulips-2024"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(prompt() != nullptr, 10000);
+    QDialog *dialog = prompt();
+    QCOMPARE(dialog->windowTitle(), u"Save password?"_s);
+    QVERIFY(dialog->isModal());
+    QCOMPARE(dialog->findChild<QLabel *>(u"savePasswordText"_s)->text(),
+        u"Save login for login.example.com to this profile?\n\nUsername: anna@example.org"_s);
+    auto *notNow = dialog->findChild<QPushButton *>(u"savePasswordNotNow"_s);
+    auto *saveButton = dialog->findChild<QPushButton *>(u"savePasswordSave"_s);
+    QCOMPARE(notNow->text(), u"Not now"_s);
+    QVERIFY(notNow->isFlat());
+    QCOMPARE(saveButton->text(), u"Save"_s);
+    QVERIFY(saveButton->isDefault());
+    // The password is nowhere in the prompt.
+    for (const QWidget *child : dialog->findChildren<QWidget *>()) {
+        if (const auto *label = qobject_cast<const QLabel *>(child))
+            QVERIFY(!label->text().contains(u"Tulips"_s));
+    }
+
+    // "Not now" saves nothing.
+    answerPrompt("savePasswordNotNow");
+    QTest::qWait(300);
+    QCOMPARE(entry(m_profileId, kHost), QString());
+    QCOMPARE(keyring(m_profileId, kHost), std::nullopt);
+    QCOMPARE(toastCount(kSaved), 0);
+
+    // Asked again on the next submission; "Save" stores it.
+    submitLogin(u"anna@example.org"_s, u"Tulips-2024"_s);
+    answerPrompt("savePasswordSave");
+    QTRY_COMPARE_WITH_TIMEOUT(toastCount(kSaved), 1, 10000);
+    QCOMPARE(keyring(m_profileId, kHost), std::optional<QString>(u"Tulips-2024"_s));
+    QCOMPARE(entry(m_profileId, kHost), uR"({"username":"anna@example.org","host":"login.example.com"})"_s);
+}
+
+void SavedLoginsTest::savedLoginIsFilledOnRevisit()
+{
+    save(u"anna@example.org"_s, u"Tulips-2024"_s);
+    open(kLoginPage);
+    waitForFills(0);
+    QCOMPARE(fieldValue(u"#user"_s), u"anna@example.org"_s);
+    QCOMPARE(fieldValue(u"#pass"_s), u"Tulips-2024"_s);
+    QCOMPARE(fieldValue(u"#q"_s), QString()); // the search form before it is left alone
+    // The page's own copy took the values (so they survive its next render), and it saw "change".
+    QTest::qWait(200);
+    QCOMPARE(mainWorld(u"window.pageState.user"_s).toString(), u"anna@example.org"_s);
+    QCOMPARE(mainWorld(u"window.pageState.pass"_s).toString(), u"Tulips-2024"_s);
+    QVERIFY(mainWorld(u"window.pageState.changes"_s).toInt() >= 2);
+    QCOMPARE(fieldValue(u"#pass"_s), u"Tulips-2024"_s);
+}
+
+void SavedLoginsTest::resubmitting_data()
+{
+    QTest::addColumn<QString>("username");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("same login") << u"anna@example.org"_s << u"Tulips-2024"_s << false;
+    QTest::newRow("new password") << u"anna@example.org"_s << u"Windmill-7"_s << true;
+    QTest::newRow("other user name") << u"anna.devries"_s << u"Tulips-2024"_s << true;
+}
+
+void SavedLoginsTest::resubmitting()
+{
+    QFETCH(QString, username);
+    QFETCH(QString, password);
+    QFETCH(bool, offered);
+
+    save(u"anna@example.org"_s, u"Tulips-2024"_s);
+    submitLogin(username, password, true);
+    if (!offered) {
+        QTest::qWait(kQuietMs);
+        QVERIFY(prompt() == nullptr);
+        return;
+    }
+    answerPrompt("savePasswordSave");
+    QTRY_COMPARE_WITH_TIMEOUT(toastCount(kSaved), 1, 10000);
+    QCOMPARE(waitForTask(browser().credentialStore.read(m_profileId, kHost)),
+        std::optional<SavedCredential>({username, password, kHost}));
+}
+
+void SavedLoginsTest::incompleteLoginIsNotSent_data()
+{
+    QTest::addColumn<QString>("username");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("empty user name") << QString() << u"Tulips-2024"_s;
+    QTest::newRow("empty password") << u"anna@example.org"_s << QString();
+}
+
+void SavedLoginsTest::incompleteLoginIsNotSent()
+{
+    QFETCH(QString, username);
+    QFETCH(QString, password);
+    submitLogin(username, password);
+    QTest::qWait(kQuietMs);
+    QVERIFY(prompt() == nullptr);
+}
+
+void SavedLoginsTest::withoutActiveProfileNothingIsOfferedOrFilled()
+{
+    save(u"anna@example.org"_s, u"Tulips-2024"_s);
+    activeProfileIdProvider(*m_state).set(std::nullopt);
+
+    submitLogin(u"anna@example.org"_s, u"Other-password"_s);
+    QTest::qWait(kQuietMs);
+    QVERIFY(prompt() == nullptr);
+
+    open(kLoginPage);
+    waitForHook();
+    waitForTask(browser().autofillLoginIfSaved(&view(), kLoginPage));
+    QTest::qWait(300);
+    QCOMPARE(toastCount(kAutofilled), 0);
+    QCOMPARE(fieldValue(u"#pass"_s), QString());
+}
+
+void SavedLoginsTest::loginOfAnotherProfileIsNotFilled()
+{
+    save(u"anna@example.org"_s, u"Tulips-2024"_s);
+    newActiveProfile();
+    open(kLoginPage);
+    waitForHook();
+    waitForTask(browser().autofillLoginIfSaved(&view(), kLoginPage));
+    QCOMPARE(toastCount(kAutofilled), 0);
+    QCOMPARE(fieldValue(u"#user"_s), QString());
+}
+
+void SavedLoginsTest::formWithoutUserNameFieldIsNotFilled()
+{
+    save(u"anna@example.org"_s, u"Tulips-2024"_s);
+    const QUrl page(u"http://login.example.com/no-user-field.html"_s);
+    open(page);
+    waitForHook();
+    waitForTask(browser().autofillLoginIfSaved(&view(), page));
+    QTest::qWait(300);
+    QCOMPARE(toastCount(kAutofilled), 0);
+    QCOMPARE(fieldValue(u"#pass"_s), QString());
+    QCOMPARE(fieldValue(u"#customer"_s), QString());
+}
+
+void SavedLoginsTest::portsShareALoginSubdomainsDoNot()
+{
+    // Submitted on another port: saved for the host without it.
+    m_passwordsUsed << u"Port-8080"_s;
+    QCoro::Task<> submitted = browser().onCredentialSubmitted(
+        u"anna@example.org"_s, u"Port-8080"_s, u"http://LOGIN.example.com:8080/signin?next=%2F"_s);
+    answerPrompt("savePasswordSave");
+    waitForTask(std::move(submitted));
+    QTRY_COMPARE_WITH_TIMEOUT(toastCount(kSaved), 1, 10000);
+    QCOMPARE(keyring(m_profileId, kHost), std::optional<QString>(u"Port-8080"_s));
+
+    open(QUrl(u"http://login.example.com:8080/"_s));
+    waitForFills(0);
+    QCOMPARE(fieldValue(u"#pass"_s), u"Port-8080"_s);
+
+    const QUrl subdomain(u"http://accounts.login.example.com/"_s);
+    open(subdomain);
+    waitForHook();
+    waitForTask(browser().autofillLoginIfSaved(&view(), subdomain));
+    QCOMPARE(toastCount(u"Autofilled saved credentials for accounts.login.example.com"_s), 0);
+    QCOMPARE(fieldValue(u"#pass"_s), QString());
+}
+
+void SavedLoginsTest::entryWithPasswordInItsJsonIsFilledAndMoved()
+{
+    m_passwordsUsed << u"Legacy-Pass"_s;
+    const QString key = ProfileCredentialStore::key(m_profileId, kHost);
+    waitForTask(m_preferences->setString(
+        key, uR"({"username":"anna@example.org","password":"Legacy-Pass","host":"login.example.com"})"_s));
+    QCOMPARE(keyring(m_profileId, kHost), std::nullopt);
+
+    open(kLoginPage);
+    waitForFills(0);
+    QCOMPARE(fieldValue(u"#user"_s), u"anna@example.org"_s);
+    QCOMPARE(fieldValue(u"#pass"_s), u"Legacy-Pass"_s);
+    QCOMPARE(keyring(m_profileId, kHost), std::optional<QString>(u"Legacy-Pass"_s));
+    QCOMPARE(entry(m_profileId, kHost), uR"({"username":"anna@example.org","host":"login.example.com"})"_s);
+}
+
+void SavedLoginsTest::awkwardCharactersRoundTripExactly()
+{
+    const QString username = u"o'brien \"jr\" \\ <b>bold</b> Zoë"_s;
+    const QString password
+        = u"q\"uo'te \\back\\slash </script><script>alert(1)</script> \u2028sep\u2029 ${x} Grüße Пароль 密码 😀"_s;
+    m_passwordsUsed << password;
+
+    // From the page: the values arrive as the page held them (set as a paste would).
+    open(kLoginPage);
+    waitForHook();
+    QVERIFY(mainWorld(u"(() => { for (const [id, v] of [['user', %1], ['pass', %2]]) {"
+                      u" const el = document.getElementById(id); el.value = v;"
+                      u" el.dispatchEvent(new Event('input', {bubbles: true})); } return true; })()"_s.arg(
+                          jsString(username), jsString(password)))
+                .toBool());
+    QSignalSpy stopped(&view(), &WebView::loadStopped);
+    click(u"#submit"_s);
+    QVERIFY(stopped.wait(15000));
+    QTRY_VERIFY_WITH_TIMEOUT(prompt() != nullptr, 10000);
+    QCOMPARE(prompt()->findChild<QLabel *>(u"savePasswordText"_s)->text(),
+        u"Save login for login.example.com to this profile?\n\nUsername: "_s + username);
+    answerPrompt("savePasswordSave");
+    QTRY_COMPARE_WITH_TIMEOUT(toastCount(kSaved), 1, 10000);
+    QCOMPARE(keyring(m_profileId, kHost), std::optional<QString>(password));
+
+    // Into the page: filled back exactly.
+    open(kLoginPage);
+    waitForFills(0);
+    QCOMPARE(fieldValue(u"#user"_s), username);
+    QCOMPARE(fieldValue(u"#pass"_s), password);
+}
+
+KELMOR_TEST_MAIN(SavedLoginsTest)
+#include "saved_logins_test.moc"
