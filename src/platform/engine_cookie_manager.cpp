@@ -71,7 +71,8 @@ QString defaultPath(const QUrl &url)
 bool hasForbiddenCharacter(const QString &text, bool isName)
 {
     return std::any_of(text.cbegin(), text.cend(), [isName](QChar c) {
-        return c.unicode() < 0x20 || c.unicode() == 0x7f || c == QLatin1Char(';') || (isName && c == QLatin1Char('='));
+        return (c.unicode() < 0x20 && c != QLatin1Char('\t')) || c.unicode() == 0x7f || c == QLatin1Char(';')
+            || (isName && c == QLatin1Char('='));
     });
 }
 
@@ -93,7 +94,8 @@ WebCookie toWebCookie(const QNetworkCookie &cookie)
 
 // A cookie change that a caller waits for: the engine adding (or removing) a cookie with this name,
 // domain and path.
-struct EngineCookieManager::Expectation {
+struct EngineCookieManager::Expectation
+{
     QByteArray name;
     QString domain; // as domainKey() gives it
     QString path;
@@ -122,13 +124,13 @@ void EngineCookieManager::onCookieAdded(const QNetworkCookie &cookie)
 {
     quint64 order = m_nextCreationOrder++;
     const auto held = std::find_if(m_cookies.begin(), m_cookies.end(),
-                                   [&](const HeldCookie &h) { return h.cookie.hasSameIdentifier(cookie); });
+        [&](const HeldCookie &h) { return h.cookie.hasSameIdentifier(cookie); });
     if (held != m_cookies.end()) {
         // Reported again by loadAllCookies: the engine's copy is the newer truth, its place stays.
         order = held->creationOrder;
         m_cookies.erase(held);
     } else if (m_lastRemoved && m_lastRemoved->cookie.hasSameIdentifier(cookie)
-               && m_lastRemoved->cookie.value() == cookie.value()) {
+        && m_lastRemoved->cookie.value() == cookie.value()) {
         order = m_lastRemoved->creationOrder;
     }
     m_lastRemoved.reset();
@@ -146,7 +148,7 @@ void EngineCookieManager::onCookieAdded(const QNetworkCookie &cookie)
 void EngineCookieManager::onCookieRemoved(const QNetworkCookie &cookie)
 {
     const auto held = std::find_if(m_cookies.begin(), m_cookies.end(),
-                                   [&](const HeldCookie &h) { return h.cookie.hasSameIdentifier(cookie); });
+        [&](const HeldCookie &h) { return h.cookie.hasSameIdentifier(cookie); });
     if (held != m_cookies.end()) {
         m_lastRemoved = *held;
         m_cookies.erase(held);
@@ -160,7 +162,8 @@ void EngineCookieManager::onCookieRemoved(const QNetworkCookie &cookie)
         Q_EMIT expectationMet();
 }
 
-std::shared_ptr<EngineCookieManager::Expectation> EngineCookieManager::expect(const QNetworkCookie &cookie, bool removal)
+std::shared_ptr<EngineCookieManager::Expectation> EngineCookieManager::expect(
+    const QNetworkCookie &cookie, bool removal)
 {
     auto e = std::make_shared<Expectation>();
     e->name = cookie.name();
@@ -171,14 +174,15 @@ std::shared_ptr<EngineCookieManager::Expectation> EngineCookieManager::expect(co
     return e;
 }
 
-QCoro::Task<bool> EngineCookieManager::waitFor(std::shared_ptr<Expectation> expectation,
-                                               std::chrono::milliseconds timeout)
+QCoro::Task<bool> EngineCookieManager::waitFor(
+    std::shared_ptr<Expectation> expectation, std::chrono::milliseconds timeout)
 {
     // The flag is set synchronously by the store's signal; the wake-up below is queued, so the
     // flag, not the wake-up, is what counts.
     const QDeadlineTimer deadline(timeout);
     while (!expectation->met && !deadline.hasExpired())
-        co_await qCoro(this, &EngineCookieManager::expectationMet, std::chrono::milliseconds(deadline.remainingTime()));
+        co_await qCoro(
+            this, &EngineCookieManager::expectationMet, std::chrono::milliseconds(deadline.remainingTime()));
     std::erase(m_expectations, expectation);
     co_return expectation->met;
 }
@@ -205,12 +209,12 @@ QCoro::Task<> EngineCookieManager::sync()
         throw std::runtime_error("The web engine's cookie store did not answer. Try again.");
 }
 
-const EngineCookieManager::HeldCookie *EngineCookieManager::findEquivalent(const QByteArray &name,
-                                                                           const QString &domain,
-                                                                           const QString &path) const
+const EngineCookieManager::HeldCookie *EngineCookieManager::findEquivalent(
+    const QByteArray &name, const QString &domain, const QString &path) const
 {
     for (const HeldCookie &held : m_cookies) {
-        if (held.cookie.name() == name && domainKey(held.cookie.domain()) == domain && held.cookie.path() == path)
+        if (held.cookie.name() == name && domainKey(held.cookie.domain()) == domain
+            && held.cookie.path() == path)
             return &held;
     }
     return nullptr;
@@ -222,7 +226,7 @@ QCoro::Task<QList<WebCookie>> EngineCookieManager::getCookies(const QUrl &urlArg
     co_await sync();
     const QString host = url.host().toLower();
     if (host.isEmpty())
-        co_return QList<WebCookie>{};
+        co_return QList<WebCookie> {};
     const bool secureChannel = url.scheme() == QLatin1String("https") || url.scheme() == QLatin1String("wss");
     const QString path = requestPath(url);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -251,9 +255,9 @@ QCoro::Task<QList<WebCookie>> EngineCookieManager::getCookies(const QUrl &urlArg
     co_return cookies;
 }
 
-QCoro::Task<> EngineCookieManager::setCookie(const QUrl &urlArg, const QString &nameArg, const QString &valueArg,
-                                             const std::optional<QString> &domainArg, const QString &pathArg,
-                                             qint64 expiresMs, bool secure, bool httpOnly)
+QCoro::Task<> EngineCookieManager::setCookie(const QUrl &urlArg, const QString &nameArg,
+    const QString &valueArg, const std::optional<QString> &domainArg, const QString &pathArg,
+    qint64 expiresMs, bool secure, bool httpOnly)
 {
     // The arguments are references that need not outlive the first wait.
     const QUrl url = urlArg;

@@ -32,8 +32,8 @@ public:
 
     QCoro::Task<QList<WebCookie>> getCookies(const QUrl &url) override;
     QCoro::Task<> setCookie(const QUrl &url, const QString &name, const QString &value,
-                            const std::optional<QString> &domain, const QString &path, qint64 expiresMs, bool secure,
-                            bool httpOnly) override;
+        const std::optional<QString> &domain, const QString &path, qint64 expiresMs, bool secure,
+        bool httpOnly) override;
 
     // How long setCookie waits for the engine to take a cookie before it counts as refused.
     void setAcceptTimeout(std::chrono::milliseconds timeout) { m_acceptTimeout = timeout; }
@@ -43,7 +43,8 @@ Q_SIGNALS:
     void expectationMet();
 
 private:
-    struct HeldCookie {
+    struct HeldCookie
+    {
         QNetworkCookie cookie;
         quint64 creationOrder;
     };
@@ -55,7 +56,8 @@ private:
     QCoro::Task<bool> waitFor(std::shared_ptr<Expectation> expectation, std::chrono::milliseconds timeout);
     // Completes once the engine has reported every change made before the call.
     QCoro::Task<> sync();
-    const HeldCookie *findEquivalent(const QByteArray &name, const QString &domain, const QString &path) const;
+    const HeldCookie *findEquivalent(
+        const QByteArray &name, const QString &domain, const QString &path) const;
 
     QWebEngineCookieStore *m_store;
     QList<HeldCookie> m_cookies;
@@ -65,5 +67,5 @@ private:
     std::optional<HeldCookie> m_lastRemoved;
     std::vector<std::shared_ptr<Expectation>> m_expectations;
     bool m_loadRequested = false;
-    std::chrono::milliseconds m_acceptTimeout{3000};
+    std::chrono::milliseconds m_acceptTimeout {3000};
 };

@@ -4,9 +4,9 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QObject>
 #include <QSslCertificate>
 #include <QSslKey>
-#include <QObject>
 #include <QString>
 #include <QTcpServer>
 #include <QUrl>

@@ -22,13 +22,27 @@ void appendJsonString(QString &out, const QString &text)
     out += QLatin1Char('"');
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '"': out += QLatin1String("\\\""); break;
-        case '\\': out += QLatin1String("\\\\"); break;
-        case '\b': out += QLatin1String("\\b"); break;
-        case '\f': out += QLatin1String("\\f"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\t': out += QLatin1String("\\t"); break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\b':
+            out += QLatin1String("\\b");
+            break;
+        case '\f':
+            out += QLatin1String("\\f");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
         default:
             if (c.unicode() < 0x20)
                 out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
@@ -84,16 +98,21 @@ bool isAbsent(const QJsonValue &v)
 QString toText(const QJsonValue &v)
 {
     switch (v.type()) {
-    case QJsonValue::String: return v.toString();
-    case QJsonValue::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::String:
+        return v.toString();
+    case QJsonValue::Bool:
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Double: {
         const QCborValue number = QCborValue::fromJsonValue(v);
         return number.isInteger() ? QString::number(number.toInteger())
                                   : QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
     }
-    case QJsonValue::Array: return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
-    case QJsonValue::Object: return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
-    default: return {};
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+    default:
+        return {};
     }
 }
 
@@ -108,8 +127,9 @@ std::optional<qint64> toInteger(const QJsonValue &v)
 
 std::runtime_error damaged(const QString &host, const QString &what)
 {
-    return std::runtime_error(
-        QStringLiteral("The saved cookies of this profile for %1 are damaged (%2).").arg(host, what).toStdString());
+    return std::runtime_error(QStringLiteral("The saved cookies of this profile for %1 are damaged (%2).")
+                                  .arg(host, what)
+                                  .toStdString());
 }
 
 } // namespace
@@ -172,7 +192,8 @@ QCoro::Task<> ProfileCookieStore::restoreFor(QString profileId, QUrl uri)
         const QJsonValue valueMember = entry.value(QLatin1String("value"));
         const QString value = isAbsent(valueMember) ? QString() : toText(valueMember);
         const QJsonValue domainMember = entry.value(QLatin1String("domain"));
-        std::optional<QString> domain = isAbsent(domainMember) ? std::nullopt : std::optional(toText(domainMember));
+        std::optional<QString> domain
+            = isAbsent(domainMember) ? std::nullopt : std::optional(toText(domainMember));
         const QJsonValue pathMember = entry.value(QLatin1String("path"));
         const QString path = isAbsent(pathMember) ? QStringLiteral("/") : toText(pathMember);
         const QJsonValue secureMember = entry.value(QLatin1String("isSecure"));
@@ -182,7 +203,8 @@ QCoro::Task<> ProfileCookieStore::restoreFor(QString profileId, QUrl uri)
 
         // The engine reports a host-only cookie with the bare host as its domain. Handing that
         // domain back would make it a domain cookie, sent to every sub-domain as well.
-        if (domain && !domain->startsWith(QLatin1Char('.')) && domain->compare(host, Qt::CaseInsensitive) == 0)
+        if (domain && !domain->startsWith(QLatin1Char('.'))
+            && domain->compare(host, Qt::CaseInsensitive) == 0)
             domain.reset();
 
         try {
