@@ -67,8 +67,8 @@ namespace {
 
 // van Herk / Gil-Werman running min or max over a window of size k along a line of n values.
 template<typename Op>
-void runningExtreme(const uint8_t *in, uint8_t *out, int n, int k, std::vector<uint8_t> &g, std::vector<uint8_t> &h,
-                    Op op, uint8_t pad)
+void runningExtreme(const uint8_t *in, uint8_t *out, int n, int k, std::vector<uint8_t> &g,
+    std::vector<uint8_t> &h, Op op, uint8_t pad)
 {
     const int r = k / 2;
     const int m = n + 2 * r;
@@ -93,8 +93,7 @@ void runningExtreme(const uint8_t *in, uint8_t *out, int n, int k, std::vector<u
         out[x] = op(h[x], g[x + k - 1]);
 }
 
-template<typename Op>
-GrayImage rectFilter(const GrayImage &src, int w, int h, Op op, uint8_t pad)
+template<typename Op> GrayImage rectFilter(const GrayImage &src, int w, int h, Op op, uint8_t pad)
 {
     GrayImage tmp(src.width, src.height);
     std::vector<uint8_t> g, hh;
@@ -122,12 +121,14 @@ GrayImage rectFilter(const GrayImage &src, int w, int h, Op op, uint8_t pad)
 
 GrayImage erode(const GrayImage &src, int w, int h)
 {
-    return rectFilter(src, w, h, [](uint8_t a, uint8_t b) { return std::min(a, b); }, 255);
+    return rectFilter(
+        src, w, h, [](uint8_t a, uint8_t b) { return std::min(a, b); }, 255);
 }
 
 GrayImage dilate(const GrayImage &src, int w, int h)
 {
-    return rectFilter(src, w, h, [](uint8_t a, uint8_t b) { return std::max(a, b); }, 0);
+    return rectFilter(
+        src, w, h, [](uint8_t a, uint8_t b) { return std::max(a, b); }, 0);
 }
 
 GrayImage closing(const GrayImage &src, int w, int h)
@@ -151,7 +152,8 @@ GrayImage horizontalGradient(const GrayImage &src)
     for (int y = 1; y + 1 < src.height; ++y) {
         const uint8_t *a = src.row(y - 1), *b = src.row(y), *c = src.row(y + 1);
         for (int x = 1; x + 1 < src.width; ++x) {
-            const int g = std::abs((a[x + 1] + 2 * b[x + 1] + c[x + 1]) - (a[x - 1] + 2 * b[x - 1] + c[x - 1]));
+            const int g
+                = std::abs((a[x + 1] + 2 * b[x + 1] + c[x + 1]) - (a[x - 1] + 2 * b[x - 1] + c[x - 1]));
             mag[size_t(y) * src.width + x] = g;
             maxv = std::max(maxv, g);
         }
@@ -163,7 +165,7 @@ GrayImage horizontalGradient(const GrayImage &src)
 
 int otsuThreshold(const GrayImage &src)
 {
-    std::array<double, 256> hist{};
+    std::array<double, 256> hist {};
     for (uint8_t v : src.pixels)
         hist[v] += 1;
     const double total = double(src.pixels.size());
@@ -222,7 +224,7 @@ std::vector<ComponentBox> connectedComponents(const GrayImage &binary)
             const size_t i = size_t(y) * binary.width + x;
             if (!binary.pixels[i] || label[i] >= 0)
                 continue;
-            ComponentBox box{x, y, x, y, 0};
+            ComponentBox box {x, y, x, y, 0};
             const int id = int(boxes.size());
             label[i] = id;
             stack.push_back(int(i));

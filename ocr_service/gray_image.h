@@ -7,7 +7,8 @@
 
 // An 8-bit grey picture and the few image operations the MRZ reader needs. Plain buffers keep the
 // service free of heavy vision libraries and fast enough to run per request.
-struct GrayImage {
+struct GrayImage
+{
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels;
@@ -49,7 +50,8 @@ GrayImage threshold(const GrayImage &src, int level); // 255 where > level
 // Bilinear sample, clamped at the border.
 float sampleBilinear(const GrayImage &src, float x, float y);
 
-struct ComponentBox {
+struct ComponentBox
+{
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // inclusive
     int area = 0;
     double sx = 0, sy = 0, sxx = 0, sxy = 0, syy = 0; // moments, for orientation

@@ -40,21 +40,24 @@ void watchDecodeMessages(QtMsgType type, const QMessageLogContext &context, cons
 GrayImage loadHeif(const QByteArray &data, const QString &path)
 {
     std::unique_ptr<heif_context, decltype(&heif_context_free)> ctx(heif_context_alloc(), heif_context_free);
-    heif_error err = heif_context_read_from_memory_without_copy(ctx.get(), data.constData(), size_t(data.size()),
-                                                                nullptr);
+    heif_error err = heif_context_read_from_memory_without_copy(
+        ctx.get(), data.constData(), size_t(data.size()), nullptr);
     if (err.code != heif_error_Ok)
-        throw ImageLoadError(QString("%1 is not a readable HEIC image (%2).").arg(path, err.message).toStdString());
+        throw ImageLoadError(
+            QString("%1 is not a readable HEIC image (%2).").arg(path, err.message).toStdString());
     heif_image_handle *rawHandle = nullptr;
     err = heif_context_get_primary_image_handle(ctx.get(), &rawHandle);
     if (err.code != heif_error_Ok)
         throw ImageLoadError(QString("%1 holds no HEIC picture (%2).").arg(path, err.message).toStdString());
-    std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle,
-                                                                                    heif_image_handle_release);
-    const qint64 pixels = qint64(heif_image_handle_get_width(handle.get())) * heif_image_handle_get_height(handle.get());
+    std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(
+        rawHandle, heif_image_handle_release);
+    const qint64 pixels
+        = qint64(heif_image_handle_get_width(handle.get())) * heif_image_handle_get_height(handle.get());
     if (pixels <= 0 || pixels > kMaxPixels)
         throw ImageLoadError(QString("%1 is too large a picture to read.").arg(path).toStdString());
     heif_image *rawImage = nullptr;
-    err = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr);
+    err = heif_decode_image(
+        handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr);
     if (err.code != heif_error_Ok)
         throw ImageLoadError(QString("%1 could not be decoded (%2).").arg(path, err.message).toStdString());
     std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, heif_image_release);
@@ -113,7 +116,8 @@ GrayImage loadGrayImage(const QString &path)
     const QImage image = reader.read();
     qInstallMessageHandler(previousHandler);
     if (image.isNull())
-        throw ImageLoadError(QString("%1 could not be decoded (%2).").arg(path, reader.errorString()).toStdString());
+        throw ImageLoadError(
+            QString("%1 could not be decoded (%2).").arg(path, reader.errorString()).toStdString());
     if (jpegTruncated)
         throw ImageLoadError(QString("%1 is cut off: the JPEG data ends early.").arg(path).toStdString());
     return GrayImage::fromQImage(image);

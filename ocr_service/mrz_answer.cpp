@@ -53,6 +53,9 @@ QByteArray mrzAnswerXml(const std::optional<MrzResult> &mrz)
         xml.writeAttribute("PersonalNumberVerified", flag(!td3 || m.personalNumberCheck.valid));
         xml.writeAttribute("CompositeCheck", QString(m.compositeCheck.digit));
         xml.writeAttribute("CompositeVerified", flag(m.compositeCheck.valid));
+        // The zone as read, top line first, for readers that parse it themselves (the scan screen).
+        for (const QString &line : m.lines)
+            xml.writeTextElement("Line", line);
         xml.writeEndElement();
     }
     xml.writeEndElement();

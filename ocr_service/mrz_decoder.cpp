@@ -19,7 +19,8 @@ bool allowed(MrzCharClass c, int cls)
     return mrzCharAllowed(c, QChar(OcrbTemplates::charOf(cls)));
 }
 
-struct Item {
+struct Item
+{
     int line, pos;
     int compositeWeight;
     int field = -1; // index of the field check, or -1
@@ -151,23 +152,26 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
         out.lines << text;
     }
 
-    // Names, codes and sex carry no check digit: how sure was each of those cells?
+    // Names, codes and sex carry no check digit, and a check digit cannot tell apart characters
+    // whose values differ by a multiple of 10: how sure was each cell against those?
     std::vector<std::vector<bool>> checked(layout.lineCount, std::vector<bool>(layout.lineLength));
     for (const Item &it : items)
         checked[it.line][it.pos] = true;
     checked[dl][dp] = true;
     for (int l = 0; l < layout.lineCount; ++l)
         for (int p = 0; p < layout.lineLength; ++p) {
-            if (checked[l][p])
-                continue;
             const MrzCellScores &s = scores[l][p];
             const MrzCharClass cc = layout.classAt(l, p);
             const int c = choice[l][p];
-            float second = -1;
-            for (int o = 0; o < OcrbTemplates::kClasses; ++o)
-                if (o != c && allowed(cc, o))
-                    second = std::max(second, s[o]);
-            out.weakestName = std::min(out.weakestName, s[c] - second);
+            float rival = -1;
+            for (int o = 0; o < OcrbTemplates::kClasses; ++o) {
+                if (o == c || !allowed(cc, o))
+                    continue;
+                if (checked[l][p] && valueOf(o) % 10 != valueOf(c) % 10)
+                    continue;
+                rival = std::max(rival, s[o]);
+            }
+            out.weakestUnchecked = std::min(out.weakestUnchecked, s[c] - rival);
         }
     return out;
 }

@@ -59,7 +59,8 @@ double estimateSkew(const GrayImage &mask)
 }
 
 // The picture turned by -deg about its centre onto a canvas that holds all of it.
-struct Rotated {
+struct Rotated
+{
     GrayImage image;
     double cos = 1, sin = 0;
     QPointF srcCentre, dstCentre;
@@ -125,7 +126,8 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
 
     // Flat boxes: long thin components, measured along their own axis so that a line that is still
     // a little slanted (perspective) keeps its shape.
-    struct Bar {
+    struct Bar
+    {
         QPointF centre, dir;
         double length, thickness;
         double left() const { return centre.x() - dir.x() * length / 2; }
@@ -141,8 +143,8 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
         const double disc = std::sqrt(std::max(0.0, tr * tr / 4 - det));
         const double l1 = tr / 2 + disc, l2 = std::max(0.0, tr / 2 - disc);
         const double angle = 0.5 * std::atan2(2 * cxy, cxx - cyy);
-        Bar bar{QPointF(mx, my), QPointF(std::cos(angle), std::sin(angle)), std::sqrt(12 * l1),
-                std::sqrt(12 * l2)};
+        Bar bar {QPointF(mx, my), QPointF(std::cos(angle), std::sin(angle)), std::sqrt(12 * l1),
+            std::sqrt(12 * l2)};
         if (bar.dir.x() < 0)
             bar.dir = -bar.dir;
         if (bar.length < 8 * bar.thickness || bar.thickness < 2 || n < 0.6 * bar.length * bar.thickness)
@@ -157,7 +159,7 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
         if (used[i])
             continue;
         const Bar &seed = flat[i];
-        std::vector<size_t> group{i};
+        std::vector<size_t> group {i};
         for (size_t j = 0; j < flat.size(); ++j) {
             if (j == i || used[j])
                 continue;
@@ -169,7 +171,8 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
             if (gap <= 4.2 * std::max(b.thickness, seed.thickness))
                 group.push_back(j);
         }
-        std::sort(group.begin(), group.end(), [&](size_t a, size_t b) { return flat[a].centre.y() < flat[b].centre.y(); });
+        std::sort(group.begin(), group.end(),
+            [&](size_t a, size_t b) { return flat[a].centre.y() < flat[b].centre.y(); });
         // Keep the seed and its closest neighbours, at most three lines.
         while (group.size() > 3) {
             const auto seedPos = std::find(group.begin(), group.end(), i) - group.begin();
@@ -194,6 +197,7 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
         }
         candidates.push_back(c);
     }
-    std::sort(candidates.begin(), candidates.end(), [](const auto &a, const auto &b) { return a.score > b.score; });
+    std::sort(
+        candidates.begin(), candidates.end(), [](const auto &a, const auto &b) { return a.score > b.score; });
     return candidates;
 }

@@ -8,7 +8,8 @@
 
 // One printed line of a candidate MRZ, in the coordinates of the full picture: the centre line of
 // its glyphs from the left end to the right end, and the height of the glyph band.
-struct MrzLineGeometry {
+struct MrzLineGeometry
+{
     QPointF left;
     QPointF right;
     double height = 0;
@@ -16,7 +17,8 @@ struct MrzLineGeometry {
 
 // Two or three parallel lines of equal length, top to bottom as the page lies in the picture
 // (which may be upside down: the reader tries both ways).
-struct MrzCandidate {
+struct MrzCandidate
+{
     std::vector<MrzLineGeometry> lines;
     double score = 0;
 };

@@ -26,7 +26,8 @@ double length(QPointF p)
 
 // A rectangle of the picture resampled along a line: strip pixel (x, y) is picture point
 // origin + x * u + y * v. Darkness: ink is bright.
-struct Strip {
+struct Strip
+{
     int width = 0, height = 0;
     std::vector<float> dark;
     float at(int x, int y) const { return dark[size_t(y) * width + x]; }
@@ -34,7 +35,7 @@ struct Strip {
 
 Strip sampleStrip(const GrayImage &img, QPointF origin, QPointF u, QPointF v, int w, int h)
 {
-    Strip s{w, h, std::vector<float>(size_t(w) * h)};
+    Strip s {w, h, std::vector<float>(size_t(w) * h)};
     // Average several samples per strip pixel when the strip is coarser than the picture.
     const int ss = std::clamp(int(std::ceil(std::max(length(u), length(v)))), 1, 4);
     for (int y = 0; y < h; ++y)
@@ -61,7 +62,8 @@ GrayImage toGray(const Strip &s)
 
 // The glyph band of one line, in picture coordinates: centre of the first glyph's left ink edge
 // and of the last glyph's right ink edge, and the band height.
-struct LineFrame {
+struct LineFrame
+{
     QPointF left, right;
     double height = 0;
 };
@@ -69,7 +71,7 @@ struct LineFrame {
 // Finds the exact ends, slope and height of a roughly located line.
 std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry &g)
 {
-    LineFrame f{g.left, g.right, std::max(g.height, 4.0)};
+    LineFrame f {g.left, g.right, std::max(g.height, 4.0)};
     for (int pass = 0; pass < 2; ++pass) {
         const double len = length(f.right - f.left);
         if (len < 20)
@@ -133,9 +135,6 @@ std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry 
         if (left < 0 || right <= left)
             return std::nullopt;
 
-        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
-            qWarning("refine pass %d: w %d h %d band %d..%d ink %d..%d x0 %d x1 %d", pass, w, h, top, bottom, left,
-                     right, x0, x1);
         // Slope: ink centre of the left and right quarters.
         auto centreY = [&](int a, int b) {
             double sy = 0, sw = 0;
@@ -159,7 +158,8 @@ std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry 
 }
 
 // The cells of one line in a strip whose pitch is exactly P pixels.
-struct CellStrip {
+struct CellStrip
+{
     Strip strip;
     int cells = 0;
 };
@@ -173,7 +173,8 @@ CellStrip cellStrip(const GrayImage &img, const LineFrame &f, int cells, bool fl
     const QPointF d = (b - a) / len;
     const QPointF n(-d.y(), d.x());
     // Cell coordinate q: cell i spans [i, i + 1). The ink of the first and last glyphs bounds it.
-    const double qa = OcrbTemplates::kInkLeft, qb = cells - 1 + OcrbTemplates::kInkLeft + OcrbTemplates::kInkWidth;
+    const double qa = OcrbTemplates::kInkLeft,
+                 qb = cells - 1 + OcrbTemplates::kInkLeft + OcrbTemplates::kInkWidth;
     const double pitch = len / (qb - qa);
     // Baseline: half a cap height below the band centre.
     const QPointF base = a + 0.5 * f.height * n;
@@ -183,7 +184,7 @@ CellStrip cellStrip(const GrayImage &img, const LineFrame &f, int cells, bool fl
     // from the first ink along the line: s(q) = (q - qa) * pitch + c * (q - qa) * (q - qb); the ends
     // stay put, and c is chosen so that cell borders fall into the gaps between glyphs.
     auto sample = [&](double c) {
-        Strip s{w, kStripHeight, std::vector<float>(size_t(w) * kStripHeight)};
+        Strip s {w, kStripHeight, std::vector<float>(size_t(w) * kStripHeight)};
         for (int x = 0; x < w; ++x) {
             const double q = double(x - kMarginX) / P;
             const double dist = (q - qa) * pitch + c * (q - qa) * (q - qb);
@@ -194,7 +195,8 @@ CellStrip cellStrip(const GrayImage &img, const LineFrame &f, int cells, bool fl
                 float acc = 0;
                 for (int sy = 0; sy < ss; ++sy)
                     for (int sx = 0; sx < ss; ++sx) {
-                        const double fx = (sx + 0.5) / ss - 0.5, fy = y - kStripBaseline + (sy + 0.5) / ss - 0.5;
+                        const double fx = (sx + 0.5) / ss - 0.5,
+                                     fy = y - kStripBaseline + (sy + 0.5) / ss - 0.5;
                         const QPointF p = col + fx * scale * d + fy * scale * n;
                         acc += sampleBilinear(img, float(p.x()), float(p.y()));
                     }
@@ -231,7 +233,7 @@ CellStrip cellStrip(const GrayImage &img, const LineFrame &f, int cells, bool fl
         if (score > bestScore)
             bestScore = score, bestC = c;
     }
-    CellStrip out{bestC == 0 ? probe : sample(bestC), cells};
+    CellStrip out {bestC == 0 ? probe : sample(bestC), cells};
     if (const QString dump = qEnvironmentVariable("KELMOR_OCR_DUMP"); !dump.isEmpty()) {
         static int k = 0;
         toGray(out.strip).toQImage().save(QString("%1/cells%2.png").arg(dump).arg(k++));
@@ -240,8 +242,8 @@ CellStrip cellStrip(const GrayImage &img, const LineFrame &f, int cells, bool fl
 }
 
 // Normalised correlation of the window at (x, y) against a set of templates; best per class.
-void matchWindow(const Strip &s, int x, int y, const std::vector<OcrbTemplates::Template> &templates,
-                 MrzCellScores &best)
+void matchWindow(
+    const Strip &s, int x, int y, const std::vector<OcrbTemplates::Template> &templates, MrzCellScores &best)
 {
     std::array<float, OcrbTemplates::kSize> w;
     double mean = 0;
@@ -267,7 +269,8 @@ void matchWindow(const Strip &s, int x, int y, const std::vector<OcrbTemplates::
     }
 }
 
-struct LineScores {
+struct LineScores
+{
     std::vector<MrzCellScores> cells;
     double mean = 0;
 };
@@ -307,9 +310,10 @@ LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool q
     // Robust quadratic fit of dx and linear fit of dy over the cell index.
     auto fit = [&](const std::vector<double> &val, int degree) {
         std::vector<double> w = weight;
-        std::array<double, 3> coef{};
+        std::array<double, 3> coef {};
         for (int iter = 0; iter < 3; ++iter) {
-            double m[3][4] = {};            for (int i = 0; i < n; ++i) {
+            double m[3][4] = {};
+            for (int i = 0; i < n; ++i) {
                 const double t = double(i) / n;
                 const double basis[3] = {1, t, t * t};
                 for (int a = 0; a <= degree; ++a) {
@@ -326,7 +330,7 @@ LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool q
                         pivot = r;
                 std::swap(m[a], m[pivot]);
                 if (std::abs(m[a][a]) < 1e-9)
-                    return std::array<double, 3>{};
+                    return std::array<double, 3> {};
                 for (int r = 0; r < k; ++r) {
                     if (r == a)
                         continue;
@@ -347,25 +351,6 @@ LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool q
         return coef;
     };
     const auto cx = fit(dx, 2), cy = fit(dy, 1);
-    if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG")) {
-        QString z;
-        for (int i = 0; i < n; ++i) {
-            MrzCellScores s;
-            s.fill(-1);
-            matchWindow(cs.strip, kMarginX + i * P, kMarginY, templates.base(), s);
-            const int b = int(std::max_element(s.begin(), s.end()) - s.begin());
-            z += QString("%1%2 ").arg(OcrbTemplates::charOf(b)).arg(s[b], 0, 'f', 2);
-        }
-        qWarning("at zero: %s", qPrintable(z));
-        static int k = 0;
-        if (const QString dump = qEnvironmentVariable("KELMOR_OCR_DUMP"); !dump.isEmpty())
-            toGray(cs.strip).toQImage().save(QString("%1/scored%2.png").arg(dump).arg(k++));
-        QString t;
-        for (int i = 0; i < n; ++i)
-            t += QString("%1,%2 ").arg(dx[i]).arg(dy[i]);
-        qWarning("shifts %s fit x %.2f %.2f %.2f y %.2f %.2f", qPrintable(t), cx[0], cx[1], cx[2], cy[0], cy[1]);
-    }
-
     LineScores out;
     out.cells.resize(n);
     double sum = 0;
@@ -401,7 +386,7 @@ std::vector<int> likelyLengths(const LineFrame &f, int lineCount)
     const double ratio = length(f.right - f.left) / f.height;
     // OCR-B glyphs are about as tall as the pitch.
     const double n = ratio / 1.0 + 0.31;
-    return std::abs(n - 44) < std::abs(n - 36) ? std::vector<int>{44, 36} : std::vector<int>{36, 44};
+    return std::abs(n - 44) < std::abs(n - 36) ? std::vector<int> {44, 36} : std::vector<int> {36, 44};
 }
 
 } // namespace
@@ -424,7 +409,8 @@ std::optional<MrzReader::Reading> MrzReader::read(const GrayImage &image) const
     for (const MrzCandidate &c : candidates) {
         if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
             qWarning("candidate: %d lines, width %.0f", int(c.lines.size()),
-                     std::hypot(c.lines[0].right.x() - c.lines[0].left.x(), c.lines[0].right.y() - c.lines[0].left.y()));
+                std::hypot(
+                    c.lines[0].right.x() - c.lines[0].left.x(), c.lines[0].right.y() - c.lines[0].left.y()));
         if (++tried > 3)
             break;
         if (auto r = readCandidate(image, c))
@@ -433,7 +419,8 @@ std::optional<MrzReader::Reading> MrzReader::read(const GrayImage &image) const
     return std::nullopt;
 }
 
-std::optional<MrzReader::Reading> MrzReader::readCandidate(const GrayImage &image, const MrzCandidate &candidate) const
+std::optional<MrzReader::Reading> MrzReader::readCandidate(
+    const GrayImage &image, const MrzCandidate &candidate) const
 {
     std::vector<LineFrame> frames;
     for (const MrzLineGeometry &g : candidate.lines) {
@@ -467,17 +454,19 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(const GrayImage &imag
         const MrzDecoding d = decodeMrz(*format, scores);
         auto parsed = parseMrz(d.lines);
         if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
-            qWarning("cells %d flipped %d parsed %d corrections %d worst %.3f mean %.3f weakestName %.3f "
-                     "weakestCell %.3f\n%s",
-                     cells, flipped, bool(parsed), d.corrections, d.worstCorrection, d.meanScore, d.weakestName,
-                     d.weakestCell, qPrintable(d.lines.join('\n')));
+            qWarning(
+                "cells %d flipped %d parsed %d corrections %d worst %.3f mean %.3f weakestUnchecked %.3f "
+                "weakestCell %.3f\n%s",
+                cells, flipped, bool(parsed), d.corrections, d.worstCorrection, d.meanScore,
+                d.weakestUnchecked, d.weakestCell, qPrintable(d.lines.join('\n')));
         if (!parsed)
             continue;
         // Check digits can be made to hold by changing enough characters; a reading that needed
         // more than a few, or any doubtful one, is not trusted.
-        if (d.corrections > 3 || d.worstCorrection > 0.25f || d.meanScore < 0.55f || d.weakestName < 0.02f)
+        if (d.corrections > 3 || d.worstCorrection > 0.25f || d.meanScore < 0.55f
+            || d.weakestUnchecked < 0.02f)
             continue;
-        return Reading{*parsed, d.meanScore, d.corrections};
+        return Reading {*parsed, d.meanScore, d.corrections};
     }
     return std::nullopt;
 }

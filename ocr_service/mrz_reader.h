@@ -15,7 +15,8 @@ class MrzReader
 public:
     explicit MrzReader(const OcrbTemplates &templates);
 
-    struct Reading {
+    struct Reading
+    {
         mrz::MrzResult result;
         double meanScore = 0; // mean best match of the cells
         int corrections = 0; // cells where the check digits overruled the best match

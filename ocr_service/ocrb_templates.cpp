@@ -28,7 +28,7 @@ Cell blurred(const Cell &in, double sigma)
         sum += k[i + r] = float(std::exp(-i * i / (2 * sigma * sigma)));
     for (float &v : k)
         v /= sum;
-    Cell tmp{}, out{};
+    Cell tmp {}, out {};
     // Outside the cell is paper (0 darkness).
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
@@ -101,7 +101,7 @@ OcrbTemplates::OcrbTemplates()
             p.setFont(font);
             p.drawText(QPointF(0, kBaseline * kOversample), QString(QChar(kAlphabet[cls])));
         }
-        Cell cell{};
+        Cell cell {};
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kPitch; ++x) {
                 int sum = 0;
@@ -113,7 +113,7 @@ OcrbTemplates::OcrbTemplates()
                 cell[y * kPitch + x] = float(sum) / (kOversample * kOversample * 255.0f);
             }
         for (double sigma : {0.0, 0.8, 1.5}) {
-            Template t{cls, blurred(cell, sigma)};
+            Template t {cls, blurred(cell, sigma)};
             normalise(t.pixels);
             m_all.push_back(t);
             if (sigma == 0.8)

@@ -25,7 +25,8 @@ public:
     OcrbTemplates();
 
     // Zero-mean, unit-norm templates, several blur levels per class.
-    struct Template {
+    struct Template
+    {
         int cls;
         std::array<float, kSize> pixels;
     };

@@ -92,8 +92,12 @@ void Router::close(Screen *screen, const QVariant &result)
         page.frame->deleteLater();
         setCurrentWidget(m_stack.last().frame);
         Q_EMIT topChanged();
-        if (auto *done = screen->findChild<ScreenResult *>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto *done = screen->findChild<ScreenResult *>(QString(), Qt::FindDirectChildrenOnly)) {
+            // The result reaches open() queued, after the screen's deleteLater: detached from the
+            // screen, it survives that, and open() lets it go.
+            done->setParent(nullptr);
             Q_EMIT done->finished(result);
+        }
         return;
     }
 }
@@ -104,6 +108,7 @@ QCoro::Task<QVariant> Router::open(Screen *screen)
     done->setParent(screen);
     pushScreen(screen);
     const QVariant result = co_await qCoro(done, &ScreenResult::finished);
+    done->deleteLater();
     co_return result;
 }
 

@@ -6,9 +6,15 @@ namespace {
 
 MrzLayout makeTd3()
 {
-    MrzLayout l{MrzFormat::TD3, 2, 44, {}, {}};
+    MrzLayout l {MrzFormat::TD3, 2, 44, {}, {}};
     l.classes << QString(44, u'L');
-    l.classes << QStringLiteral("AAAAAAAAAD" "LLL" "DDDDDDD" "S" "DDDDDDD" "AAAAAAAAAAAAAA" "dD");
+    l.classes << QStringLiteral("AAAAAAAAAD"
+                                "LLL"
+                                "DDDDDDD"
+                                "S"
+                                "DDDDDDD"
+                                "AAAAAAAAAAAAAA"
+                                "dD");
     l.checks = {
         {{{1, 0, 9}}, {1, 9, 1}},
         {{{1, 13, 6}}, {1, 19, 1}},
@@ -21,9 +27,15 @@ MrzLayout makeTd3()
 
 MrzLayout makeTd2()
 {
-    MrzLayout l{MrzFormat::TD2, 2, 36, {}, {}};
+    MrzLayout l {MrzFormat::TD2, 2, 36, {}, {}};
     l.classes << QString(36, u'L');
-    l.classes << QStringLiteral("AAAAAAAAAD" "LLL" "DDDDDDD" "S" "DDDDDDD" "AAAAAAA" "D");
+    l.classes << QStringLiteral("AAAAAAAAAD"
+                                "LLL"
+                                "DDDDDDD"
+                                "S"
+                                "DDDDDDD"
+                                "AAAAAAA"
+                                "D");
     l.checks = {
         {{{1, 0, 9}}, {1, 9, 1}},
         {{{1, 13, 6}}, {1, 19, 1}},
@@ -35,9 +47,16 @@ MrzLayout makeTd2()
 
 MrzLayout makeTd1()
 {
-    MrzLayout l{MrzFormat::TD1, 3, 30, {}, {}};
-    l.classes << QStringLiteral("LLLLL" "AAAAAAAAAD" "AAAAAAAAAAAAAAA");
-    l.classes << QStringLiteral("DDDDDDD" "S" "DDDDDDD" "LLL" "AAAAAAAAAAA" "D");
+    MrzLayout l {MrzFormat::TD1, 3, 30, {}, {}};
+    l.classes << QStringLiteral("LLLLL"
+                                "AAAAAAAAAD"
+                                "AAAAAAAAAAAAAAA");
+    l.classes << QStringLiteral("DDDDDDD"
+                                "S"
+                                "DDDDDDD"
+                                "LLL"
+                                "AAAAAAAAAAA"
+                                "D");
     l.classes << QString(30, u'L');
     l.checks = {
         {{{0, 5, 9}}, {0, 14, 1}},

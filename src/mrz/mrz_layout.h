@@ -21,19 +21,22 @@ enum class MrzCharClass {
     Sex, // F, M, X or the filler
 };
 
-struct MrzSpan {
+struct MrzSpan
+{
     int line = 0;
     int start = 0;
     int length = 0;
 };
 
 // A check digit at `digit` over the concatenation of `spans`.
-struct MrzCheckRule {
+struct MrzCheckRule
+{
     QList<MrzSpan> spans;
     MrzSpan digit;
 };
 
-struct MrzLayout {
+struct MrzLayout
+{
     MrzFormat format;
     int lineCount;
     int lineLength;

@@ -140,8 +140,8 @@ std::optional<MrzResult> readMrz(const QStringList &input, QDate today)
             r.personalNumber = withoutFillers(personal);
             // An empty personal number may carry a filler as its check digit.
             const QChar pc = l2.at(42);
-            r.personalNumberCheck = r.personalNumber.isEmpty() && pc == kMrzFiller ? MrzCheck{pc, true}
-                                                                                   : check(personal, pc);
+            r.personalNumberCheck
+                = r.personalNumber.isEmpty() && pc == kMrzFiller ? MrzCheck {pc, true} : check(personal, pc);
         } else {
             const QStringView optional = QStringView(l2).mid(28, 7);
             qsizetype used = 0;
@@ -187,7 +187,8 @@ std::optional<MrzResult> readMrz(const QStringList &input, QDate today)
     r.sex = r.sexCode == u'M' ? MrzSex::Male : r.sexCode == u'F' ? MrzSex::Female : MrzSex::Unspecified;
 
     const MrzCheckRule &composite = layout.checks.back();
-    r.compositeCheck = check(concat(lines, composite.spans), lines.at(composite.digit.line).at(composite.digit.start));
+    r.compositeCheck
+        = check(concat(lines, composite.spans), lines.at(composite.digit.line).at(composite.digit.start));
     return r;
 }
 

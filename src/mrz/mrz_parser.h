@@ -12,14 +12,16 @@ namespace mrz {
 
 enum class MrzSex { Male, Female, Unspecified };
 
-struct MrzCheck {
+struct MrzCheck
+{
     QChar digit; // as printed
     bool valid = false;
 };
 
 // One machine-readable zone, read field by field. Names have their fillers turned into blanks and
 // no trailing blanks; the document number has no fillers; other texts are as printed.
-struct MrzResult {
+struct MrzResult
+{
     MrzFormat format = MrzFormat::TD3;
     QStringList lines;
 

@@ -21,10 +21,11 @@ bool isProgram(const QString &path)
     return info.isFile() && info.isExecutable();
 }
 
-// The service's own error line, without its name in front.
-QString firstErrorLine(const QByteArray &stderrBytes)
+// The service's own error line (its last; libraries may have written before it), without its
+// name in front.
+QString lastErrorLine(const QByteArray &stderrBytes)
 {
-    QString line = QString::fromUtf8(stderrBytes).trimmed().section(u'\n', 0, 0).trimmed();
+    QString line = QString::fromUtf8(stderrBytes).trimmed().section(u'\n', -1, -1).trimmed();
     const QString prefix = QString::fromLatin1(kOcrProgram) + ": ";
     if (line.startsWith(prefix))
         line = line.mid(prefix.size());
@@ -58,7 +59,8 @@ QString NativeChannel::ocrServicePath()
 QCoro::Task<QVariant> NativeChannel::invokeMethod(QString method, QVariantMap arguments)
 {
     if (m_name != QLatin1String(kOcrChannel))
-        throw std::runtime_error(QString("No native service answers on the channel \"%1\".").arg(m_name).toStdString());
+        throw std::runtime_error(
+            QString("No native service answers on the channel \"%1\".").arg(m_name).toStdString());
     if (method != QLatin1String("getMrz"))
         throw std::runtime_error(
             QString("The channel \"%1\" has no method \"%2\".").arg(m_name, method).toStdString());
@@ -66,27 +68,35 @@ QCoro::Task<QVariant> NativeChannel::invokeMethod(QString method, QVariantMap ar
     const QVariant pathXml = arguments.value("pathXml");
     if (path.typeId() != QMetaType::QString || pathXml.typeId() != QMetaType::QString)
         throw std::runtime_error("The method \"getMrz\" needs the texts \"path\" and \"pathXml\".");
-    co_return co_await runOcrService(path.toString(), pathXml.toString());
+    const QString imagePath = path.toString();
+    const QString xmlPath = pathXml.toString();
+    QCoro::Task<QVariant> run = runOcrService(imagePath, xmlPath);
+    co_return co_await std::move(run);
 }
 
 QCoro::Task<QVariant> NativeChannel::runOcrService(QString imagePath, QString xmlPath)
 {
     const QString program = ocrServicePath();
     if (program.isEmpty() || !isProgram(program))
-        throw std::runtime_error(
-            QString("The passport reader (kelmor-ocr) is not installed%1.")
-                .arg(program.isEmpty() ? QString() : QString(" at %1").arg(program))
-                .toStdString());
+        throw std::runtime_error(QString("The passport reader (kelmor-ocr) is not installed%1.")
+                                     .arg(program.isEmpty() ? QString() : QString(" at %1").arg(program))
+                                     .toStdString());
 
     QProcess process;
     process.setProgram(program);
     process.setArguments({"--path", imagePath, "--xml", xmlPath});
     process.setStandardInputFile(QProcess::nullDevice());
-    const bool started = co_await qCoro(process).start();
+    // Awaited tasks are held in named variables: temporaries inside a co_await expression are
+    // mishandled by some compilers.
+    auto watched = qCoro(process);
+    QCoro::Task<bool> starting = watched.start();
+    const bool started = co_await std::move(starting);
     if (!started)
-        throw std::runtime_error(
-            QString("The passport reader could not be started: %1.").arg(process.errorString()).toStdString());
-    const bool finished = co_await qCoro(process).waitForFinished(kTimeLimit);
+        throw std::runtime_error(QString("The passport reader could not be started: %1.")
+                                     .arg(process.errorString())
+                                     .toStdString());
+    QCoro::Task<bool> finishing = watched.waitForFinished(kTimeLimit);
+    const bool finished = co_await std::move(finishing);
     if (!finished) {
         process.kill();
         process.waitForFinished(2000);
@@ -97,11 +107,12 @@ QCoro::Task<QVariant> NativeChannel::runOcrService(QString imagePath, QString xm
     if (process.exitStatus() == QProcess::CrashExit)
         throw std::runtime_error("The passport reader stopped unexpectedly while reading the image.");
     if (process.exitCode() != 0) {
-        const QString reason = firstErrorLine(process.readAllStandardError());
-        throw std::runtime_error(QString("The passport reader could not read the image%1")
-                                     .arg(reason.isEmpty() ? QString(" (exit code %1).").arg(process.exitCode())
-                                                           : QString(": %1").arg(reason))
-                                     .toStdString());
+        const QString reason = lastErrorLine(process.readAllStandardError());
+        throw std::runtime_error(
+            QString("The passport reader could not read the image%1")
+                .arg(reason.isEmpty() ? QString(" (exit code %1).").arg(process.exitCode())
+                                      : QString(": %1").arg(reason))
+                .toStdString());
     }
     co_return QVariant(QString::fromUtf8(process.readAllStandardOutput()));
 }

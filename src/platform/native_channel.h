@@ -25,7 +25,7 @@ public:
     // build tree's copy, else whatever PATH finds. Empty when none exists.
     static QString ocrServicePath();
 
-    static constexpr std::chrono::milliseconds kTimeLimit{30'000};
+    static constexpr std::chrono::milliseconds kTimeLimit {30'000};
 
 private:
     QCoro::Task<QVariant> runOcrService(QString imagePath, QString xmlPath);

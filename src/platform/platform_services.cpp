@@ -14,7 +14,8 @@
 
 namespace {
 
-struct Service {
+struct Service
+{
     const char *name;
     std::function<void()> setUp;
 };
@@ -32,23 +33,26 @@ void registerPlatformServices()
     const Service services[] = {
         {"file dialog", [] {}},
         {"web view",
-         [] {
-             // Starting the engine early surfaces a broken installation here rather than at first use.
-             require(QWebEngineProfile::defaultProfile() != nullptr, QStringLiteral("the web engine did not start"));
-         }},
+            [] {
+                // Starting the engine early surfaces a broken installation here rather than at first use.
+                require(QWebEngineProfile::defaultProfile() != nullptr,
+                    QStringLiteral("the web engine did not start"));
+            }},
         {"image picker", [] {}},
         {"well-known directories",
-         [] {
-             const QString temp = QDir::tempPath();
-             require(QDir(temp).exists(), QStringLiteral("the temporary folder %1 does not exist").arg(temp));
-             const QString data = PreferencesStore::defaultDataDir();
-             require(QDir().mkpath(data), QStringLiteral("the data folder %1 cannot be created").arg(data));
-         }},
+            [] {
+                const QString temp = QDir::tempPath();
+                require(
+                    QDir(temp).exists(), QStringLiteral("the temporary folder %1 does not exist").arg(temp));
+                const QString data = PreferencesStore::defaultDataDir();
+                require(
+                    QDir().mkpath(data), QStringLiteral("the data folder %1 cannot be created").arg(data));
+            }},
         {"preferences store",
-         [] {
-             require(QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")),
-                     QStringLiteral("the SQLite driver of Qt is not installed"));
-         }},
+            [] {
+                require(QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")),
+                    QStringLiteral("the SQLite driver of Qt is not installed"));
+            }},
         {"URL launcher", [] {}},
     };
     for (const Service &service : services) {

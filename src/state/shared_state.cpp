@@ -15,6 +15,7 @@ SharedState::~SharedState()
 PreferencesStore &SharedState::sharedPreferences() const
 {
     if (!m_preferences)
-        throw std::logic_error("sharedPreferencesProvider was read before start-up installed the preferences store");
+        throw std::logic_error(
+            "sharedPreferencesProvider was read before start-up installed the preferences store");
     return *m_preferences;
 }

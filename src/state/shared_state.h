@@ -27,8 +27,7 @@ public:
     PreferencesStore &sharedPreferences() const;
 
     // The entry called name, made by make on first use.
-    template<class T>
-    T &entry(const QByteArray &name, const std::function<std::unique_ptr<T>()> &make)
+    template<class T> T &entry(const QByteArray &name, const std::function<std::unique_ptr<T>()> &make)
     {
         for (const auto &e : m_entries) {
             if (e.name == name)
@@ -36,12 +35,14 @@ public:
         }
         std::unique_ptr<T> made = make();
         T *raw = made.get();
-        m_entries.push_back({name, std::shared_ptr<void>(made.release(), [](void *p) { delete static_cast<T *>(p); })});
+        m_entries.push_back(
+            {name, std::shared_ptr<void>(made.release(), [](void *p) { delete static_cast<T *>(p); })});
         return *raw;
     }
 
 private:
-    struct Entry {
+    struct Entry
+    {
         QByteArray name;
         std::shared_ptr<void> object;
     };

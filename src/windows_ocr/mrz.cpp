@@ -23,9 +23,9 @@ Mrz Mrz::fromData(const QXmlStreamAttributes &element)
     m.birthDate = read(QLatin1StringView("BirthDate"));
     m.expDate = read(QLatin1StringView("ExpDate"));
     m.sex = read(QLatin1StringView("Sex"));
-    for (const char *name : {"PersonalNumber", "OptionalData1", "OptionalData2", "DocNumCheck", "DocNumberVerified",
-                             "BirthDateCheck", "BirthDateVerified", "ExpDateCheck", "ExpDateVerified",
-                             "PersonalNumberCheck", "PersonalNumberVerified", "CompositeCheck", "CompositeVerified"})
+    for (const char *name : {"PersonalNumber", "OptionalData1", "OptionalData2", "DocNumCheck",
+             "DocNumberVerified", "BirthDateCheck", "BirthDateVerified", "ExpDateCheck", "ExpDateVerified",
+             "PersonalNumberCheck", "PersonalNumberVerified", "CompositeCheck", "CompositeVerified"})
         read(QLatin1StringView(name));
     return m;
 }

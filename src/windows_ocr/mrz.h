@@ -4,7 +4,8 @@
 #include <QXmlStreamAttributes>
 
 // The MRZ record of the OCR service's answer: eight texts, copied exactly as the service wrote them.
-struct Mrz {
+struct Mrz
+{
     QString country;
     QString lastName;
     QString name;

@@ -12,9 +12,11 @@ QCoro::Task<std::optional<Mrz>> WindowsOcr::getMrz(QString path)
 {
     const QString tempDir = QDir::tempPath();
     // The service's own convention: the folder, one backslash, then the file name.
-    const QVariantMap arguments{{"path", path}, {"pathXml", tempDir + "\\" + "out.xml"}};
-    NativeChannel channel("windows_ocr");
-    const QVariant answer = co_await channel.invokeMethod("getMrz", arguments);
+    const QVariantMap arguments {{"path", path}, {"pathXml", tempDir + "\\" + "out.xml"}};
+    NativeChannel channel(QStringLiteral("windows_ocr"));
+    const QString method = QStringLiteral("getMrz");
+    QCoro::Task<QVariant> call = channel.invokeMethod(method, arguments);
+    const QVariant answer = co_await std::move(call);
     if (answer.typeId() != QMetaType::QString)
         throw std::runtime_error("The passport reader did not answer with text.");
     co_return parseAnswer(answer.toString());

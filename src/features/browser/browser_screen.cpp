@@ -215,6 +215,9 @@ void BrowserScreenState::createWidgets()
     m_createProfileButton->setText(
         currentTargetPlatform() == TargetPlatform::Windows ? QStringLiteral("👤+") : QStringLiteral("📷"));
     m_createProfileButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QFont iconFont = m_createProfileButton->font();
+    iconFont.setPointSizeF(iconFont.pointSizeF() * 1.5);
+    m_createProfileButton->setFont(iconFont);
     connect(m_createProfileButton, &QToolButton::clicked, this, [this] { onAddProfilePressed(); });
     auto *debugBox = new QWidget(profileBar);
     debugBox->setObjectName(QStringLiteral("debugBox"));
@@ -647,13 +650,17 @@ QCoro::Task<std::optional<QString>> BrowserScreenState::pickImageWithDialog()
     dialog->setObjectName(QStringLiteral("passportImageDialog"));
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setNameFilter(QStringLiteral("images (*.jpg *.jpeg *.png *.heic)"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QFileDialog> guard(dialog);
     dialog->open();
+    // Not deleted on close: the wait below must still find the dialog when it wakes up.
     const int result = co_await qCoro(dialog, &QFileDialog::finished);
-    if (!guard || result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    if (!guard)
         co_return std::nullopt;
-    co_return dialog->selectedFiles().first();
+    const QStringList files = dialog->selectedFiles();
+    dialog->deleteLater();
+    if (result != QDialog::Accepted || files.isEmpty())
+        co_return std::nullopt;
+    co_return files.first();
 }
 
 QCoro::Task<> BrowserScreenState::onAddProfilePressed()

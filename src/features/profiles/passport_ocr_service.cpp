@@ -8,12 +8,14 @@
 
 QCoro::Task<PassportProfile> PassportOcrService::parseImage(QString path)
 {
-    co_return co_await runWindowsOcr(path);
+    QCoro::Task<PassportProfile> run = runWindowsOcr(path);
+    co_return co_await std::move(run);
 }
 
 QCoro::Task<PassportProfile> PassportOcrService::runWindowsOcr(QString path)
 {
-    const std::optional<Mrz> mrz = co_await WindowsOcr::getMrz(path);
+    QCoro::Task<std::optional<Mrz>> reading = WindowsOcr::getMrz(path);
+    const std::optional<Mrz> mrz = co_await std::move(reading);
     if (!mrz)
         throw std::runtime_error("Exception: Could not extract MRZ from image on Windows");
     PassportProfile profile;
@@ -43,7 +45,8 @@ QString PassportOcrService::formatDate(const QString &yymmdd, int currentYear)
     const int yy = (a.unicode() - u'0') * 10 + (b.unicode() - u'0');
     const int cc = currentYear % 100;
     const QString century = yy > cc + 10 ? QStringLiteral("19") : QStringLiteral("20");
-    return century + QString("%1").arg(yy, 2, 10, QChar(u'0')) + u'-' + yymmdd.mid(2, 2) + u'-' + yymmdd.mid(4, 2);
+    return century + QString("%1").arg(yy, 2, 10, QChar(u'0')) + u'-' + yymmdd.mid(2, 2) + u'-'
+        + yymmdd.mid(4, 2);
 }
 
 QString PassportOcrService::sexWord(const QString &sex)

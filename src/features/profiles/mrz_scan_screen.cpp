@@ -1,0 +1,476 @@
+#include "mrz_scan_screen.h"
+
+#include "app/router.h"
+#include "capture_icons.h"
+#include "passport_crop_screen.h"
+#include "platform/tesseract_recognizer.h"
+#include "platform/toaster.h"
+
+#include <QCamera>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMediaCaptureSession>
+#include <QMediaDevices>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QVideoFrame>
+#include <QVideoSink>
+#include <QVideoWidget>
+
+#include <QCoro/QCoroSignal>
+
+#include <exception>
+#include <stdexcept>
+
+using namespace mrz;
+
+namespace {
+
+TextRecognizerFactory defaultRecognizers()
+{
+    return [] { return std::make_unique<TesseractRecognizer>(); };
+}
+
+// The cropped photo holds passport data: readable by this user only, and never written through a
+// name that someone else created first.
+void writePrivateFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (!file.open(
+            QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        throw std::runtime_error(QString("Could not write %1: %2")
+                                     .arg(QDir::toNativeSeparators(path), file.errorString())
+                                     .toStdString());
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.close();
+        file.remove();
+        throw std::runtime_error(
+            QString("Could not write %1: %2").arg(QDir::toNativeSeparators(path), reason).toStdString());
+    }
+}
+
+// Runs on a flag's way off only while the screen is still shown, whatever ended the run.
+struct FlagReset
+{
+    std::function<void()> reset;
+    ~FlagReset()
+    {
+        if (reset)
+            reset();
+    }
+};
+
+// A white frame in the middle of the camera picture where the passport's data page goes.
+class ScannerGuide : public QWidget
+{
+public:
+    explicit ScannerGuide(QWidget *parent)
+        : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        parent->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parentWidget() && event->type() == QEvent::Resize)
+            setGeometry(parentWidget()->rect());
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const qreal w = width() * 0.85;
+        const QRectF guide((width() - w) / 2, (height() - w / PassportCropScreen::kFrameRatio) / 2, w,
+            w / PassportCropScreen::kFrameRatio);
+        p.setPen(QPen(Qt::white, 3));
+        p.drawRoundedRect(guide, 10, 10);
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+LiveMrzScanner::LiveMrzScanner(QVideoWidget *preview, TextRecognizerFactory recognizers, QObject *parent)
+    : QObject(parent)
+    , m_preview(preview)
+    , m_recognizers(std::move(recognizers))
+{
+    if (!m_preview || !cameraAvailable())
+        return;
+    m_camera = new QCamera(QCameraDevice::BackFace, this);
+    m_session = new QMediaCaptureSession(this);
+    m_session->setCamera(m_camera);
+    m_session->setVideoOutput(m_preview);
+    connect(m_preview->videoSink(), &QVideoSink::videoFrameChanged, this, &LiveMrzScanner::onFrame);
+}
+
+LiveMrzScanner::~LiveMrzScanner() = default;
+
+bool LiveMrzScanner::cameraAvailable()
+{
+    return !QMediaDevices::videoInputs().isEmpty();
+}
+
+void LiveMrzScanner::startPreview()
+{
+    if (m_camera)
+        m_camera->start();
+}
+
+void LiveMrzScanner::deliver(const MrzResult &result)
+{
+    if (m_handler)
+        m_handler(result);
+}
+
+void LiveMrzScanner::onFrame(const QVideoFrame &frame)
+{
+    // One frame at a time, a few a second: recognition takes longer than a frame lasts.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (m_reading || now - m_lastReadMs < 700 || !frame.isValid())
+        return;
+    m_lastReadMs = now;
+    readFrame(frame.toImage());
+}
+
+QCoro::Task<> LiveMrzScanner::readFrame(QImage image)
+{
+    QPointer<LiveMrzScanner> self(this);
+    m_reading = true;
+    const TextRecognizerFactory makeRecognizer = m_recognizers;
+    std::optional<MrzResult> parsed;
+    try {
+        QTemporaryFile file(QDir::tempPath() + QStringLiteral("/kelmor_scan_XXXXXX.png"));
+        if (file.open() && image.save(&file, "PNG")) {
+            file.close();
+            std::unique_ptr<TextRecognizer> recognizer = makeRecognizer();
+            std::exception_ptr failure;
+            RecognizedText text;
+            try {
+                text = co_await recognizer->processImage(file.fileName());
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            co_await recognizer->close();
+            if (!failure)
+                parsed = MrzScanScreen::parseCandidateLines(MrzScanScreen::collectCandidateLines(text));
+        }
+    } catch (const std::exception &) {
+        // A frame that cannot be read is followed by the next one.
+    }
+    if (!self)
+        co_return;
+    m_reading = false;
+    if (parsed)
+        deliver(*parsed);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+MrzScanScreen::MrzScanScreen(Router &router, QWidget *parent)
+    : Screen(parent)
+    , m_router(router)
+    , m_recognizers(defaultRecognizers())
+{
+    setObjectName(QStringLiteral("mrzScanScreen"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#mrzScanScreen { background: black; }"));
+    m_imagePicker = [this] { return pickWithDialog(); };
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (LiveMrzScanner::cameraAvailable()) {
+        m_preview = new QVideoWidget(this);
+        m_preview->setObjectName(QStringLiteral("scannerView"));
+        column->addWidget(m_preview, 1);
+        new ScannerGuide(m_preview);
+        onScannerCreated(new LiveMrzScanner(m_preview, m_recognizers, this));
+    } else {
+        // Where no camera is present the album path alone serves.
+        m_noCamera = new QLabel(QStringLiteral("No camera found. Use \"Select from album\"."), this);
+        m_noCamera->setObjectName(QStringLiteral("noCameraLabel"));
+        m_noCamera->setAlignment(Qt::AlignCenter);
+        m_noCamera->setWordWrap(true);
+        m_noCamera->setStyleSheet(QStringLiteral("color: rgba(255, 255, 255, 0.75);"));
+        column->addWidget(m_noCamera, 1);
+    }
+
+    m_overlay = new QWidget(this);
+    m_overlay->setObjectName(QStringLiteral("processingOverlay"));
+    m_overlay->setAttribute(Qt::WA_StyledBackground);
+    m_overlay->setStyleSheet(QStringLiteral("#processingOverlay { background: rgba(0, 0, 0, 128); }"
+                                            " QLabel { color: white; background: transparent; }"));
+    auto *overlayColumn = new QVBoxLayout(m_overlay);
+    overlayColumn->addStretch(1);
+    m_spinner = new QLabel(m_overlay);
+    m_spinner->setAlignment(Qt::AlignCenter);
+    overlayColumn->addWidget(m_spinner);
+    auto *analyzing = new QLabel(QStringLiteral("Analyzing passport image..."), m_overlay);
+    analyzing->setObjectName(QStringLiteral("analyzingLabel"));
+    analyzing->setAlignment(Qt::AlignCenter);
+    overlayColumn->addWidget(analyzing);
+    overlayColumn->addStretch(1);
+    m_overlay->hide();
+
+    m_spinnerTimer = new QTimer(this);
+    m_spinnerTimer->setInterval(80);
+    connect(m_spinnerTimer, &QTimer::timeout, this, [this] {
+        m_spinnerStep = (m_spinnerStep + 1) % 12;
+        m_spinner->setPixmap(captureIcons::spinner(Qt::white, m_spinnerStep).pixmap(36, 36));
+    });
+}
+
+MrzScanScreen::~MrzScanScreen() = default;
+
+QString MrzScanScreen::title() const
+{
+    return QStringLiteral("Scan Passport MRZ");
+}
+
+void MrzScanScreen::decorateTitleBar(TitleBar &bar)
+{
+    m_albumButton = new QToolButton(&bar);
+    m_albumButton->setObjectName(QStringLiteral("selectFromAlbumAction"));
+    m_albumButton->setToolTip(QStringLiteral("Select from album"));
+    m_albumButton->setIcon(captureIcons::photoLibrary(palette().color(QPalette::WindowText)));
+    m_albumButton->setIconSize(QSize(24, 24));
+    m_albumButton->setAutoRaise(true);
+    connect(m_albumButton, &QToolButton::clicked, this, [this] { pickFromAlbum(); });
+    bar.addAction(m_albumButton);
+    rebuild();
+}
+
+void MrzScanScreen::rebuild()
+{
+    if (m_albumButton)
+        m_albumButton->setEnabled(!m_processing && !m_picking);
+    m_overlay->setGeometry(rect());
+    m_overlay->setVisible(m_processing);
+    if (m_processing) {
+        m_overlay->raise();
+        m_spinner->setPixmap(captureIcons::spinner(Qt::white, m_spinnerStep).pixmap(36, 36));
+        m_spinnerTimer->start();
+    } else {
+        m_spinnerTimer->stop();
+    }
+    Q_EMIT stateChanged();
+}
+
+void MrzScanScreen::resizeEvent(QResizeEvent *event)
+{
+    Screen::resizeEvent(event);
+    m_overlay->setGeometry(rect());
+}
+
+void MrzScanScreen::setProcessing(bool on)
+{
+    m_processing = on;
+    rebuild();
+}
+
+void MrzScanScreen::setPicking(bool on)
+{
+    m_picking = on;
+    rebuild();
+}
+
+void MrzScanScreen::onScannerCreated(LiveMrzScanner *controller)
+{
+    m_scannerController = controller;
+    controller->setResultHandler([this](const MrzResult &result) {
+        if (m_resultHandled)
+            return;
+        m_resultHandled = true;
+        onParsed(result);
+    });
+    controller->startPreview();
+}
+
+QCoro::Task<std::optional<QString>> MrzScanScreen::pickWithDialog()
+{
+    auto *dialog = new QFileDialog(this, QStringLiteral("Select from album"));
+    dialog->setObjectName(QStringLiteral("albumDialog"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.tif *.tiff)"));
+    const QStringList pictures = QStandardPaths::standardLocations(QStandardPaths::PicturesLocation);
+    if (!pictures.isEmpty())
+        dialog->setDirectory(pictures.first());
+    // Not WA_DeleteOnClose: the finished signal reaches this coroutine queued, and a dialog deleted
+    // on closing would take it along.
+    QPointer<QFileDialog> guard(dialog);
+    dialog->open();
+    const int result = co_await qCoro(dialog, &QFileDialog::finished);
+    if (!guard)
+        co_return std::nullopt;
+    const QStringList files = dialog->selectedFiles();
+    dialog->deleteLater();
+    if (result != QDialog::Accepted || files.isEmpty())
+        co_return std::nullopt;
+    co_return files.first();
+}
+
+QCoro::Task<> MrzScanScreen::pickFromAlbum()
+{
+    if (m_picking)
+        co_return;
+    QPointer<MrzScanScreen> self(this);
+    setPicking(true);
+    FlagReset pickingOff {[self] {
+        if (self && self->isShown())
+            self->setPicking(false);
+    }};
+
+    const ImagePicker picker = m_imagePicker; // the screen may go while the picker is open
+    const std::optional<QString> picked = co_await picker();
+    if (!picked || !self || !isShown())
+        co_return;
+
+    setProcessing(true);
+    FlagReset processingOff {[self] {
+        if (self && self->isShown())
+            self->setProcessing(false);
+    }};
+    try {
+        auto *crop = new PassportCropScreen(*picked);
+        const QVariant cropped = co_await m_router.open(crop);
+        if (!cropped.isValid() || !self || !isShown())
+            co_return;
+        const QByteArray png = cropped.toByteArray();
+
+        const QDir temp(QDir::tempPath());
+        if (!temp.exists() && !QDir().mkpath(temp.path()))
+            throw std::runtime_error(QString("Could not create the temporary folder %1.")
+                                         .arg(QDir::toNativeSeparators(temp.path()))
+                                         .toStdString());
+        const QString file = temp.path() + QStringLiteral("/passport_crop_")
+            + QString::number(QDateTime::currentMSecsSinceEpoch()) + QStringLiteral(".png");
+        writePrivateFile(file, png);
+
+        const TextRecognizerFactory makeRecognizer = m_recognizers;
+        std::unique_ptr<TextRecognizer> recognizer = makeRecognizer();
+        std::exception_ptr failure;
+        RecognizedText text;
+        try {
+            text = co_await recognizer->processImage(file);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        // Deleted in every case: passport data does not stay behind in the temporary folder.
+        QFile::remove(file);
+        co_await recognizer->close();
+        if (failure)
+            std::rethrow_exception(failure);
+        if (!self || !isShown())
+            co_return;
+
+        const QStringList lines = collectCandidateLines(text);
+        if (lines.isEmpty()) {
+            showError(QStringLiteral("No MRZ lines detected. Please ensure lines are inside the frame."));
+            co_return;
+        }
+        const std::optional<MrzResult> parsed = parseCandidateLines(lines);
+        if (!parsed) {
+            showError(QStringLiteral("Could not read MRZ. Please adjust alignment and rotation."));
+            co_return;
+        }
+        onParsed(*parsed);
+    } catch (const std::exception &e) {
+        if (self)
+            showError(QStringLiteral("Processing failed: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+QString MrzScanScreen::cleanLine(const QString &line)
+{
+    static const QRegularExpression kNotMrz(QStringLiteral("[^A-Z0-9<]"));
+    QString cleaned = line.trimmed();
+    cleaned.remove(u' ');
+    cleaned = cleaned.toUpper();
+    cleaned.remove(kNotMrz);
+    return cleaned;
+}
+
+QStringList MrzScanScreen::collectCandidateLines(const RecognizedText &text)
+{
+    QList<RecognizedTextBlock> blocks = text.blocks;
+    std::stable_sort(
+        blocks.begin(), blocks.end(), [](const RecognizedTextBlock &a, const RecognizedTextBlock &b) {
+            return a.boundingBox.top() < b.boundingBox.top();
+        });
+    QStringList kept;
+    for (const RecognizedTextBlock &block : std::as_const(blocks))
+        for (const QString &line : block.lines) {
+            const QString cleaned = cleanLine(line);
+            if (cleaned.size() >= kMinLineLength)
+                kept << cleaned;
+        }
+    return kept;
+}
+
+std::optional<MrzResult> MrzScanScreen::parseCandidateLines(const QStringList &lines, QDate today)
+{
+    QList<QStringList> tries {lines};
+    if (lines.size() > 2)
+        tries << lines.mid(lines.size() - 2);
+    if (lines.size() > 3)
+        tries << lines.mid(lines.size() - 3);
+    for (const QStringList &attempt : std::as_const(tries)) {
+        const std::optional<MrzResult> result = parseMrz(attempt, today);
+        // A zone whose check digits hold can still carry a date that does not exist.
+        if (result && result->birthDate && result->expiryDate)
+            return result;
+    }
+    return std::nullopt;
+}
+
+QString MrzScanScreen::formatDate(QDate date)
+{
+    return QStringLiteral("%1-%2-%3")
+        .arg(date.year())
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+PassportProfile MrzScanScreen::profileFromMrz(const MrzResult &result)
+{
+    PassportProfile profile;
+    profile.id = QString();
+    profile.passportNo = result.documentNumber;
+    profile.issuingCountry = result.issuingState;
+    profile.nationality = result.nationality;
+    profile.givenName = result.givenNames;
+    profile.surname = result.surnames;
+    profile.sex = result.sex == MrzSex::Male ? QStringLiteral("Male")
+        : result.sex == MrzSex::Female       ? QStringLiteral("Female")
+                                             : QStringLiteral("None");
+    profile.dateOfBirthIso = result.birthDate ? formatDate(*result.birthDate) : result.birthDateText;
+    profile.expiryDateIso = result.expiryDate ? formatDate(*result.expiryDate) : result.expiryDateText;
+    return profile;
+}
+
+void MrzScanScreen::onParsed(const MrzResult &result)
+{
+    const PassportProfile profile = profileFromMrz(result);
+    if (isShown())
+        closeWithResult(QVariant::fromValue(profile));
+}
+
+void MrzScanScreen::showError(const QString &text)
+{
+    if (isShown())
+        Toaster::of(this).enqueue(text);
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "features/profiles/text_recognizer.h"
+
+// The Latin text recogniser: Tesseract's English model finds the blocks and lines of a picture,
+// and the OCR-B reader of the kelmor-ocr service reads the machine-readable zone, whose lines take
+// the place of Tesseract's (the English model misreads the MRZ font: "<" as "K" or "«", 0 as O).
+// Tesseract runs on a worker thread of its own, the OCR-B reader in its own process.
+class TesseractRecognizer : public TextRecognizer
+{
+public:
+    TesseractRecognizer();
+    ~TesseractRecognizer() override;
+
+    QCoro::Task<RecognizedText> processImage(QString path) override;
+    QCoro::Task<> close() override;
+
+    // Tesseract's own reading, without the OCR-B pass.
+    static RecognizedText recognizeWithTesseract(const QString &path);
+
+    // Whether a line of recognised text is probably a line of a machine-readable zone.
+    static bool looksLikeMrzLine(const QString &text);
+
+    // Puts the zone read by the OCR-B reader in place of the lines that look like one. The zone
+    // becomes a block of its own at the place of the first replaced line, or at the bottom of the
+    // picture when no line looked like a zone.
+    static RecognizedText withMrzZone(RecognizedText text, const QStringList &zone, int pictureHeight);
+};

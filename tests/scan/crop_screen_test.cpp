@@ -1,0 +1,209 @@
+#include "test_main.h"
+
+#include "app/router.h"
+#include "features/profiles/passport_crop_screen.h"
+#include "platform/blocking_wait.h"
+
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const QColor kGrey(0x2b, 0x2b, 0x2b);
+
+// A photo of four coloured quarters, so any placement shows in a few pixels.
+QString writeQuarters(const QTemporaryDir &dir, QSize size)
+{
+    QImage photo(size, QImage::Format_RGB32);
+    QPainter p(&photo);
+    const int w = size.width() / 2, h = size.height() / 2;
+    p.fillRect(0, 0, w, h, Qt::red);
+    p.fillRect(w, 0, size.width() - w, h, Qt::blue);
+    p.fillRect(0, h, w, size.height() - h, Qt::green);
+    p.fillRect(w, h, size.width() - w, size.height() - h, Qt::yellow);
+    p.end();
+    const QString path
+        = dir.filePath(QStringLiteral("quarters_%1x%2.png").arg(size.width()).arg(size.height()));
+    photo.save(path);
+    return path;
+}
+
+bool near(QColor a, QColor b)
+{
+    return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24
+        && std::abs(a.blue() - b.blue()) < 24;
+}
+
+// A window with the router, as the program has it, and a stand-in at "/".
+struct CropHarness
+{
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    Router *router = nullptr;
+
+    CropHarness()
+    {
+        window->resize(316 + 0, 520);
+        auto *column = new QVBoxLayout(window.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        router = new Router({{QStringLiteral("/"), [] { return new Screen; }}}, window.get());
+        column->addWidget(router);
+        router->start();
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("The test window was not exposed.");
+    }
+
+    QToolButton *scanButton() const
+    {
+        return router->currentWidget()->findChild<QToolButton *>(QStringLiteral("scanAction"));
+    }
+};
+
+} // namespace
+
+class CropScreenTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    // The frame as first shown: the whole photo, centred, scaled down only when larger than the frame.
+    void untouchedFrameShowsWholePhoto_data()
+    {
+        QTest::addColumn<QSize>("photo");
+        QTest::addColumn<QPoint>("at"); // a point of the 284x200 frame
+        QTest::addColumn<QColor>("colour");
+        // 800x400 fits as 284x142, from y 29 to 171.
+        QTest::newRow("large: grey above") << QSize(800, 400) << QPoint(142, 20) << kGrey;
+        QTest::newRow("large: top-left corner") << QSize(800, 400) << QPoint(3, 32) << QColor(Qt::red);
+        QTest::newRow("large: top-right corner") << QSize(800, 400) << QPoint(280, 32) << QColor(Qt::blue);
+        QTest::newRow("large: bottom-left corner") << QSize(800, 400) << QPoint(3, 167) << QColor(Qt::green);
+        QTest::newRow("large: bottom-right corner")
+            << QSize(800, 400) << QPoint(280, 167) << QColor(Qt::yellow);
+        QTest::newRow("large: grey below") << QSize(800, 400) << QPoint(142, 180) << kGrey;
+        // 100x50 stays 100x50, centred: x 92..192, y 75..125.
+        QTest::newRow("small: not enlarged") << QSize(100, 50) << QPoint(85, 100) << kGrey;
+        QTest::newRow("small: left edge") << QSize(100, 50) << QPoint(95, 78) << QColor(Qt::red);
+        QTest::newRow("small: right edge") << QSize(100, 50) << QPoint(189, 122) << QColor(Qt::yellow);
+        QTest::newRow("small: grey right") << QSize(100, 50) << QPoint(198, 100) << kGrey;
+        // The captured corners are not rounded off.
+        QTest::newRow("corner kept") << QSize(100, 50) << QPoint(0, 0) << kGrey;
+    }
+
+    void untouchedFrameShowsWholePhoto()
+    {
+        QFETCH(QSize, photo);
+        QFETCH(QPoint, at);
+        QFETCH(QColor, colour);
+        QWidget window;
+        PassportCropScreen screen(writeQuarters(m_dir, photo), &window);
+        screen.captureArea()->resize(284, 200);
+        const QImage image = screen.renderCaptureArea(1);
+        QCOMPARE(image.size(), QSize(284, 200));
+        QVERIFY2(near(image.pixelColor(at), colour),
+            qPrintable(QStringLiteral("pixel is %1").arg(image.pixelColor(at).name())));
+    }
+
+    void scanReturnsPngAtFourTimesTheFrame()
+    {
+        CropHarness h;
+        auto *screen = new PassportCropScreen(writeQuarters(m_dir, QSize(800, 400)));
+        auto opened = h.router->open(screen);
+        QTRY_VERIFY(screen->captureArea()->width() > 0);
+        screen->captureArea()->resize(284, 200);
+        QToolButton *scan = h.scanButton();
+        QVERIFY(scan);
+        QVERIFY(scan->isEnabled());
+        QCOMPARE(scan->text(), QStringLiteral("Scan"));
+
+        QSignalSpy busy(screen, &PassportCropScreen::busyChanged);
+        scan->click();
+        // While the capture runs "Scan" cannot be pressed again.
+        QCOMPARE(busy.count(), 1);
+        QVERIFY(screen->busy());
+        QVERIFY(!scan->isEnabled());
+
+        const QVariant result = waitForTask(std::move(opened));
+        QCOMPARE(result.metaType(), QMetaType::fromType<QByteArray>());
+        QImage png;
+        QVERIFY(png.loadFromData(result.toByteArray(), "PNG"));
+        QCOMPARE(png.size(), QSize(1136, 800));
+        QVERIFY(near(png.pixelColor(20, 140), Qt::red));
+        QVERIFY(near(png.pixelColor(1116, 660), Qt::yellow));
+        QCOMPARE(h.router->depth(), 1);
+    }
+
+    void backReturnsNothing()
+    {
+        CropHarness h;
+        auto *screen = new PassportCropScreen(writeQuarters(m_dir, QSize(800, 400)));
+        auto opened = h.router->open(screen);
+        h.router->pop();
+        QVERIFY(!waitForTask(std::move(opened)).isValid());
+    }
+
+    void twoFingerRotationAccumulates()
+    {
+        QWidget window;
+        PassportCropScreen screen(writeQuarters(m_dir, QSize(800, 400)), &window);
+        screen.captureArea()->resize(284, 200);
+        const QPointF centre(142, 100);
+        screen.onScaleStart();
+        screen.onScaleUpdate(1, 0.2, centre);
+        screen.onScaleUpdate(1, 0.3, centre); // angles count from the gesture's start
+        QCOMPARE(screen.rotation(), 0.3);
+        screen.onScaleUpdate(1.5, 0, centre); // a zoom without turning leaves the rotation
+        QCOMPARE(screen.rotation(), 0.3);
+        screen.onScaleStart();
+        QCOMPARE(screen.baseRotation(), 0.3);
+        screen.onScaleUpdate(1, -0.1, centre);
+        QCOMPARE(screen.rotation(), 0.2);
+
+        // A quarter turn stands the wide photo upright: grey left and right of it, colour above.
+        QWidget again;
+        PassportCropScreen turned(writeQuarters(m_dir, QSize(800, 400)), &again);
+        turned.captureArea()->resize(284, 200);
+        turned.onScaleStart();
+        turned.onScaleUpdate(1, M_PI / 2, centre);
+        const QImage image = turned.renderCaptureArea(1);
+        QVERIFY(near(image.pixelColor(142, 40), QColor(Qt::green))
+            || near(image.pixelColor(142, 40), QColor(Qt::red)));
+        QVERIFY(!near(image.pixelColor(142, 40), kGrey));
+    }
+
+    void zoomStaysWithinLimitsAndDragPans()
+    {
+        QWidget window;
+        window.resize(400, 400);
+        PassportCropScreen screen(writeQuarters(m_dir, QSize(800, 400)), &window);
+        screen.captureArea()->resize(284, 200);
+        screen.zoomBy(1000, QPointF(142, 100));
+        QCOMPARE(screen.zoom(), PassportCropScreen::kMaxZoom);
+        screen.zoomBy(0.00001, QPointF(142, 100));
+        QCOMPARE(screen.zoom(), PassportCropScreen::kMinZoom);
+        screen.zoomBy(10, QPointF(142, 100)); // back to 1
+        QCOMPARE(screen.zoom(), 1.0);
+
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget *frame = screen.captureArea();
+        frame->setGeometry(0, 0, 284, 200);
+        QTest::mousePress(frame, Qt::LeftButton, {}, QPoint(100, 100));
+        QTest::mouseMove(frame, QPoint(130, 90));
+        QTest::mouseRelease(frame, Qt::LeftButton, {}, QPoint(130, 90));
+        QCOMPARE(screen.pan(), QPointF(30, -10));
+        QCOMPARE(screen.rotation(), 0.0);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+KELMOR_TEST_MAIN(CropScreenTest)
+#include "crop_screen_test.moc"
