@@ -2,7 +2,7 @@
 // session bus) and a real preferences file.
 
 #include "test_main.h"
-#include "wait_for_task.h"
+#include "platform/blocking_wait.h"
 
 #include "features/browser/credential_store.h"
 #include "platform/preferences_store.h"

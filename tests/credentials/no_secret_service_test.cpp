@@ -2,7 +2,7 @@
 // bus address that leads nowhere, as on a desktop without a Secret Service.
 
 #include "test_main.h"
-#include "wait_for_task.h"
+#include "platform/blocking_wait.h"
 
 #include "app/router.h"
 #include "features/browser/browser_screen.h"

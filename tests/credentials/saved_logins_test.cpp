@@ -2,7 +2,7 @@
 // hook, save prompt and login autofill, and the real OS secret store (a throwaway gnome-keyring).
 
 #include "test_main.h"
-#include "wait_for_task.h"
+#include "platform/blocking_wait.h"
 
 #include "app/router.h"
 #include "features/browser/browser_screen.h"
