@@ -1,9 +1,10 @@
+#include "app/app_context.h"
 #include "app/kelmor_app.h"
 #include "platform/blocking_wait.h"
+#include "platform/data_paths.h"
 #include "platform/debug_console.h"
 #include "platform/platform_services.h"
 #include "platform/preferences_store.h"
-#include "state/shared_state.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTask>
@@ -37,7 +38,7 @@ int main(int argc, char **argv)
 
     std::unique_ptr<PreferencesStore> preferences;
     try {
-        preferences = waitForTask(PreferencesStore::open(PreferencesStore::defaultDataDir()));
+        preferences = waitForTask(PreferencesStore::open(dataDir()));
     } catch (const PreferencesError &error) {
         const QString message = QString::fromUtf8(error.what());
         DebugConsole::print(QStringLiteral("Kelmor: ") + message);
@@ -48,8 +49,8 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    SharedState state(preferences.get());
-    KelmorApp window(state);
+    AppContext context(*preferences);
+    KelmorApp window(context);
     window.show();
     return app.exec();
 }

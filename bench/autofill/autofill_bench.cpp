@@ -7,7 +7,7 @@
 //
 //   autofill_bench [runs]     (default 5; offscreen, no sandbox, pages from tests/fixtures)
 
-#include "features/browser/autofill/autofill_engine.h"
+#include "features/autofill/autofill_engine.h"
 #include "platform/web_view.h"
 #include "test_server.h"
 

@@ -7,11 +7,10 @@
 // (encoding, decoding, the preferences write and its commit). The second part uses the real web
 // engine's cookie manager, where each restored cookie is a round trip through the engine.
 
-#include "features/browser/cookie_store.h"
+#include "features/cookies/cookie_store.h"
 #include "platform/cookie_manager.h"
 #include "platform/preferences_store.h"
 #include "platform/web_engine.h"
-#include "state/shared_state.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -142,8 +141,7 @@ Figures measure(
     const std::unique_ptr<PreferencesStore> preferences = QCoro::waitFor(PreferencesStore::open(dataDir));
     if (preferences->keys().size() < storedSnapshots)
         qFatal("the store holds only %d keys", int(preferences->keys().size()));
-    SharedState state(preferences.get());
-    ProfileCookieStore store(state, manager);
+    ProfileCookieStore store(*preferences, manager);
     const QString profile = QStringLiteral("bench-profile");
     Figures f;
     f.save = medianMs(runs, [&] { return store.saveFor(profile, page); });
@@ -210,8 +208,7 @@ int main(int argc, char **argv)
         QDir().mkpath(dir);
         prefill(dir, stored);
         std::unique_ptr<PreferencesStore> preferences = QCoro::waitFor(PreferencesStore::open(dir));
-        SharedState state(preferences.get());
-        ProfileCookieStore store(state, instant);
+        ProfileCookieStore store(*preferences, instant);
         QCoro::waitFor(store.saveFor(QStringLiteral("bench-profile"), page));
     };
     // Host-only entries must name the page's host, domain entries its parent domain.
@@ -219,8 +216,7 @@ int main(int argc, char **argv)
     seed(dataDir.filePath(QStringLiteral("engine-full")), kStoredSnapshots);
     const auto measureSeeded = [&](const QString &dir) {
         const std::unique_ptr<PreferencesStore> preferences = QCoro::waitFor(PreferencesStore::open(dir));
-        SharedState state(preferences.get());
-        ProfileCookieStore store(state, engine);
+        ProfileCookieStore store(*preferences, engine);
         const QString profile = QStringLiteral("bench-profile");
         Figures f;
         f.restore = medianMs(engineRuns, [&] { return store.restoreFor(profile, page); });

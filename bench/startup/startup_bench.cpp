@@ -1,14 +1,14 @@
 // Start-up time: from an empty process to the launcher's "Ready" toast, over several fresh starts
 // (new preferences store, new window each time; the web engine starts once per process, so the
 // first figure includes Chromium's own start). Prints each run and the median.
+#include "app/app_context.h"
 #include "app/kelmor_app.h"
 #include "app/router.h"
-#include "app/screen.h"
 #include "platform/blocking_wait.h"
 #include "platform/preferences_store.h"
 #include "platform/toaster.h"
-#include "state/shared_state.h"
 #include "test_server.h"
+#include "ui/screen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -39,8 +39,8 @@ int main(int argc, char **argv)
         timer.start();
         QTemporaryDir storeDir;
         auto store = waitForTask(PreferencesStore::open(storeDir.path()));
-        SharedState state(store.get());
-        KelmorApp window(state);
+        AppContext context(*store);
+        KelmorApp window(context);
         window.show();
         Toaster &toaster = Toaster::of(window.router().root());
         if (!QTest::qWaitFor([&] { return toaster.shown().contains(QStringLiteral("Ready")); }, 60000)) {

@@ -1,8 +1,8 @@
 #include "kelmor_app.h"
 
+#include "app_context.h"
 #include "features/browser/browser_screen.h"
 #include "router.h"
-#include "state/shared_state.h"
 
 #include "features/profiles/profiles_screen.h"
 #include "features/settings/settings_screen.h"
@@ -13,9 +13,9 @@
 #include <QPalette>
 #include <QStyleFactory>
 
-KelmorApp::KelmorApp(SharedState &state, QWidget *parent)
+KelmorApp::KelmorApp(AppContext &context, QWidget *parent)
     : QMainWindow(parent)
-    , m_state(state)
+    , m_context(context)
     , m_router(nullptr)
 {
     setObjectName(QStringLiteral("kelmorApp"));
@@ -24,9 +24,9 @@ KelmorApp::KelmorApp(SharedState &state, QWidget *parent)
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
 
     QHash<QString, Router::Factory> routes;
-    routes.insert(QStringLiteral("/"), [this] { return new BrowserScreen(m_state, *m_router); });
-    routes.insert(QStringLiteral("/profiles"), [this] { return new ProfilesScreen(m_state, *m_router); });
-    routes.insert(QStringLiteral("/settings"), [this] { return new SettingsScreen(m_state, *m_router); });
+    routes.insert(QStringLiteral("/"), [this] { return new BrowserScreen(m_context, *m_router); });
+    routes.insert(QStringLiteral("/profiles"), [this] { return new ProfilesScreen(m_context, *m_router); });
+    routes.insert(QStringLiteral("/settings"), [this] { return new SettingsScreen(m_context, *m_router); });
     m_router = new Router(routes, this);
     setCentralWidget(m_router);
     resize(1200, 860);

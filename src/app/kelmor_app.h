@@ -3,14 +3,14 @@
 #include <QMainWindow>
 
 class Router;
-class SharedState;
+class AppContext;
 
 // The root of the program: the main window titled "Kelmor", with the router and the route table.
 class KelmorApp : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit KelmorApp(SharedState &state, QWidget *parent = nullptr);
+    explicit KelmorApp(AppContext &context, QWidget *parent = nullptr);
 
     Router &router() const { return *m_router; }
 
@@ -18,6 +18,6 @@ public:
     static void applyTheme();
 
 private:
-    SharedState &m_state;
+    AppContext &m_context;
     Router *m_router;
 };

@@ -1,6 +1,6 @@
 #include "router.h"
 
-#include "screen.h"
+#include "ui/screen.h"
 
 #include <QCoro/QCoroSignal>
 #include <QShortcut>

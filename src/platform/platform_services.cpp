@@ -1,7 +1,7 @@
 #include "platform_services.h"
 
+#include "data_paths.h"
 #include "debug_console.h"
-#include "preferences_store.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -44,7 +44,7 @@ void registerPlatformServices()
                 const QString temp = QDir::tempPath();
                 require(
                     QDir(temp).exists(), QStringLiteral("the temporary folder %1 does not exist").arg(temp));
-                const QString data = PreferencesStore::defaultDataDir();
+                const QString data = dataDir();
                 require(
                     QDir().mkpath(data), QStringLiteral("the data folder %1 cannot be created").arg(data));
             }},

@@ -10,7 +10,6 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <QUuid>
 
 namespace {
@@ -156,14 +155,6 @@ PreferencesStore::~PreferencesStore()
         m_writer, [] {}, Qt::BlockingQueuedConnection);
     m_thread.quit();
     m_thread.wait();
-}
-
-QString PreferencesStore::defaultDataDir()
-{
-    const QString fromEnv = qEnvironmentVariable("KELMOR_DATA_DIR");
-    if (!fromEnv.isEmpty())
-        return fromEnv;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 QCoro::Task<QString> PreferencesStore::runOnWriter(std::function<QString(PreferencesWriter &)> job)

@@ -35,8 +35,6 @@ class PreferencesStore : public QObject
 public:
     ~PreferencesStore() override;
 
-    // The folder that holds the store: KELMOR_DATA_DIR when set, else the app data folder.
-    static QString defaultDataDir();
     static QString fileName() { return QStringLiteral("preferences.sqlite"); }
 
     // Opens (or creates) the store in dataDir. Throws PreferencesError when the file cannot be

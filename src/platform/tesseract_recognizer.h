@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/profiles/text_recognizer.h"
+#include "text_recognizer.h"
 
 // The Latin text recogniser: Tesseract's English model finds the blocks and lines of a picture,
 // and the OCR-B reader of the kelmor-ocr service reads the machine-readable zone, whose lines take

@@ -1,13 +1,9 @@
 #include "web_view.h"
 
-#include "engine_cookie_manager.h"
-#include "preferences_store.h"
+#include "js_literal.h"
 #include "web_engine.h"
 
-#include <QCoreApplication>
 #include <QCoro/QCoroSignal>
-#include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QUuid>
@@ -16,85 +12,13 @@
 #include <QWebEngineHistory>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
 #include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 #include <stdexcept>
 
 namespace {
-
-constexpr quint32 kIsolatedWorld = QWebEngineScript::ApplicationWorld;
-
-// Page side of the bridge, run at document creation in the isolated world right after
-// qwebchannel.js. window.kelmorBridge.callHandler(name, ...args) answers a promise of the host
-// handler's result.
-constexpr const char *kBridgeScript = R"JS(
-(function () {
-  if (window.kelmorBridge || typeof QWebChannel === 'undefined' || !window.qt || !qt.webChannelTransport)
-    return;
-  const pending = new Map();
-  let sequence = 0;
-  const ready = new Promise(function (resolve) {
-    new QWebChannel(qt.webChannelTransport, function (channel) {
-      const host = channel.objects.kelmorHost;
-      host.handlerFinished.connect(function (callId, resultJson) {
-        const settle = pending.get(callId);
-        if (settle) {
-          pending.delete(callId);
-          let result = null;
-          try { result = JSON.parse(resultJson); } catch (e) { result = null; }
-          settle(result);
-        }
-      });
-      resolve(host);
-    });
-  });
-  const plain = function (value) {
-    try {
-      const text = JSON.stringify(value);
-      return text === undefined ? null : JSON.parse(text);
-    } catch (e) {
-      return null;
-    }
-  };
-  Object.defineProperty(window, 'kelmorBridge', {
-    value: Object.freeze({
-      callHandler: function (name) {
-        const args = plain(Array.prototype.slice.call(arguments, 1)) || [];
-        return ready.then(function (host) {
-          return new Promise(function (resolve) {
-            const callId = 'call-' + (++sequence) + '-' + Math.random().toString(36).slice(2);
-            pending.set(callId, resolve);
-            host.invokeHandler(String(name), args, callId);
-          });
-        });
-      },
-      finishRun: function (runId, ok, value, error) {
-        return ready.then(function (host) {
-          host.finishRun(runId, ok, ok ? plain(value) : null, ok ? '' : String(error));
-        });
-      }
-    })
-  });
-})();
-)JS";
-
-QString loadResource(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll());
-}
-
-QString jsonLiteral(const QString &text)
-{
-    const QByteArray array = QJsonDocument(QJsonArray {text}).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(array.mid(1, array.size() - 2));
-}
 
 class JsCompletion : public QObject
 {
@@ -178,36 +102,6 @@ private:
     WebView *m_view;
 };
 
-QWebEngineProfile *kelmorWebEngineProfile()
-{
-    static QPointer<QWebEngineProfile> profile;
-    if (!profile) {
-        profile = new QWebEngineProfile(QStringLiteral("kelmor"), QCoreApplication::instance());
-        const QString base = QDir(PreferencesStore::defaultDataDir()).filePath(QStringLiteral("webengine"));
-        profile->setPersistentStoragePath(base);
-        profile->setCachePath(QDir(base).filePath(QStringLiteral("cache")));
-        profile->setHttpUserAgent(QString::fromLatin1(kUserAgent));
-        profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-
-        QWebEngineScript bridge;
-        bridge.setName(QStringLiteral("kelmor-bridge"));
-        bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        bridge.setWorldId(kIsolatedWorld);
-        bridge.setRunsOnSubFrames(false);
-        bridge.setSourceCode(loadResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QLatin1Char('\n')
-            + QString::fromUtf8(kBridgeScript));
-        profile->scripts()->insert(bridge);
-    }
-    return profile;
-}
-
-CookieManager &kelmorCookieManager()
-{
-    static EngineCookieManager *manager
-        = new EngineCookieManager(kelmorWebEngineProfile()->cookieStore(), kelmorWebEngineProfile());
-    return *manager;
-}
-
 WebView::WebView(const QUrl &initialUrl, QWidget *parent)
     : QWidget(parent)
     , m_view(new QWebEngineView(this))
@@ -228,7 +122,8 @@ WebView::WebView(const QUrl &initialUrl, QWidget *parent)
     connect(m_page, &KelmorPage::consoleMessage, this, &WebView::consoleMessage);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] { abandonRuns(); });
     setFocusProxy(m_view);
-    m_view->load(initialUrl);
+    if (!initialUrl.isEmpty())
+        m_view->load(initialUrl);
 }
 
 WebView::~WebView()
@@ -343,7 +238,7 @@ QCoro::Task<AsyncCallResult> WebView::callAsyncJavaScript(const QString &functio
                          " error && error.message ? error.message : String(error)); });\n"
                          "  return true;\n"
                          "})()")
-              .arg(jsonLiteral(runId), functionBody);
+              .arg(jsStringLiteral(runId), functionBody);
     QPointer<WebView> self(this);
     QPointer<RunCompletion> guard(done);
     const QVariant started = co_await run(source, kIsolatedWorld);

@@ -8,14 +8,16 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CookieManager;
 
 // The answer of an asynchronous function body run in the page.
-struct AsyncCallResult {
+struct AsyncCallResult
+{
     std::optional<QJsonValue> value; // none when the promise rejected or the document went away
-    std::optional<QString> error;    // the text of a rejection
+    std::optional<QString> error; // the text of a rejection
 };
 
 // The handle through which every feature commands the embedded web view. All scripts run in the
@@ -52,4 +54,11 @@ public:
     virtual void addJavaScriptHandler(const QString &name, Handler handler) = 0;
 
     virtual CookieManager &cookieManager() = 0;
+
+    // Expires when this controller is destroyed: a task that holds a controller across a wait
+    // checks it before using the controller again.
+    std::weak_ptr<const void> lifetime() const { return m_lifetime; }
+
+private:
+    std::shared_ptr<const void> m_lifetime = std::make_shared<int>(0);
 };

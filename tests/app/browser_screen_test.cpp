@@ -1,9 +1,15 @@
 #include "browser_harness.h"
+#include "features/autofill/form_autofill.h"
 #include "features/browser/country_bookmarks.h"
+#include "features/browser/launcher_bar.h"
+#include "features/browser/navigation_bar.h"
+#include "features/profiles/profile_repository.h"
 #include "platform/debug_console.h"
 #include "test_main.h"
+#include "travellers.h"
 
 #include "platform/blocking_wait.h"
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QToolButton>
@@ -44,7 +50,7 @@ private Q_SLOTS:
         QCOMPARE(picker(h, "countryPicker")->currentText(), QStringLiteral("🇹🇭 Thailand"));
         QCOMPARE(picker(h, "sitePicker")->currentText(), QStringLiteral("TDAC (Arrival Card)"));
         QVERIFY(!starFilled(h));
-        QCOMPARE(h.browser().addressField, kTdac);
+        QCOMPARE(h.screen().navigationBar().addressText(), kTdac);
         QCOMPARE(view->requestedUrl(), QUrl(kTdac));
         QVERIFY(h.waitForToast(QStringLiteral("Ready")));
         // No profiles: no picker, "Autofill" disabled, "Create profile" always there.
@@ -83,11 +89,11 @@ private Q_SLOTS:
         });
         WebView *view = h.waitForWebView();
         QVERIFY(view);
-        QCOMPARE(h.browser().selectedCountry, country);
-        QCOMPARE(h.browser().selectedSiteUrl, site);
+        QCOMPARE(h.screen().launcherBar().selectedCountry(), country);
+        QCOMPARE(h.screen().launcherBar().selectedSiteUrl(), site);
         QCOMPARE(starFilled(h), star);
         QCOMPARE(view->requestedUrl(), QUrl(site));
-        QCOMPARE(h.browser().homeCountry, storedCountry);
+        QCOMPARE(h.screen().launcherBar().homeCountry(), storedCountry);
         QVERIFY(h.waitForToast(QStringLiteral("Ready")));
     }
 
@@ -96,28 +102,29 @@ private Q_SLOTS:
         BrowserHarness h;
         QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/index.html")));
         TestServer::instance().clearRequests();
-        h.browser().onCountryPicked(QStringLiteral("Singapore"));
-        QCOMPARE(h.browser().selectedSiteUrl, kIca);
+        h.screen().launcherBar().onCountryPicked(QStringLiteral("Singapore"));
+        QCOMPARE(h.screen().launcherBar().selectedSiteUrl(), kIca);
         QCOMPARE(picker(h, "sitePicker")->currentText(), QStringLiteral("ICA e-Services"));
-        QCOMPARE(h.browser().addressField, QStringLiteral("http://kelmor.test/index.html"));
+        QCOMPARE(h.screen().navigationBar().addressText(), QStringLiteral("http://kelmor.test/index.html"));
         QTest::qWait(500);
         for (const TestServer::Request &request : TestServer::instance().requests())
             QVERIFY2(request.host.endsWith(QLatin1String("kelmor.test")), qPrintable(request.url.toString()));
 
         const QString site = QStringLiteral("http://eservices.ica.gov.sg/sgarrivalcard/");
-        waitForTask(h.browser().onSitePicked(site));
-        QVERIFY(QTest::qWaitFor([&] { return h.browser().webView()->url() == QUrl(site); }));
-        QCOMPARE(h.browser().addressField, site);
+        h.screen().launcherBar().onSitePicked(site);
+        QVERIFY(QTest::qWaitFor([&] { return h.screen().webView()->url() == QUrl(site); }));
+        QCOMPARE(h.screen().navigationBar().addressText(), site);
     }
 
     void starStoresBothKeysAndSurvivesRestart()
     {
         BrowserHarness h;
         QVERIFY(h.waitForWebView());
-        h.browser().onCountryPicked(QStringLiteral("Singapore"));
-        h.browser().selectedSiteUrl = kSgArrival;
+        h.screen().launcherBar().onCountryPicked(QStringLiteral("Singapore"));
+        h.screen().launcherBar().onSitePicked(kSgArrival);
         QVERIFY(!starFilled(h));
-        waitForTask(h.browser().saveLauncherDefaults());
+        button(h, "homeButton")->click();
+        QTRY_VERIFY(starFilled(h));
         QVERIFY(starFilled(h));
         QVERIFY(h.waitForToast(QStringLiteral("Set SG Arrival Card as homepage")));
         auto reopened = waitForTask(PreferencesStore::open(h.dataDir()));
@@ -132,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(h.waitForWebView());
         const QUrl target(QStringLiteral("http://kelmor.test/index.html?twice"));
         int runs = 0;
-        connect(&h.browser(), &BrowserScreenState::toolbarUpdated, this, [&](const QUrl &uri) {
+        connect(&h.screen(), &BrowserScreen::toolbarUpdated, this, [&](const QUrl &uri) {
             if (uri == target)
                 ++runs;
         });
@@ -140,8 +147,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return runs >= 2; }, 5000));
         QTest::qWait(300);
         QCOMPARE(runs, 2);
-        QCOMPARE(h.browser().addressField, target.toString());
-        QCOMPARE(h.browser().currentUri, target);
+        QCOMPARE(h.screen().navigationBar().addressText(), target.toString());
+        QCOMPARE(h.screen().currentUrl(), target);
     }
 
     void backAndForwardFollowTheHistory()
@@ -153,12 +160,13 @@ private Q_SLOTS:
         QVERIFY(!button(h, "forwardButton")->isEnabled());
         button(h, "backButton")->click();
         QVERIFY(QTest::qWaitFor([&] {
-            return h.browser().addressField == QStringLiteral("http://kelmor.test/index.html")
+            return h.screen().navigationBar().addressText() == QStringLiteral("http://kelmor.test/index.html")
                 && button(h, "forwardButton")->isEnabled();
         }));
         button(h, "forwardButton")->click();
         QVERIFY(QTest::qWaitFor([&] {
-            return h.browser().addressField == QStringLiteral("http://kelmor.test/second.html")
+            return h.screen().navigationBar().addressText()
+                == QStringLiteral("http://kelmor.test/second.html")
                 && !button(h, "forwardButton")->isEnabled();
         }));
     }
@@ -175,7 +183,7 @@ private Q_SLOTS:
         QVERIFY(!h.toaster().shown().contains(QStringLiteral("HTTP error: 404")));
 
         h.screen().findChild<QAbstractButton *>(QStringLiteral("debugSwitch"))->click();
-        QVERIFY(h.browser().debugEnabled);
+        QVERIFY(h.context().formAutofill().debugEnabled());
         QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/__status/404?again")));
         QVERIFY(h.waitForToast(QStringLiteral("HTTP error: 404")));
         DebugConsole::setObserver(nullptr);
@@ -185,10 +193,11 @@ private Q_SLOTS:
     {
         BrowserHarness h;
         QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/spa.html")));
-        QSignalSpy updated(&h.browser(), &BrowserScreenState::toolbarUpdated);
-        waitForTask(h.browser().webView()->evaluateInMainWorld(QStringLiteral("goToStep(2)")));
-        QVERIFY(QTest::qWaitFor(
-            [&] { return h.browser().addressField == QStringLiteral("http://kelmor.test/spa/step2"); }));
+        QSignalSpy updated(&h.screen(), &BrowserScreen::toolbarUpdated);
+        waitForTask(h.screen().webView()->evaluateInMainWorld(QStringLiteral("goToStep(2)")));
+        QVERIFY(QTest::qWaitFor([&] {
+            return h.screen().navigationBar().addressText() == QStringLiteral("http://kelmor.test/spa/step2");
+        }));
         QVERIFY(!updated.isEmpty());
         QVERIFY(button(h, "backButton")->isEnabled());
     }
@@ -197,7 +206,7 @@ private Q_SLOTS:
     {
         BrowserHarness h;
         QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/spa.html")));
-        WebView *view = h.browser().webView();
+        WebView *view = h.screen().webView();
         QCOMPARE(h.evaluate(QStringLiteral("document.body.dataset.bridgeSeenByPage")).toString(), "false");
         QCOMPARE(h.evaluate(QStringLiteral("document.body.dataset.transportSeenByPage")).toString(), "false");
         QCOMPARE(
@@ -210,7 +219,7 @@ private Q_SLOTS:
     {
         BrowserHarness h;
         QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/index.html")));
-        WebView *view = h.browser().webView();
+        WebView *view = h.screen().webView();
 
         AsyncCallResult ok = waitForTask(view->callAsyncJavaScript(
             QStringLiteral("await new Promise(r => setTimeout(r, 20)); return [{key: 'a', ok: true}];")));
@@ -234,7 +243,7 @@ private Q_SLOTS:
     {
         BrowserHarness h;
         QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/index.html")));
-        WebView *view = h.browser().webView();
+        WebView *view = h.screen().webView();
         AsyncCallResult answer = waitForTask(view->callAsyncJavaScript(
             QStringLiteral("const a = await window.kelmorBridge.callHandler('kelmorCredentialsSubmit', 5);"
                            "const b = await window.kelmorBridge.callHandler('kelmorTdacPhoneSubmit');"
@@ -248,15 +257,36 @@ private Q_SLOTS:
     {
         BrowserHarness h;
         QVERIFY(h.waitForWebView());
-        h.browser().addressField = QStringLiteral("  example  ");
-        waitForTask(h.browser().go());
-        QCOMPARE(h.browser().currentUri, QUrl(QStringLiteral("example")));
-        QVERIFY(h.browser().currentUri.host().isEmpty());
+        waitForTask(h.screen().openAddress(QStringLiteral("  example  ")));
+        QCOMPARE(h.screen().currentUrl(), QUrl(QStringLiteral("example")));
+        QVERIFY(h.screen().currentUrl().host().isEmpty());
 
-        const QUrl before = h.browser().currentUri;
-        h.browser().addressField = QStringLiteral("http://[::1");
-        waitForTask(h.browser().go());
-        QCOMPARE(h.browser().currentUri, before);
+        const QUrl before = h.screen().currentUrl();
+        waitForTask(h.screen().openAddress(QStringLiteral("http://[::1")));
+        QCOMPARE(h.screen().currentUrl(), before);
+    }
+
+    void anOpenPickerIsNotRefilledByAPageLoad()
+    {
+        BrowserHarness h([](PreferencesStore &store) {
+            waitForTask(store.setStringList(SharedPrefsProfileRepository::storageKey,
+                {QString::fromUtf8(capturedProfile(QStringLiteral("A1")).toCompactJson())}));
+        });
+        QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/index.html")));
+        QComboBox *sites = picker(h, "sitePicker");
+        QComboBox *profiles = picker(h, "profilePicker");
+        QSignalSpy sitesRemoved(sites->model(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy profilesRemoved(profiles->model(), &QAbstractItemModel::rowsRemoved);
+        sites->showPopup();
+        QVERIFY(sites->view()->isVisible());
+        int updates = 0;
+        connect(&h.screen(), &BrowserScreen::toolbarUpdated, this, [&] { ++updates; });
+        QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/second.html")));
+        QTRY_COMPARE(updates, 2);
+        QVERIFY(sites->view()->isVisible());
+        QCOMPARE(sitesRemoved.count(), 0);
+        QCOMPARE(profilesRemoved.count(), 0);
+        sites->hidePopup();
     }
 
     void logoButtonOpensSettingsAndBackReturns()
@@ -268,7 +298,7 @@ private Q_SLOTS:
         h.router().pop();
         QCOMPARE(h.router().depth(), 1);
         QCOMPARE(h.router().top(), &h.screen());
-        QCOMPARE(h.browser().webView()->url(), QUrl(QStringLiteral("http://kelmor.test/second.html")));
+        QCOMPARE(h.screen().webView()->url(), QUrl(QStringLiteral("http://kelmor.test/second.html")));
     }
 };
 

@@ -1,6 +1,5 @@
 #include "platform/blocking_wait.h"
 #include "platform/preferences_store.h"
-#include "state/shared_state.h"
 #include "test_main.h"
 
 #include <QCoro/QCoroTask>
@@ -99,12 +98,6 @@ private Q_SLOTS:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("poke"));
         QVERIFY_THROWS_EXCEPTION(PreferencesError, waitForTask(PreferencesStore::open(dir.path())));
-    }
-
-    void sharedPreferencesWithoutStoreFailsAtOnce()
-    {
-        SharedState state(nullptr);
-        QVERIFY_THROWS_EXCEPTION(std::logic_error, state.sharedPreferences());
     }
 };
 

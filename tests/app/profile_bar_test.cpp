@@ -1,6 +1,6 @@
 #include "browser_harness.h"
-#include "features/profiles/profile_providers.h"
 #include "features/profiles/profile_repository.h"
+#include "features/profiles/profiles_controller.h"
 #include "platform/blocking_wait.h"
 #include "test_main.h"
 
@@ -54,12 +54,12 @@ private Q_SLOTS:
         QVERIFY(h.screen().findChild<QPushButton *>(QStringLiteral("autofillButton"))->isEnabled());
 
         // An active id that names no profile: nothing selected, no autofill.
-        activeProfileIdProvider(h.state()).set(QStringLiteral("gone"));
+        h.context().activeProfileId().set(QStringLiteral("gone"));
         QCOMPARE(picker->currentIndex(), -1);
         QVERIFY(!h.screen().findChild<QPushButton *>(QStringLiteral("autofillButton"))->isEnabled());
 
         // A profile added elsewhere redraws the picker.
-        waitForTask(profilesProvider(h.state()).add(
+        waitForTask(h.context().profiles().add(
             profile(QString(), QStringLiteral("G11111111"), QStringLiteral("NEW"))));
         QCOMPARE(picker->count(), 3);
     }
@@ -69,15 +69,15 @@ private Q_SLOTS:
         BrowserHarness h([](PreferencesStore &store) { seed(store, {kMei, kWei}); });
         QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/index.html")));
         // The profile that is already active: no restore, no reload, no toast.
-        waitForTask(h.browser().switchProfile(kMei.id));
+        waitForTask(h.screen().switchProfile(kMei.id));
         QVERIFY(!h.toaster().shown().contains(QStringLiteral("Switched profile")));
 
         int reloads = 0;
-        connect(h.browser().webView(), &WebView::loadStopped, this, [&] { ++reloads; });
+        connect(h.screen().webView(), &WebView::loadStopped, this, [&] { ++reloads; });
         auto *picker = h.screen().findChild<QComboBox *>(QStringLiteral("profilePicker"));
         picker->setCurrentIndex(1);
         Q_EMIT picker->activated(1);
-        QCOMPARE(activeProfileIdProvider(h.state()).value(), kWei.id);
+        QCOMPARE(h.context().activeProfileId().value(), kWei.id);
         QVERIFY(h.waitForToast(QStringLiteral("Switched profile")));
         QVERIFY(QTest::qWaitFor([&] { return reloads >= 1; }));
         QCOMPARE(picker->currentIndex(), 1);
@@ -87,7 +87,7 @@ private Q_SLOTS:
     {
         BrowserHarness h;
         QVERIFY(h.waitForWebView());
-        QVERIFY(!activeProfileIdProvider(h.state()).value());
+        QVERIFY(!h.context().activeProfileId().value());
         QVERIFY(h.screen().findChild<QComboBox *>(QStringLiteral("profilePicker"))->isHidden());
         QVERIFY(!h.screen().findChild<QPushButton *>(QStringLiteral("autofillButton"))->isEnabled());
     }

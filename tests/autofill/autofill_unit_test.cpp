@@ -1,15 +1,16 @@
 // Page classification, the site mappings, the script input and the reading of script answers —
 // everything of an autofill run that does not need a page.
 
+#include "platform/blocking_wait.h"
 #include "test_main.h"
 
-#include "features/browser/autofill/autofill_engine.h"
-#include "features/browser/autofill/autofill_engine_ios.h"
-#include "features/browser/autofill/fill_script.h"
-#include "features/browser/autofill/mappings/evus_mapping.h"
-#include "features/browser/autofill/mappings/tdac_mapping.h"
-#include "features/browser/autofill/mappings/tm30_mapping.h"
-#include "features/browser/autofill/page_detector.h"
+#include "features/autofill/autofill_engine.h"
+#include "features/autofill/fill_script.h"
+#include "features/autofill/mappings/evus_mapping.h"
+#include "features/autofill/mappings/tdac_mapping.h"
+#include "features/autofill/mappings/tm30_mapping.h"
+#include "features/autofill/page_detector.h"
+#include "outcome.h"
 #include "platform/web_view_controller.h"
 
 #include <QJsonDocument>
@@ -56,17 +57,6 @@ QStringList keysOf(const FieldValues &values)
     for (const auto &pair : values)
         keys << pair.first;
     return keys;
-}
-
-// QCoro::waitFor never returns when the task throws: catch inside a coroutine instead.
-template<class T> QCoro::Task<std::optional<QString>> errorOf(QCoro::Task<T> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (const std::exception &e) {
-        co_return QString::fromUtf8(e.what());
-    }
-    co_return std::nullopt;
 }
 
 QJsonArray parse(const QByteArray &json)
@@ -438,7 +428,7 @@ void AutofillUnitTest::runFallsBackOnlyWhenTheCallFails()
     {
         RecordingWebView view;
         view.asyncAnswer = {std::nullopt, u"boom"_s}; // a rejection is an answer: no fallback
-        QCOMPARE(QCoro::waitFor(FillScript::run(&view, script)), QJsonValue());
+        QCOMPARE(waitForTask(FillScript::run(&view, script)), QJsonValue());
         QCOMPARE(view.asyncBodies, QStringList {u"return "_s + script + u";"_s});
         QVERIFY(view.evaluated.isEmpty());
     }
@@ -446,14 +436,14 @@ void AutofillUnitTest::runFallsBackOnlyWhenTheCallFails()
         RecordingWebView view;
         view.asyncThrows = true;
         view.evaluateAnswer = QJsonValue(u"[]"_s);
-        QCOMPARE(QCoro::waitFor(FillScript::run(&view, script)), QJsonValue(u"[]"_s));
+        QCOMPARE(waitForTask(FillScript::run(&view, script)), QJsonValue(u"[]"_s));
         QCOMPARE(view.evaluated, QStringList {script});
     }
     {
         RecordingWebView view;
         view.asyncThrows = true;
         view.evaluateThrows = true;
-        const auto error = QCoro::waitFor(errorOf(FillScript::run(&view, script)));
+        const auto error = outcomeOf(FillScript::run(&view, script)).error;
         QCOMPARE(error, u"The page could not evaluate the script."_s);
     }
 }
@@ -476,8 +466,8 @@ void AutofillUnitTest::unsupportedPagesInjectNothing()
     QFETCH(QString, site);
     RecordingWebView view;
     const FillRunResult result = ios
-        ? QCoro::waitFor(AutofillEngineIos().fill(&view, true, profile(), address))
-        : QCoro::waitFor(AutofillEngine().fill(&view, true, profile(), address));
+        ? waitForTask(AutofillEngine(AutofillEngine::Variant::apple).fill(&view, true, profile(), address))
+        : waitForTask(AutofillEngine().fill(&view, true, profile(), address));
     QCOMPARE(result.site, site);
     QVERIFY(result.results.isEmpty());
     QVERIFY(view.asyncBodies.isEmpty());
@@ -510,7 +500,7 @@ void AutofillUnitTest::answersBecomeRows()
     QFETCH(int, rows);
     RecordingWebView view;
     view.asyncAnswer = {answer, std::nullopt};
-    const FillRunResult result = QCoro::waitFor(AutofillEngine().fill(&view, false, profile(), address));
+    const FillRunResult result = waitForTask(AutofillEngine().fill(&view, false, profile(), address));
     QCOMPARE(result.site, site);
     QCOMPARE(result.results.size(), rows);
     QCOMPARE(view.asyncBodies.size(), 1);
@@ -523,7 +513,7 @@ void AutofillUnitTest::unreadableAnswerEndsTheFill()
     RecordingWebView view;
     view.asyncAnswer = {QJsonValue(u"[{\"key\":"_s), std::nullopt};
     const QUrl tdac(u"http://tdac.immigration.go.th/arrival-card/"_s);
-    const auto error = QCoro::waitFor(errorOf(AutofillEngine().fill(&view, false, profile(), tdac)));
+    const auto error = outcomeOf(AutofillEngine().fill(&view, false, profile(), tdac)).error;
     QVERIFY(error.has_value());
     QVERIFY2(error->contains(u"not a JSON list"_s), qPrintable(*error));
 }

@@ -5,9 +5,11 @@
 #include "test_main.h"
 
 #include "browser_harness.h"
-#include "features/browser/autofill/autofill_engine.h"
-#include "features/browser/autofill/autofill_engine_ios.h"
+#include "features/autofill/autofill_engine.h"
+#include "features/autofill/form_autofill.h"
 #include "platform/debug_console.h"
+#include "travellers.h"
+#include "ui/ui_task.h"
 
 #include <QDialog>
 #include <QJsonDocument>
@@ -22,26 +24,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kTdac = u"http://tdac.immigration.go.th/arrival-card/"_s;
-
-PassportProfile traveller()
-{
-    PassportProfile p;
-    p.id = u"p-zhang"_s;
-    p.passportNo = u"E12345678"_s;
-    p.issuingCountry = u"CHN"_s;
-    p.nationality = u"TWN"_s; // the arrival card takes the issuing state instead
-    p.givenName = u"WEI"_s;
-    p.surname = u"ZHANG"_s;
-    p.middleName = u"MING"_s;
-    p.sex = u"Female"_s;
-    p.dateOfBirthIso = u"1990-05-07"_s;
-    p.placeOfBirth = u"SHANGHAI"_s;
-    p.placeOfIssue = u"BEIJING"_s;
-    p.expiryDateIso = u"2031-01-01"_s;
-    p.phone = u"13800000000"_s;
-    p.phoneNumbers = {u"0811111111"_s, u" 0812345678 "_s};
-    return p;
-}
 
 // The rows a run reports, as "key|ok|note" texts, easy to compare and to read in a failure.
 QStringList rowsOf(const QList<FillFieldResult> &rows)
@@ -96,10 +78,18 @@ private Q_SLOTS:
     void secondRunIsRefused();
     void rejectedScriptGivesNoRows();
     void navigationEndsTheRun();
-    void unreadableAnswerEndsTheRunWithoutSummary();
+    void unreadableAnswerEndsTheRunAsAFailure();
 
 private:
-    BrowserScreenState &browser() { return m_harness->browser(); }
+    BrowserScreen &browser() { return m_harness->screen(); }
+    FormAutofill &autofill() { return m_harness->context().formAutofill(); }
+    // Starts a run as the Autofill button does, without waiting for it.
+    void startAutoFill(const PassportProfile &profile, WebViewController *webView = nullptr)
+    {
+        runFromUi(
+            autofill().autoFill(webView ? webView : &view(), profile, browser().currentUrl(), &browser()),
+            &browser());
+    }
     WebView &view() { return *m_harness->waitForWebView(); }
     // Loads url and, for a fixture form, waits until its framework has published its fields.
     void open(const QString &url, bool fixtureForm = true);
@@ -135,7 +125,7 @@ void AutofillWebTest::initTestCase()
 
 void AutofillWebTest::init()
 {
-    browser().debugEnabled = false;
+    autofill().setDebugEnabled(false);
     m_console.clear();
 }
 
@@ -146,7 +136,7 @@ void AutofillWebTest::cleanup()
         [&] {
             if (QDialog *sheet = debugSheet(); sheet && sheet->isVisible())
                 sheet->reject();
-            return !browser().autofillRunning;
+            return !autofill().isRunning();
         },
         60000);
 }
@@ -160,7 +150,7 @@ void AutofillWebTest::cleanupTestCase()
 void AutofillWebTest::open(const QString &url, bool fixtureForm)
 {
     QVERIFY2(m_harness->navigate(url), qPrintable(u"The page did not load: "_s + url));
-    QVERIFY(QTest::qWaitFor([&] { return browser().currentUri == QUrl(url); }, 5000));
+    QVERIFY(QTest::qWaitFor([&] { return browser().currentUrl() == QUrl(url); }, 5000));
     if (fixtureForm)
         QVERIFY(QTest::qWaitFor([&] { return !pageState().isEmpty(); }, 5000));
 }
@@ -184,15 +174,14 @@ QJsonObject AutofillWebTest::pageState()
 FillRunResult AutofillWebTest::fill(bool debug, const PassportProfile &profile, bool ios)
 {
     const QUrl address = view().url();
-    if (ios)
-        return QCoro::waitFor(AutofillEngineIos().fill(&view(), debug, profile, address));
-    return QCoro::waitFor(AutofillEngine().fill(&view(), debug, profile, address));
+    const AutofillEngine engine(ios ? AutofillEngine::Variant::apple : AutofillEngine::Variant::desktop);
+    return waitForTask(engine.fill(&view(), debug, profile, address));
 }
 
 bool AutofillWebTest::runAutoFill(const PassportProfile &profile, int timeoutMs)
 {
-    QSignalSpy finished(&browser(), &BrowserScreenState::autofillFinished);
-    browser().autoFill(profile);
+    QSignalSpy finished(&autofill(), &FormAutofill::finished);
+    startAutoFill(profile);
     return QTest::qWaitFor(
         [&] {
             if (QDialog *sheet = debugSheet(); sheet && sheet->isVisible())
@@ -206,7 +195,7 @@ void AutofillWebTest::tdacFillsEveryField()
 {
     open(kTdac + u"traveller.html"_s);
     evaluate(u"window.scrollTo(0, 400)"_s);
-    const FillRunResult result = fill(true, traveller());
+    const FillRunResult result = fill(true, formTraveller());
 
     QCOMPARE(result.site, u"tdac"_s);
     // Every row and debug line, in the order of events: the country of residence first, the
@@ -265,7 +254,7 @@ void AutofillWebTest::tdacFillsEveryField()
 void AutofillWebTest::tdacWithoutChinaOption()
 {
     open(kTdac + u"traveller-no-china.html"_s);
-    const FillRunResult result = fill(true, traveller());
+    const FillRunResult result = fill(true, formTraveller());
 
     QCOMPARE(result.site, u"tdac"_s);
     const QStringList rows = rowsOf(result.dataResults());
@@ -290,7 +279,7 @@ void AutofillWebTest::tdacWithoutChinaOption()
 void AutofillWebTest::tdacFindsFieldsByTheirLabels()
 {
     open(kTdac + u"traveller-labels.html"_s);
-    const FillRunResult result = fill(false, traveller());
+    const FillRunResult result = fill(false, formTraveller());
 
     QVERIFY(result.debugResults().isEmpty());
     const QJsonObject want {
@@ -332,7 +321,7 @@ void AutofillWebTest::tdacGender()
     QFETCH(bool, ios);
     QFETCH(bool, debug);
     open(kTdac + u"traveller-gender.html"_s);
-    PassportProfile p = traveller();
+    PassportProfile p = formTraveller();
     p.sex = sex;
     const FillRunResult result = fill(debug, p, ios);
 
@@ -354,7 +343,7 @@ void AutofillWebTest::tm30()
 {
     open(u"http://tm30.immigration.go.th/tm30/notification.html"_s);
     QVERIFY(QTest::qWaitFor([&] { return evaluate(u"window.scrollY"_s).toDouble() > 0; }, 5000));
-    PassportProfile p = traveller();
+    PassportProfile p = formTraveller();
     p.nationality = u"CHN"_s;
     const FillRunResult result = fill(true, p);
 
@@ -392,7 +381,7 @@ void AutofillWebTest::tm30()
 void AutofillWebTest::evus()
 {
     open(u"http://www.evus.gov/enroll/"_s);
-    const FillRunResult result = fill(true, traveller());
+    const FillRunResult result = fill(true, formTraveller());
 
     QCOMPARE(result.site, u"evus"_s);
     QCOMPARE(rowsOf(result.results),
@@ -410,7 +399,7 @@ void AutofillWebTest::evus()
 void AutofillWebTest::evusIsNotFilledOnApplePlatforms()
 {
     open(u"http://www.evus.gov/enroll/"_s);
-    const FillRunResult result = fill(true, traveller(), true);
+    const FillRunResult result = fill(true, formTraveller(), true);
     QCOMPARE(result.site, u"evus"_s);
     QVERIFY(result.results.isEmpty());
     QCOMPARE(pageState().value(u"surname"_s).toString(), QString());
@@ -419,8 +408,8 @@ void AutofillWebTest::evusIsNotFilledOnApplePlatforms()
 void AutofillWebTest::unknownPageIsLeftAlone()
 {
     open(u"http://forms.example.com/forms/unknown.html"_s, false);
-    browser().debugEnabled = true;
-    QVERIFY(runAutoFill(traveller()));
+    autofill().setDebugEnabled(true);
+    QVERIFY(runAutoFill(formTraveller()));
     QVERIFY(m_harness->waitForToast(u"Autofill unknown: 0 ok, 0 failed"_s));
     QVERIFY(m_harness->toaster().shown().contains(u"Autofilling forms.example.com..."_s));
     QCOMPARE(evaluate(u"document.querySelector('input').value"_s), QJsonValue(u""_s));
@@ -433,11 +422,11 @@ void AutofillWebTest::unknownPageIsLeftAlone()
 void AutofillWebTest::debugReport()
 {
     open(kTdac + u"traveller-gender.html"_s);
-    browser().debugEnabled = true;
-    PassportProfile p = traveller();
+    autofill().setDebugEnabled(true);
+    PassportProfile p = formTraveller();
     p.sex = u"Male"_s;
-    QSignalSpy finished(&browser(), &BrowserScreenState::autofillFinished);
-    browser().autoFill(p);
+    QSignalSpy finished(&autofill(), &FormAutofill::finished);
+    startAutoFill(p);
 
     // The run waits for the sheet to be closed.
     QVERIFY(QTest::qWaitFor([&] { return debugSheet() && debugSheet()->isVisible(); }, 30000));
@@ -467,14 +456,14 @@ void AutofillWebTest::debugReport()
 
     sheet->reject();
     QVERIFY(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
-    QVERIFY(!browser().autofillRunning);
+    QVERIFY(!autofill().isRunning());
 }
 
 void AutofillWebTest::debugReportWithoutDebugLines()
 {
     open(u"http://tm30.immigration.go.th/tm30/notification.html"_s);
-    browser().debugEnabled = true;
-    QVERIFY(runAutoFill(traveller()));
+    autofill().setDebugEnabled(true);
+    QVERIFY(runAutoFill(formTraveller()));
     QVERIFY(m_harness->waitForToast(u"Autofill tm30: 9 ok, 0 failed"_s));
     QCOMPARE(debugConsoleReport(), QStringList {u"No debug log generated."_s});
 }
@@ -482,8 +471,8 @@ void AutofillWebTest::debugReportWithoutDebugLines()
 void AutofillWebTest::noReportWithDebugOff()
 {
     open(u"http://www.evus.gov/enroll/"_s);
-    QSignalSpy finished(&browser(), &BrowserScreenState::autofillFinished);
-    browser().autoFill(traveller());
+    QSignalSpy finished(&autofill(), &FormAutofill::finished);
+    startAutoFill(formTraveller());
     QVERIFY(QTest::qWaitFor([&] { return finished.count() > 0; }, 30000));
     QVERIFY(m_harness->waitForToast(u"Autofill evus: 6 ok, 0 failed"_s));
     QVERIFY(!m_console.contains(u"=== Kelmor Autofill Debug Start ==="_s));
@@ -493,15 +482,15 @@ void AutofillWebTest::noReportWithDebugOff()
 void AutofillWebTest::secondRunIsRefused()
 {
     open(kTdac + u"traveller-gender.html"_s);
-    QSignalSpy finished(&browser(), &BrowserScreenState::autofillFinished);
-    browser().autoFill(traveller());
-    browser().autoFill(traveller());
+    QSignalSpy finished(&autofill(), &FormAutofill::finished);
+    startAutoFill(formTraveller());
+    startAutoFill(formTraveller());
     QCOMPARE(finished.count(), 1); // the refused one, at once
     QCOMPARE(m_harness->toaster().current(), u"Autofill is already running"_s);
     QVERIFY(QTest::qWaitFor([&] { return finished.count() == 2; }, 30000));
     QVERIFY(m_harness->waitForToast(u"Autofill tdac: 1 ok, 11 failed"_s));
     // Once a run has ended the next one goes ahead.
-    QVERIFY(runAutoFill(traveller()));
+    QVERIFY(runAutoFill(formTraveller()));
     QVERIFY(QTest::qWaitFor(
         [&] { return m_harness->toaster().shown().count(u"Autofill tdac: 1 ok, 11 failed"_s) == 2; }, 15000));
 }
@@ -510,18 +499,18 @@ void AutofillWebTest::rejectedScriptGivesNoRows()
 {
     // The family name "field" is an element the script cannot type into: the script throws.
     open(kTdac + u"traveller-foreign-widget.html"_s, false);
-    QVERIFY(runAutoFill(traveller()));
+    QVERIFY(runAutoFill(formTraveller()));
     QVERIFY(m_harness->waitForToast(u"Autofill tdac: 0 ok, 0 failed"_s));
 }
 
 void AutofillWebTest::navigationEndsTheRun()
 {
     open(kTdac + u"traveller.html"_s);
-    QSignalSpy finished(&browser(), &BrowserScreenState::autofillFinished);
-    browser().autoFill(traveller());
+    QSignalSpy finished(&autofill(), &FormAutofill::finished);
+    startAutoFill(formTraveller());
     // Leave while the script is still typing.
     QVERIFY(QTest::qWaitFor([&] { return !pageState().value(u"familyName"_s).toString().isEmpty(); }, 20000));
-    QCoro::waitFor(view().loadUrl(QUrl(u"http://www.evus.gov/enroll/"_s)));
+    waitForTask(view().loadUrl(QUrl(u"http://www.evus.gov/enroll/"_s)));
     QVERIFY(QTest::qWaitFor([&] { return finished.count() > 0; }, 20000));
     QVERIFY(m_harness->waitForToast(u"Autofill tdac: 0 ok, 0 failed"_s));
 }
@@ -561,28 +550,29 @@ private:
 };
 } // namespace
 
-void AutofillWebTest::unreadableAnswerEndsTheRunWithoutSummary()
+void AutofillWebTest::unreadableAnswerEndsTheRunAsAFailure()
 {
     open(kTdac + u"traveller-gender.html"_s);
     GarbledAnswerView garbled(view());
-    WebViewController *const real = browser().webViewController;
-    browser().webViewController = &garbled;
-    browser().debugEnabled = true;
-    QSignalSpy finished(&browser(), &BrowserScreenState::autofillFinished);
-    browser().autoFill(traveller());
+    autofill().setDebugEnabled(true);
+    QSignalSpy finished(&autofill(), &FormAutofill::finished);
+    startAutoFill(formTraveller(), &garbled);
     QVERIFY(QTest::qWaitFor([&] { return finished.count() > 0; }, 10000));
-    browser().webViewController = real;
 
-    // No summary and no report: the announcement stays the last message (a summary would have
-    // shown once the announcement's time was up); the next run may start.
-    QTest::qWait(Toaster::displayMs + 1000);
+    // The failure with its reason instead of a count, no report, and the next run may start.
+    const QString failure
+        = u"Autofill tdac failed: The filling script answered with text that is not a JSON list"_s;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        std::any_of(m_harness->toaster().shown().cbegin(), m_harness->toaster().shown().cend(),
+            [&](const QString &t) { return t.startsWith(failure); }),
+        15000);
     const QStringList shown = m_harness->toaster().shown();
-    const qsizetype announced = shown.lastIndexOf(u"Autofilling tdac.immigration.go.th..."_s);
-    QVERIFY(announced >= 0);
-    QCOMPARE(shown.mid(announced + 1), QStringList());
+    const QStringList sinceAnnounced
+        = shown.mid(shown.lastIndexOf(u"Autofilling tdac.immigration.go.th..."_s));
+    QVERIFY(sinceAnnounced.filter(u"Autofill tdac: "_s).isEmpty());
     QVERIFY(!m_console.contains(u"=== Kelmor Autofill Debug Start ==="_s));
     QVERIFY(!debugSheet());
-    QVERIFY(!browser().autofillRunning);
+    QVERIFY(!autofill().isRunning());
 }
 
 KELMOR_TEST_MAIN(AutofillWebTest)

@@ -3,11 +3,12 @@
 
 #include "test_main.h"
 
+#include "app/app_context.h"
 #include "browser_harness.h"
-#include "features/browser/cookie_store.h"
-#include "features/profiles/profile_providers.h"
+#include "features/cookies/cookie_store.h"
+#include "features/profiles/profiles_controller.h"
 #include "platform/blocking_wait.h"
-#include "state/shared_state.h"
+#include "travellers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,20 +17,6 @@
 using namespace std::chrono_literals;
 
 namespace {
-
-PassportProfile traveller(const QString &passportNo, const QString &givenName)
-{
-    PassportProfile p;
-    p.passportNo = passportNo;
-    p.issuingCountry = QStringLiteral("NLD");
-    p.nationality = QStringLiteral("NLD");
-    p.givenName = givenName;
-    p.surname = QStringLiteral("TESTER");
-    p.sex = QStringLiteral("Female");
-    p.dateOfBirthIso = QStringLiteral("1990-03-14");
-    p.expiryDateIso = QStringLiteral("2032-05-30");
-    return p;
-}
 
 } // namespace
 
@@ -74,12 +61,12 @@ void BrowserCookiesTest::initTestCase()
     m_harness = std::make_unique<BrowserHarness>();
     QVERIFY(m_harness->waitForWebView());
     m_harness->waitForLoadStop(); // the launcher's first page, if it has not stopped already
-    SharedState &state = m_harness->state();
-    waitForTask(profilesProvider(state).add(traveller(QStringLiteral("NL0001"), QStringLiteral("ALICE"))));
-    waitForTask(profilesProvider(state).add(traveller(QStringLiteral("NL0002"), QStringLiteral("BOB"))));
-    m_alice = profilesProvider(state).state().at(0).id;
-    m_bob = profilesProvider(state).state().at(1).id;
-    activeProfileIdProvider(state).set(m_alice);
+    AppContext &state = m_harness->context();
+    waitForTask(state.profiles().add(capturedProfile(QStringLiteral("NL0001"), QStringLiteral("ALICE"))));
+    waitForTask(state.profiles().add(capturedProfile(QStringLiteral("NL0002"), QStringLiteral("BOB"))));
+    m_alice = state.profiles().profiles().at(0).id;
+    m_bob = state.profiles().profiles().at(1).id;
+    state.activeProfileId().set(m_alice);
 }
 
 void BrowserCookiesTest::cleanupTestCase()
@@ -115,15 +102,15 @@ void BrowserCookiesTest::damagedSnapshotStopsGoBeforeAnyLoad()
     const QString host = QStringLiteral("www.kelmor-broken.com");
     waitForTask(m_harness->preferences().setString(
         ProfileCookieStore::key(m_alice, host), QStringLiteral(R"([{"name":"ok","value":"1"}, 42])")));
-    BrowserScreenState &browser = m_harness->browser();
-    const QUrl before = browser.currentUri;
+    BrowserScreen &browser = m_harness->screen();
+    const QUrl before = browser.currentUrl();
     TestServer::instance().clearRequests();
 
-    browser.addressField = QStringLiteral("http://%1/echo").arg(host);
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, waitForTask(browser.go()));
+    QVERIFY_THROWS_EXCEPTION(
+        std::runtime_error, waitForTask(browser.openAddress(QStringLiteral("http://%1/echo").arg(host))));
     QTest::qWait(1000);
     QCOMPARE(cookieHeaderSentTo(host), std::nullopt);
-    QCOMPARE(browser.currentUri, before);
+    QCOMPARE(browser.currentUrl(), before);
 }
 
 void BrowserCookiesTest::goSendsTheActiveProfilesCookies()
@@ -139,7 +126,7 @@ void BrowserCookiesTest::goSendsTheActiveProfilesCookies()
 void BrowserCookiesTest::loadStopSavesAndSwitchingRestores()
 {
     const QString host = QStringLiteral("www.kelmor-screen.com");
-    BrowserScreenState &browser = m_harness->browser();
+    BrowserScreen &browser = m_harness->screen();
 
     // Alice's visit: the load stop stores what the site gave her.
     m_setCookies = {QStringLiteral("sid=alice-7e1; Path=/; HttpOnly")};

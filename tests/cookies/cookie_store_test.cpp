@@ -1,15 +1,17 @@
 // Per-profile cookie snapshots against the real web engine and the local test server, which sets
 // cookies and echoes the Cookie header it receives.
 
+#include "outcome.h"
+#include "platform/blocking_wait.h"
+#include "platform/data_paths.h"
 #include "test_main.h"
 
-#include "features/browser/cookie_store.h"
+#include "features/cookies/cookie_store.h"
 #include "platform/cookie_manager.h"
 #include "platform/debug_console.h"
 #include "platform/engine_cookie_manager.h"
 #include "platform/preferences_store.h"
 #include "platform/web_engine.h"
-#include "state/shared_state.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTask>
@@ -69,32 +71,6 @@ std::optional<WebCookie> findCookie(const QList<WebCookie> &cookies, const QStri
     return std::nullopt;
 }
 
-// How a task ended. QCoro::waitFor never returns from a task that throws, so tests that expect a
-// failure wait for this instead.
-struct Outcome
-{
-    bool failed = false;
-    bool refused = false; // failed with CookieRefusedError
-    QString message;
-};
-
-QCoro::Task<Outcome> outcomeOf(QCoro::Task<> task)
-{
-    try {
-        co_await std::move(task);
-    } catch (const CookieRefusedError &e) {
-        co_return Outcome {true, true, QString::fromUtf8(e.what())};
-    } catch (const std::exception &e) {
-        co_return Outcome {true, false, QString::fromUtf8(e.what())};
-    }
-    co_return Outcome {};
-}
-
-Outcome waitForOutcome(QCoro::Task<> task)
-{
-    return QCoro::waitFor(outcomeOf(std::move(task)));
-}
-
 } // namespace
 
 class CookieStoreTest : public QObject
@@ -126,7 +102,6 @@ private:
     void setByServer(const QUrl &url, const QStringList &setCookieLines);
 
     std::unique_ptr<PreferencesStore> m_preferences;
-    std::unique_ptr<SharedState> m_state;
     std::unique_ptr<ProfileCookieStore> m_store;
     QWebEnginePage *m_page = nullptr;
     QStringList m_setCookies; // what the next /set answers with
@@ -137,9 +112,8 @@ private:
 void CookieStoreTest::initTestCase()
 {
     DebugConsole::setObserver([this](const QString &line) { m_console << line; });
-    m_preferences = QCoro::waitFor(PreferencesStore::open(PreferencesStore::defaultDataDir()));
-    m_state = std::make_unique<SharedState>(m_preferences.get());
-    m_store = std::make_unique<ProfileCookieStore>(*m_state, kelmorCookieManager());
+    m_preferences = waitForTask(PreferencesStore::open(dataDir()));
+    m_store = std::make_unique<ProfileCookieStore>(*m_preferences, kelmorCookieManager());
     m_page = new QWebEnginePage(kelmorWebEngineProfile(), this);
 
     TestServer &server = TestServer::instance();
@@ -212,7 +186,7 @@ void CookieStoreTest::setSnapshot(const QString &profileId, const QString &host,
     QString text = QString::fromUtf8(json);
     if (text.isNull())
         text = QLatin1String("");
-    QCoro::waitFor(m_preferences->setString(ProfileCookieStore::key(profileId, host), text));
+    waitForTask(m_preferences->setString(ProfileCookieStore::key(profileId, host), text));
 }
 
 void CookieStoreTest::saveHoldsWhatTheEngineSends_data()
@@ -271,7 +245,7 @@ void CookieStoreTest::saveHoldsWhatTheEngineSends()
     const CookiePairs sent = load(pageUrl);
     QCOMPARE(names(sent), expected);
 
-    QCoro::waitFor(m_store->saveFor(QStringLiteral("matrix"), pageUrl));
+    waitForTask(m_store->saveFor(QStringLiteral("matrix"), pageUrl));
     QCOMPARE(pairsOf(storedSnapshot(QStringLiteral("matrix"), pageUrl.host())), sent);
 }
 
@@ -281,7 +255,7 @@ void CookieStoreTest::snapshotRecordsTheCookieAsReported()
     setByServer(QUrl("https://www.kelmor-attrs.com/set"),
         {"hostonly=v\"1; Secure; HttpOnly; Path=/", "dom=v2; Domain=kelmor-attrs.com; Path=/; Max-Age=3600"});
     const QUrl page("https://www.kelmor-attrs.com/echo");
-    QCoro::waitFor(m_store->saveFor(QStringLiteral("attrs"), page));
+    waitForTask(m_store->saveFor(QStringLiteral("attrs"), page));
 
     const QString text
         = *m_preferences->getString(ProfileCookieStore::key(QStringLiteral("attrs"), page.host()));
@@ -310,7 +284,7 @@ void CookieStoreTest::restoredCookiesAreSentWithTheNextLoad()
     ])")
             .arg(inAnHour)
             .toUtf8());
-    QCoro::waitFor(m_store->restoreFor(QStringLiteral("r"), QUrl("https://www.kelmor-restore.com/echo")));
+    waitForTask(m_store->restoreFor(QStringLiteral("r"), QUrl("https://www.kelmor-restore.com/echo")));
 
     const CookiePairs sent = load(QUrl("https://www.kelmor-restore.com/account/echo"));
     QCOMPARE(sent, (CookiePairs {{"acct", "a"}, {"hostonly", "h"}, {"dom", "d"}, {"sec", "s"}}));
@@ -321,7 +295,7 @@ void CookieStoreTest::restoredCookiesAreSentWithTheNextLoad()
     QCOMPARE(load(QUrl("https://cdn.www.kelmor-restore.com/shop/echo")), (CookiePairs {{"dom", "d"}}));
 
     const QList<WebCookie> held
-        = QCoro::waitFor(kelmorCookieManager().getCookies(QUrl("https://www.kelmor-restore.com/")));
+        = waitForTask(kelmorCookieManager().getCookies(QUrl("https://www.kelmor-restore.com/")));
     QCOMPARE(findCookie(held, "hostonly")->domain, std::optional<QString>(host));
     QCOMPARE(findCookie(held, "hostonly")->isHttpOnly, std::optional<bool>(true));
     QCOMPARE(findCookie(held, "dom")->domain, std::optional<QString>(".kelmor-restore.com"));
@@ -342,13 +316,13 @@ void CookieStoreTest::restoreReadsMembersLeniently()
         {"name":7,"value":8,"path":null,"domain":null}
     ])");
     const qint64 before = QDateTime::currentMSecsSinceEpoch();
-    QCoro::waitFor(m_store->restoreFor(QStringLiteral("l"), QUrl("http://www.kelmor-lenient.com/echo")));
+    waitForTask(m_store->restoreFor(QStringLiteral("l"), QUrl("http://www.kelmor-lenient.com/echo")));
     const qint64 after = QDateTime::currentMSecsSinceEpoch();
 
     QCOMPARE(load(QUrl("http://www.kelmor-lenient.com/echo")),
         (CookiePairs {{"bare", ""}, {"textflag", "t"}, {"fraction", "f"}, {"textdate", "x"}, {"7", "8"}}));
     const QList<WebCookie> held
-        = QCoro::waitFor(kelmorCookieManager().getCookies(QUrl("http://www.kelmor-lenient.com/")));
+        = waitForTask(kelmorCookieManager().getCookies(QUrl("http://www.kelmor-lenient.com/")));
     QCOMPARE(findCookie(held, "textflag")->isSecure, std::optional<bool>(false));
     QCOMPARE(findCookie(held, "textflag")->isHttpOnly, std::optional<bool>(false));
     QCOMPARE(findCookie(held, "7")->domain, std::optional<QString>(host)); // no domain: host-only
@@ -364,19 +338,19 @@ void CookieStoreTest::emptySnapshotRestoresNothing()
 {
     const QUrl page("http://www.kelmor-empty.com/echo");
     setByServer(QUrl("http://www.kelmor-empty.com/set"), {"keep=k; Path=/"});
-    const QList<WebCookie> before = QCoro::waitFor(kelmorCookieManager().getCookies(page));
+    const QList<WebCookie> before = waitForTask(kelmorCookieManager().getCookies(page));
 
     for (const QByteArray &empty : {QByteArray("[]"), QByteArray("")}) {
         setSnapshot(QStringLiteral("e"), page.host(), empty);
-        QCoro::waitFor(m_store->restoreFor(QStringLiteral("e"), page));
-        QCOMPARE(QCoro::waitFor(kelmorCookieManager().getCookies(page)), before);
+        waitForTask(m_store->restoreFor(QStringLiteral("e"), page));
+        QCOMPARE(waitForTask(kelmorCookieManager().getCookies(page)), before);
     }
     QCOMPARE(load(page), (CookiePairs {{"keep", "k"}}));
 
     // Saving an empty list replaces an earlier snapshot too.
     const QUrl bare("http://www.kelmor-nothing.com/echo");
     setSnapshot(QStringLiteral("e"), bare.host(), R"([{"name":"old","value":"o"}])");
-    QCoro::waitFor(m_store->saveFor(QStringLiteral("e"), bare));
+    waitForTask(m_store->saveFor(QStringLiteral("e"), bare));
     QCOMPARE(*m_preferences->getString(ProfileCookieStore::key(QStringLiteral("e"), bare.host())),
         QStringLiteral("[]"));
 }
@@ -387,14 +361,14 @@ void CookieStoreTest::hostlessUriDoesNothing()
     setSnapshot(QStringLiteral("h"), QString(), R"([{"name":"ghost","value":"g"}])");
     const QStringList keysBefore = m_preferences->keys();
     for (const QUrl &uri : {QUrl("www.kelmor-hostless.com"), QUrl("bareword"), QUrl(), QUrl("about:blank")}) {
-        QCoro::waitFor(m_store->saveFor(QStringLiteral("h"), uri));
-        QCoro::waitFor(m_store->restoreFor(QStringLiteral("h"), uri));
+        waitForTask(m_store->saveFor(QStringLiteral("h"), uri));
+        waitForTask(m_store->restoreFor(QStringLiteral("h"), uri));
     }
     // An empty profile id does nothing either, even with a real host.
     const QUrl page("http://www.kelmor-hostless.com/echo");
     setSnapshot(QString(), page.host(), R"([{"name":"ghost","value":"g"}])");
-    QCoro::waitFor(m_store->restoreFor(QString(), page));
-    QCoro::waitFor(m_store->saveFor(QString(), page));
+    waitForTask(m_store->restoreFor(QString(), page));
+    waitForTask(m_store->saveFor(QString(), page));
 
     QCOMPARE(m_preferences->keys().size(), keysBefore.size() + 1);
     QCOMPARE(*m_preferences->getString(ProfileCookieStore::key(QString(), page.host())),
@@ -425,10 +399,10 @@ void CookieStoreTest::damagedSnapshotFails()
         = QStringLiteral("%1.kelmor-damaged.com").arg(QTest::currentDataTag()).replace(' ', '-').toLower();
     const QUrl page(QStringLiteral("http://%1/echo").arg(host));
     setSnapshot(QStringLiteral("d"), host, json);
-    const Outcome outcome = waitForOutcome(m_store->restoreFor(QStringLiteral("d"), page));
-    QVERIFY(outcome.failed && !outcome.refused);
-    QVERIFY2(
-        outcome.message.contains(host) && outcome.message.contains("damaged"), qPrintable(outcome.message));
+    const Outcome<void> outcome = outcomeOf(m_store->restoreFor(QStringLiteral("d"), page));
+    QVERIFY(outcome.error && !outcome.threw<CookieRefusedError>());
+    const QString message = outcome.error.value_or(QString());
+    QVERIFY2(message.contains(host) && message.contains("damaged"), qPrintable(message));
     QCOMPARE(names(load(page)), setBeforeFailing);
 }
 
@@ -441,20 +415,20 @@ void CookieStoreTest::switchingBackRestoresTheFirstProfilesValues()
     // Alice visits: the site gives her a session; the page load saves it for her.
     setByServer(
         setAt, {"sid=alice-session-9f2; Path=/; HttpOnly", "lang=th; Domain=kelmor-switch.com; Path=/"});
-    QCoro::waitFor(m_store->saveFor(QStringLiteral("alice"), page));
+    waitForTask(m_store->saveFor(QStringLiteral("alice"), page));
 
     // Bob becomes active: he has no snapshot yet, then the site gives him his own session.
-    QCoro::waitFor(m_store->restoreFor(QStringLiteral("bob"), page));
+    waitForTask(m_store->restoreFor(QStringLiteral("bob"), page));
     setByServer(
         setAt, {"sid=bob-session-4c7; Path=/; HttpOnly", "lang=en; Domain=kelmor-switch.com; Path=/"});
-    QCoro::waitFor(m_store->saveFor(QStringLiteral("bob"), page));
+    waitForTask(m_store->saveFor(QStringLiteral("bob"), page));
     QCOMPARE(load(page), (CookiePairs {{"sid", "bob-session-4c7"}, {"lang", "en"}}));
 
     // Back to Alice: her values go over Bob's.
-    QCoro::waitFor(m_store->restoreFor(QStringLiteral("alice"), page));
+    waitForTask(m_store->restoreFor(QStringLiteral("alice"), page));
     QCOMPARE(load(page), (CookiePairs {{"sid", "alice-session-9f2"}, {"lang", "th"}}));
     // And again to Bob.
-    QCoro::waitFor(m_store->restoreFor(QStringLiteral("bob"), page));
+    waitForTask(m_store->restoreFor(QStringLiteral("bob"), page));
     QCOMPARE(load(page), (CookiePairs {{"sid", "bob-session-4c7"}, {"lang", "en"}}));
     // The host-only session did not spread to the sibling host.
     QCOMPARE(names(load(QUrl("http://shop.kelmor-switch.com/shop/echo"))), QStringList {"lang"});
@@ -472,7 +446,7 @@ void CookieStoreTest::expiredSnapshotCookieDoesNotBlockTheRestore()
                                    {"name":"fresh","value":"f","domain":"www.kelmor-stale.com","path":"/","expiresDate":null}])")
             .arg(lastWeek)
             .toUtf8());
-    QCoro::waitFor(m_store->restoreFor(QStringLiteral("s"), page));
+    waitForTask(m_store->restoreFor(QStringLiteral("s"), page));
     // The expired copy removed the live one, as a server's expired Set-Cookie would.
     QCOMPARE(load(page), (CookiePairs {{"other", "o"}, {"fresh", "f"}}));
 }
@@ -489,7 +463,7 @@ void CookieStoreTest::refusedCookieIsSkippedAndTheRestGoIn()
         {"name":"after","value":"a","domain":"www.kelmor-refused.com","path":"/"}
     ])");
     m_console.clear();
-    QCoro::waitFor(m_store->restoreFor(QStringLiteral("x"), QUrl("http://www.kelmor-refused.com/echo")));
+    waitForTask(m_store->restoreFor(QStringLiteral("x"), QUrl("http://www.kelmor-refused.com/echo")));
     QCOMPARE(
         load(QUrl("http://www.kelmor-refused.com/echo")), (CookiePairs {{"before", "b"}, {"after", "a"}}));
     QCOMPARE(m_console.size(), 2);
@@ -507,24 +481,24 @@ void CookieStoreTest::cookieTheEngineRefusesFailsInTime()
     // A public suffix as the domain: the address is inside it, but the engine refuses it.
     QElapsedTimer timer;
     timer.start();
-    QVERIFY(waitForOutcome(
-        manager.setCookie(page, "wide", "w", QStringLiteral(".com"), "/", tomorrow, false, false))
-                .refused);
+    QVERIFY(
+        outcomeOf(manager.setCookie(page, "wide", "w", QStringLiteral(".com"), "/", tomorrow, false, false))
+            .threw<CookieRefusedError>());
     QVERIFY(timer.elapsed() < 10'000);
 
     // Refused at once, without asking the engine.
     timer.restart();
-    QVERIFY(waitForOutcome(manager.setCookie(page, "sec", "s", std::nullopt, "/", tomorrow, true, false))
-                .refused);
-    QVERIFY(waitForOutcome(
+    QVERIFY(outcomeOf(manager.setCookie(page, "sec", "s", std::nullopt, "/", tomorrow, true, false))
+                .threw<CookieRefusedError>());
+    QVERIFY(outcomeOf(
         manager.setCookie(page, "d", "x", QStringLiteral("kelmor-other.com"), "/", tomorrow, false, false))
-                .refused);
-    QVERIFY(waitForOutcome(manager.setCookie(page, "semi", "a;b", std::nullopt, "/", tomorrow, false, false))
-                .refused);
+                .threw<CookieRefusedError>());
+    QVERIFY(outcomeOf(manager.setCookie(page, "semi", "a;b", std::nullopt, "/", tomorrow, false, false))
+                .threw<CookieRefusedError>());
     QVERIFY(timer.elapsed() < 1000);
 
     // And a good one still goes in afterwards.
-    QCoro::waitFor(manager.setCookie(page, "fine", "f", std::nullopt, "/", tomorrow, false, false));
+    waitForTask(manager.setCookie(page, "fine", "f", std::nullopt, "/", tomorrow, false, false));
     QCOMPARE(names(load(QUrl("http://www.kelmor-suffix.com/echo"))), QStringList {"fine"});
 }
 

@@ -2,8 +2,8 @@
 
 #include "test_main.h"
 
-#include "features/browser/browser_screen.h"
-#include "features/browser/credential_store.h"
+#include "features/logins/credential_store.h"
+#include "features/logins/saved_logins.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -134,7 +134,7 @@ void CredentialRecordsTest::looksLikeLoginPage()
 {
     QFETCH(QString, address);
     QFETCH(bool, expected);
-    QCOMPARE(BrowserScreenState::looksLikeLoginPage(QUrl(address)), expected);
+    QCOMPARE(SavedLogins::looksLikeLoginPage(QUrl(address)), expected);
 }
 
 KELMOR_TEST_MAIN(CredentialRecordsTest)

@@ -1,13 +1,13 @@
 // The saved-login store against the real OS secret store (a throwaway gnome-keyring on a private
 // session bus) and a real preferences file.
 
-#include "test_main.h"
 #include "platform/blocking_wait.h"
+#include "platform/data_paths.h"
+#include "test_main.h"
 
-#include "features/browser/credential_store.h"
+#include "features/logins/credential_store.h"
 #include "platform/preferences_store.h"
 #include "platform/secret_store.h"
-#include "state/shared_state.h"
 
 #include <QCoro/QCoroTask>
 #include <QProcess>
@@ -50,7 +50,6 @@ private:
     QString secretToolLookup(const QString &key);
 
     std::unique_ptr<PreferencesStore> m_preferences;
-    std::unique_ptr<SharedState> m_state;
     std::unique_ptr<ProfileCredentialStore> m_store;
     SecretStore m_secrets;
     QString m_profile;
@@ -58,9 +57,8 @@ private:
 
 void CredentialStoreTest::initTestCase()
 {
-    m_preferences = waitForTask(PreferencesStore::open(PreferencesStore::defaultDataDir()));
-    m_state = std::make_unique<SharedState>(m_preferences.get());
-    m_store = std::make_unique<ProfileCredentialStore>(*m_state);
+    m_preferences = waitForTask(PreferencesStore::open(dataDir()));
+    m_store = std::make_unique<ProfileCredentialStore>(*m_preferences);
     // Fail early and clearly when the test session has no unlocked keyring.
     try {
         waitForTask(m_secrets.write(u"creds::probe"_s, u"probe"_s));

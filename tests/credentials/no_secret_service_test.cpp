@@ -1,18 +1,21 @@
 // Saved logins when the OS secret store cannot be reached: CTest runs this process with a session
 // bus address that leads nowhere, as on a desktop without a Secret Service.
 
-#include "test_main.h"
 #include "platform/blocking_wait.h"
+#include "platform/data_paths.h"
+#include "test_main.h"
 
+#include "app/app_context.h"
 #include "app/router.h"
 #include "features/browser/browser_screen.h"
-#include "features/browser/credential_store.h"
-#include "features/profiles/profile_providers.h"
+#include "features/logins/credential_store.h"
+#include "features/logins/saved_logins.h"
+#include "features/profiles/profiles_controller.h"
 #include "platform/debug_console.h"
 #include "platform/preferences_store.h"
 #include "platform/secret_store.h"
 #include "platform/toaster.h"
-#include "state/shared_state.h"
+#include "travellers.h"
 
 #include <QDialog>
 #include <QFile>
@@ -43,7 +46,7 @@ private:
     bool preferencesFilesContain(const QByteArray &text) const;
 
     std::unique_ptr<PreferencesStore> m_preferences;
-    std::unique_ptr<SharedState> m_state;
+    std::unique_ptr<AppContext> m_context;
     std::unique_ptr<ProfileCredentialStore> m_store;
     SecretStore m_secrets;
 };
@@ -52,9 +55,9 @@ void NoSecretServiceTest::initTestCase()
 {
     QVERIFY2(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS").contains(u"nonexistent"_s),
         "This test must run without a reachable session bus (see its CTest environment).");
-    m_preferences = waitForTask(PreferencesStore::open(PreferencesStore::defaultDataDir()));
-    m_state = std::make_unique<SharedState>(m_preferences.get());
-    m_store = std::make_unique<ProfileCredentialStore>(*m_state);
+    m_preferences = waitForTask(PreferencesStore::open(dataDir()));
+    m_context = std::make_unique<AppContext>(*m_preferences);
+    m_store = std::make_unique<ProfileCredentialStore>(*m_preferences);
 }
 
 bool NoSecretServiceTest::preferencesFilesContain(const QByteArray &text) const
@@ -113,7 +116,7 @@ void NoSecretServiceTest::savePromptShowsTheFailure()
     BrowserScreen *screen = nullptr;
     QHash<QString, Router::Factory> routes;
     std::unique_ptr<Router> router;
-    routes.insert(u"/"_s, [&] { return screen = new BrowserScreen(*m_state, *router); });
+    routes.insert(u"/"_s, [&] { return screen = new BrowserScreen(*m_context, *router); });
     router = std::make_unique<Router>(routes);
     router->resize(900, 700);
     router->start();
@@ -123,21 +126,12 @@ void NoSecretServiceTest::savePromptShowsTheFailure()
     connect(
         &Toaster::of(screen), &Toaster::toastShown, this, [&toasts](const QString &text) { toasts << text; });
 
-    PassportProfile traveller;
-    traveller.passportNo = u"NL0001"_s;
-    traveller.issuingCountry = u"NLD"_s;
-    traveller.nationality = u"NLD"_s;
-    traveller.givenName = u"ANNA"_s;
-    traveller.surname = u"DE VRIES"_s;
-    traveller.sex = u"Female"_s;
-    traveller.dateOfBirthIso = u"1990-03-14"_s;
-    traveller.expiryDateIso = u"2032-05-30"_s;
-    waitForTask(profilesProvider(*m_state).add(traveller));
-    const QString profileId = profilesProvider(*m_state).state().constLast().id;
-    activeProfileIdProvider(*m_state).set(profileId);
+    waitForTask(m_context->profiles().add(capturedProfile(u"NL0001"_s)));
+    const QString profileId = m_context->profiles().profiles().constLast().id;
+    m_context->activeProfileId().set(profileId);
 
-    QCoro::Task<> submitted
-        = screen->state().onCredentialSubmitted(u"anna"_s, kPassword, u"http://login.example.com/signin"_s);
+    QCoro::Task<> submitted = m_context->savedLogins().onCredentialSubmitted(
+        u"anna"_s, kPassword, u"http://login.example.com/signin"_s, screen);
     QDialog *dialog = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT(
         (dialog = screen->findChild<QDialog *>(u"savePasswordDialog"_s)) && dialog->isVisible(), 10000);

@@ -1,19 +1,23 @@
 // Saved logins end to end: fixture login pages in the real web engine, the browser screen's submit
 // hook, save prompt and login autofill, and the real OS secret store (a throwaway gnome-keyring).
 
-#include "test_main.h"
+#include "page_input.h"
 #include "platform/blocking_wait.h"
+#include "platform/data_paths.h"
+#include "test_main.h"
 
+#include "app/app_context.h"
 #include "app/router.h"
 #include "features/browser/browser_screen.h"
-#include "features/browser/credential_store.h"
-#include "features/profiles/profile_providers.h"
+#include "features/logins/credential_store.h"
+#include "features/logins/saved_logins.h"
+#include "features/profiles/profiles_controller.h"
 #include "platform/debug_console.h"
 #include "platform/preferences_store.h"
 #include "platform/secret_store.h"
 #include "platform/toaster.h"
 #include "platform/web_view.h"
-#include "state/shared_state.h"
+#include "travellers.h"
 
 #include <QDialog>
 #include <QJsonArray>
@@ -35,20 +39,6 @@ const QString kSaved = u"Saved credentials for login.example.com in current prof
 // Long enough for a submitted login to reach the host and a prompt to open; the rows that expect a
 // prompt show that it does open within this time.
 constexpr int kQuietMs = 1500;
-
-PassportProfile traveller(const QString &passportNo)
-{
-    PassportProfile p;
-    p.passportNo = passportNo;
-    p.issuingCountry = u"NLD"_s;
-    p.nationality = u"NLD"_s;
-    p.givenName = u"ANNA"_s;
-    p.surname = u"DE VRIES"_s;
-    p.sex = u"Female"_s;
-    p.dateOfBirthIso = u"1990-03-14"_s;
-    p.expiryDateIso = u"2032-05-30"_s;
-    return p;
-}
 
 QString jsString(const QString &text)
 {
@@ -81,7 +71,7 @@ private Q_SLOTS:
     void awkwardCharactersRoundTripExactly();
 
 private:
-    BrowserScreenState &browser() { return m_screen->state(); }
+    BrowserScreen &browser() { return *m_screen; }
     WebView &view() { return *browser().webView(); }
 
     void open(const QUrl &url);
@@ -107,7 +97,7 @@ private:
     QString newActiveProfile();
 
     std::unique_ptr<PreferencesStore> m_preferences;
-    std::unique_ptr<SharedState> m_state;
+    std::unique_ptr<AppContext> m_context;
     std::unique_ptr<Router> m_router;
     BrowserScreen *m_screen = nullptr;
     SecretStore m_secrets;
@@ -119,10 +109,10 @@ private:
 
 void SavedLoginsTest::initTestCase()
 {
-    m_preferences = waitForTask(PreferencesStore::open(PreferencesStore::defaultDataDir()));
-    m_state = std::make_unique<SharedState>(m_preferences.get());
+    m_preferences = waitForTask(PreferencesStore::open(dataDir()));
+    m_context = std::make_unique<AppContext>(*m_preferences);
     QHash<QString, Router::Factory> routes;
-    routes.insert(u"/"_s, [this] { return m_screen = new BrowserScreen(*m_state, *m_router); });
+    routes.insert(u"/"_s, [this] { return m_screen = new BrowserScreen(*m_context, *m_router); });
     m_router = std::make_unique<Router>(routes);
     m_router->resize(1100, 800);
     m_router->start();
@@ -147,9 +137,9 @@ void SavedLoginsTest::initTestCase()
 QString SavedLoginsTest::newActiveProfile()
 {
     static int counter = 0;
-    waitForTask(profilesProvider(*m_state).add(traveller(u"NL%1"_s.arg(++counter))));
-    const QString id = profilesProvider(*m_state).state().constLast().id;
-    activeProfileIdProvider(*m_state).set(id);
+    waitForTask(m_context->profiles().add(capturedProfile(u"NL%1"_s.arg(++counter))));
+    const QString id = m_context->profiles().profiles().constLast().id;
+    m_context->activeProfileId().set(id);
     return id;
 }
 
@@ -198,32 +188,12 @@ QString SavedLoginsTest::fieldValue(const QString &selector)
 
 void SavedLoginsTest::typeInto(const QString &selector, const QString &text)
 {
-    // A prompt that was just closed may have taken the keyboard focus with it.
-    m_router->activateWindow();
-    view().view()->setFocus();
-    QTRY_VERIFY(view().view()->focusProxy() && view().view()->focusProxy()->hasFocus());
-    QVERIFY(isolated(u"(() => { const el = document.querySelector(%1); el.focus(); el.select();"
-                     u" return document.activeElement === el; })()"_s.arg(jsString(selector)))
-                .toBool());
-    QWidget *target = view().view()->focusProxy();
-    QVERIFY(target);
-    if (text.isEmpty())
-        QTest::keyClick(target, Qt::Key_Delete);
-    else
-        QTest::keyClicks(target, text);
-    QTRY_COMPARE(fieldValue(selector), text);
+    PageInput::typeInto(view(), selector, text);
 }
 
 void SavedLoginsTest::click(const QString &selector)
 {
-    const QJsonValue rect
-        = isolated(u"(() => { const r = document.querySelector(%1).getBoundingClientRect();"
-                   u" return [r.left + r.width / 2, r.top + r.height / 2]; })()"_s.arg(jsString(selector)));
-    QVERIFY2(rect.isArray(), qPrintable(selector));
-    const QPoint centre(qRound(rect[0].toDouble()), qRound(rect[1].toDouble()));
-    QWidget *target = view().view()->focusProxy();
-    QVERIFY(target);
-    QTest::mouseClick(target, Qt::LeftButton, {}, centre);
+    PageInput::click(view(), selector);
 }
 
 void SavedLoginsTest::submitLogin(const QString &username, const QString &password, bool fill)
@@ -283,7 +253,7 @@ std::optional<QString> SavedLoginsTest::keyring(const QString &profileId, const 
 void SavedLoginsTest::save(const QString &username, const QString &password, const QString &host)
 {
     m_passwordsUsed << password;
-    waitForTask(browser().credentialStore.save(m_profileId, host, username, password));
+    waitForTask(m_context->savedLogins().credentialStore().save(m_profileId, host, username, password));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -365,7 +335,7 @@ void SavedLoginsTest::resubmitting()
     }
     answerPrompt("savePasswordSave");
     QTRY_COMPARE_WITH_TIMEOUT(toastCount(kSaved), 1, 10000);
-    QCOMPARE(waitForTask(browser().credentialStore.read(m_profileId, kHost)),
+    QCOMPARE(waitForTask(m_context->savedLogins().credentialStore().read(m_profileId, kHost)),
         std::optional<SavedCredential>({username, password, kHost}));
 }
 
@@ -389,7 +359,7 @@ void SavedLoginsTest::incompleteLoginIsNotSent()
 void SavedLoginsTest::withoutActiveProfileNothingIsOfferedOrFilled()
 {
     save(u"anna@example.org"_s, u"Tulips-2024"_s);
-    activeProfileIdProvider(*m_state).set(std::nullopt);
+    m_context->activeProfileId().set(std::nullopt);
 
     submitLogin(u"anna@example.org"_s, u"Other-password"_s);
     QTest::qWait(kQuietMs);
@@ -397,7 +367,7 @@ void SavedLoginsTest::withoutActiveProfileNothingIsOfferedOrFilled()
 
     open(kLoginPage);
     waitForHook();
-    waitForTask(browser().autofillLoginIfSaved(&view(), kLoginPage));
+    waitForTask(m_context->savedLogins().autofillLoginIfSaved(&view(), kLoginPage));
     QTest::qWait(300);
     QCOMPARE(toastCount(kAutofilled), 0);
     QCOMPARE(fieldValue(u"#pass"_s), QString());
@@ -409,7 +379,7 @@ void SavedLoginsTest::loginOfAnotherProfileIsNotFilled()
     newActiveProfile();
     open(kLoginPage);
     waitForHook();
-    waitForTask(browser().autofillLoginIfSaved(&view(), kLoginPage));
+    waitForTask(m_context->savedLogins().autofillLoginIfSaved(&view(), kLoginPage));
     QCOMPARE(toastCount(kAutofilled), 0);
     QCOMPARE(fieldValue(u"#user"_s), QString());
 }
@@ -420,7 +390,7 @@ void SavedLoginsTest::formWithoutUserNameFieldIsNotFilled()
     const QUrl page(u"http://login.example.com/no-user-field.html"_s);
     open(page);
     waitForHook();
-    waitForTask(browser().autofillLoginIfSaved(&view(), page));
+    waitForTask(m_context->savedLogins().autofillLoginIfSaved(&view(), page));
     QTest::qWait(300);
     QCOMPARE(toastCount(kAutofilled), 0);
     QCOMPARE(fieldValue(u"#pass"_s), QString());
@@ -431,8 +401,8 @@ void SavedLoginsTest::portsShareALoginSubdomainsDoNot()
 {
     // Submitted on another port: saved for the host without it.
     m_passwordsUsed << u"Port-8080"_s;
-    QCoro::Task<> submitted = browser().onCredentialSubmitted(
-        u"anna@example.org"_s, u"Port-8080"_s, u"http://LOGIN.example.com:8080/signin?next=%2F"_s);
+    QCoro::Task<> submitted = m_context->savedLogins().onCredentialSubmitted(
+        u"anna@example.org"_s, u"Port-8080"_s, u"http://LOGIN.example.com:8080/signin?next=%2F"_s, m_screen);
     answerPrompt("savePasswordSave");
     waitForTask(std::move(submitted));
     QTRY_COMPARE_WITH_TIMEOUT(toastCount(kSaved), 1, 10000);
@@ -445,7 +415,7 @@ void SavedLoginsTest::portsShareALoginSubdomainsDoNot()
     const QUrl subdomain(u"http://accounts.login.example.com/"_s);
     open(subdomain);
     waitForHook();
-    waitForTask(browser().autofillLoginIfSaved(&view(), subdomain));
+    waitForTask(m_context->savedLogins().autofillLoginIfSaved(&view(), subdomain));
     QCOMPARE(toastCount(u"Autofilled saved credentials for accounts.login.example.com"_s), 0);
     QCOMPARE(fieldValue(u"#pass"_s), QString());
 }

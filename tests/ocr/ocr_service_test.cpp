@@ -1,7 +1,8 @@
 #include "features/profiles/passport_ocr_service.h"
+#include "features/profiles/passport_reader_client.h"
 #include "passport_generator.h"
+#include "platform/blocking_wait.h"
 #include "test_main.h"
-#include "windows_ocr/windows_ocr.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
@@ -39,7 +40,7 @@ template<typename T> Outcome<T> outcomeOf(QCoro::Task<T> task)
             co_return Outcome<T> {std::nullopt, QString::fromUtf8(e.what())};
         }
     };
-    return QCoro::waitFor(run(std::move(task)));
+    return waitForTask(run(std::move(task)));
 }
 
 QString failureOf(const QString &imagePath)

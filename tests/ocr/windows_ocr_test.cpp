@@ -1,6 +1,8 @@
 #include "features/profiles/passport_ocr_service.h"
+#include "features/profiles/passport_reader_client.h"
+#include "outcome.h"
+#include "platform/blocking_wait.h"
 #include "test_main.h"
-#include "windows_ocr/windows_ocr.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
@@ -26,27 +28,6 @@ QString mrzElement(const QMap<QString, QString> &values = {}, const QString &omi
                    .arg(a, values.value(a, a == "DocNumber" ? "L898902C3" : "x").toHtmlEscaped());
     }
     return xml + "/>";
-}
-
-// QCoro::waitFor never returns when the task throws, so tasks are awaited through this, which
-// turns an exception into its message.
-template<typename T> struct Outcome
-{
-    std::optional<T> value;
-    QString error;
-};
-
-template<typename T> Outcome<T> outcomeOf(QCoro::Task<T> task)
-{
-    auto run = [](QCoro::Task<T> t) -> QCoro::Task<Outcome<T>> {
-        try {
-            T value = co_await std::move(t);
-            co_return Outcome<T> {std::move(value), {}};
-        } catch (const std::exception &e) {
-            co_return Outcome<T> {std::nullopt, QString::fromUtf8(e.what())};
-        }
-    };
-    return QCoro::waitFor(run(std::move(task)));
 }
 
 } // namespace
@@ -208,7 +189,7 @@ private slots:
         PassportOcrService service;
         const auto outcome = outcomeOf(service.parseImage(dir.filePath("any.jpg")));
         qputenv("KELMOR_OCR_PATH", saved);
-        QVERIFY2(outcome.error.isEmpty(), qPrintable(outcome.error));
+        QVERIFY2(!outcome.error, qPrintable(outcome.error.value_or(QString())));
         const PassportProfile profile = *outcome.value;
         PassportProfile expected;
         expected.passportNo = "L898902C3";

@@ -1,6 +1,6 @@
 #include "features/profiles/profile.h"
-#include "profile_fixtures.h"
 #include "test_main.h"
+#include "travellers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,12 +1,13 @@
 #include "app/router.h"
-#include "features/profiles/profile_providers.h"
+#include "features/profiles/profile_detail_screen.h"
+#include "features/profiles/profiles_controller.h"
 #include "features/profiles/profiles_screen.h"
-#include "features/settings/list_tile.h"
 #include "features/settings/settings_screen.h"
 #include "platform/toaster.h"
-#include "profile_fixtures.h"
 #include "screen_harness.h"
 #include "test_main.h"
+#include "travellers.h"
+#include "ui/list_tile.h"
 
 #include <QLabel>
 #include <QMessageBox>
@@ -32,7 +33,7 @@ QList<PassportProfile> threeProfiles()
 
 QHash<QString, Router::Factory> profileRoutes(ScreenHarness &h)
 {
-    return {{u"/profiles"_s, [&h] { return new ProfilesScreen(*h.state, *h.router); }}};
+    return {{u"/profiles"_s, [&h] { return new ProfilesScreen(*h.context, *h.router); }}};
 }
 
 QList<ListTile *> itemsOf(QWidget *screen, const QString &name)
@@ -58,7 +59,7 @@ QStringList activeIds(QWidget *screen)
 
 ProfileDetailScreen *openDetail(ScreenHarness &h, const PassportProfile &p)
 {
-    auto *detail = new ProfileDetailScreen(*h.state, *h.router, p);
+    auto *detail = new ProfileDetailScreen(*h.context, *h.router, p);
     h.router->open(detail);
     return detail;
 }
@@ -122,7 +123,7 @@ void ProfileScreensTest::profilesScreenMarksAndSwitchesActive()
     QCOMPARE(activeIds(screen), QStringList {u"id-A1"_s}); // the first stored profile at start
 
     QTest::mouseClick(items[2], Qt::LeftButton, {}, QPoint(40, items[2]->height() / 2));
-    QCOMPARE(activeProfileIdProvider(*h.state).value(), std::optional<QString>(u"id-C3"_s));
+    QCOMPARE(h.context->activeProfileId().value(), std::optional<QString>(u"id-C3"_s));
     QCOMPARE(activeIds(screen), QStringList {u"id-C3"_s}); // at once, no wait
 }
 
@@ -140,7 +141,7 @@ void ProfileScreensTest::profilesScreenDeletesWithoutAsking()
     // The item goes once the store has written; the active id stays, so no item is marked.
     QTRY_COMPARE(profileItems(screen).size(), 2);
     QCOMPARE(activeIds(screen), QStringList());
-    QCOMPARE(activeProfileIdProvider(*h.state).value(), std::optional<QString>(u"id-A1"_s));
+    QCOMPARE(h.context->activeProfileId().value(), std::optional<QString>(u"id-A1"_s));
     QCOMPARE(SharedPrefsProfileRepository(*h.store).load().size(), 2);
 }
 
@@ -253,7 +254,7 @@ void ProfileScreensTest::declinedDeleteChangesNothing()
     QCOMPARE(h.router->top(), detail);
     QVERIFY(detail->isShown());
     QVERIFY(Toaster::of(h.router).shown().isEmpty());
-    QCOMPARE(profilesProvider(*h.state).state(), QList<PassportProfile> {p});
+    QCOMPARE(h.context->profiles().profiles(), QList<PassportProfile> {p});
     QCOMPARE(SharedPrefsProfileRepository(*h.store).load(), QList<PassportProfile> {p});
 }
 
@@ -274,7 +275,7 @@ void ProfileScreensTest::confirmedDeleteClosesAndToasts()
     QTRY_COMPARE(h.router->top(), below);
     QCOMPARE(Toaster::of(below).current(), u"Profile \"B2 \u2022 GIVENB2 SURB2\" deleted"_s);
     QTRY_COMPARE(profileItems(below).size(), 2);
-    QCOMPARE(profilesProvider(*h.state).state(), (QList<PassportProfile> {stored[0], stored[2]}));
+    QCOMPARE(h.context->profiles().profiles(), (QList<PassportProfile> {stored[0], stored[2]}));
     QTRY_VERIFY(!detail); // and the closed screen is released
 }
 

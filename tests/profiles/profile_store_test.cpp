@@ -1,10 +1,13 @@
-#include "features/profiles/profile_providers.h"
+#include "app/app_context.h"
 #include "features/profiles/profile_repository.h"
+#include "features/profiles/profiles_controller.h"
+#include "outcome.h"
+#include "platform/blocking_wait.h"
+#include "platform/data_paths.h"
 #include "platform/debug_console.h"
 #include "platform/preferences_store.h"
-#include "profile_fixtures.h"
-#include "state/shared_state.h"
 #include "test_main.h"
+#include "travellers.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -22,17 +25,6 @@ const QString key = SharedPrefsProfileRepository::storageKey;
 QString storedText(const PassportProfile &p)
 {
     return QString::fromUtf8(p.toCompactJson());
-}
-
-// QCoro::waitFor never returns when the task throws: the failure is caught in a coroutine of ours.
-QCoro::Task<QString> failureOf(QCoro::Task<> task)
-{
-    try {
-        co_await task;
-    } catch (const PreferencesError &e) {
-        co_return QString::fromStdString(e.what());
-    }
-    co_return QString();
 }
 
 } // namespace
@@ -69,18 +61,18 @@ private:
 
 std::unique_ptr<PreferencesStore> ProfileStoreTest::openStore()
 {
-    return QCoro::waitFor(PreferencesStore::open(m_dir));
+    return waitForTask(PreferencesStore::open(m_dir));
 }
 
 void ProfileStoreTest::seed(const QStringList &texts)
 {
-    QCoro::waitFor(m_store->setStringList(key, texts));
+    waitForTask(m_store->setStringList(key, texts));
 }
 
 void ProfileStoreTest::init()
 {
     static int counter = 0;
-    m_dir = QDir(PreferencesStore::defaultDataDir()).filePath(u"store-%1"_s.arg(++counter));
+    m_dir = QDir(dataDir()).filePath(u"store-%1"_s.arg(++counter));
     m_store = openStore();
     m_console.clear();
     DebugConsole::setObserver([this](const QString &line) { m_console << line; });
@@ -94,10 +86,10 @@ void ProfileStoreTest::cleanup()
 
 void ProfileStoreTest::emptyStore()
 {
-    SharedState state(m_store.get());
-    QVERIFY(profilesProvider(state).state().isEmpty());
-    QCOMPARE(activeProfileIdProvider(state).value(), std::nullopt);
-    QCOMPARE(activeProfile(state), std::nullopt);
+    AppContext state(*m_store);
+    QVERIFY(state.profiles().profiles().isEmpty());
+    QCOMPARE(state.activeProfileId().value(), std::nullopt);
+    QCOMPARE(state.activeProfile(), std::nullopt);
     QVERIFY(!m_store->contains(key));
 }
 
@@ -105,8 +97,8 @@ void ProfileStoreTest::addStoresCopiesUnderNewIds()
 {
     SharedPrefsProfileRepository repository(*m_store);
     PassportProfile given = fullProfile(); // carries an id of its own, which must not be kept
-    const PassportProfile first = QCoro::waitFor(repository.add(given));
-    const PassportProfile second = QCoro::waitFor(repository.add(given));
+    const PassportProfile first = waitForTask(repository.add(given));
+    const PassportProfile second = waitForTask(repository.add(given));
 
     for (const PassportProfile &added : {first, second}) {
         QCOMPARE(added.id.size(), 36);
@@ -128,58 +120,58 @@ void ProfileStoreTest::addStoresCopiesUnderNewIds()
 
 void ProfileStoreTest::quickSuccessiveOperationsLoseNothing()
 {
-    SharedState state(m_store.get());
-    ProfilesController &controller = profilesProvider(state);
-    QSignalSpy changed(&controller, &ProfilesController::stateChanged);
+    AppContext state(*m_store);
+    ProfilesController &controller = state.profiles();
+    QSignalSpy changed(&controller, &ProfilesController::profilesChanged);
 
     // Started back to back; neither waits for the other's write.
     auto a = controller.add(capturedProfile(u"A1"_s));
     auto b = controller.add(capturedProfile(u"B2"_s));
-    QCoro::waitFor(a);
-    QCoro::waitFor(b);
+    waitForTask(std::move(a));
+    waitForTask(std::move(b));
     QCOMPARE(changed.count(), 2);
-    QCOMPARE(controller.state().size(), 2);
-    QCOMPARE(controller.state()[0].passportNo, u"A1"_s);
-    QCOMPARE(controller.state()[1].passportNo, u"B2"_s);
+    QCOMPARE(controller.profiles().size(), 2);
+    QCOMPARE(controller.profiles()[0].passportNo, u"A1"_s);
+    QCOMPARE(controller.profiles()[1].passportNo, u"B2"_s);
 
     // A phone number and a deletion, again without waiting in between.
-    const QString firstId = controller.state()[0].id;
-    const QString secondId = controller.state()[1].id;
+    const QString firstId = controller.profiles()[0].id;
+    const QString secondId = controller.profiles()[1].id;
     auto phone = controller.addPhoneNumber(secondId, u"0812345678"_s);
     auto gone = controller.remove(firstId);
     auto third = controller.add(capturedProfile(u"C3"_s));
-    QCoro::waitFor(phone);
-    QCoro::waitFor(gone);
-    QCoro::waitFor(third);
-    QCOMPARE(controller.state().size(), 2);
-    QCOMPARE(controller.state()[0].id, secondId);
-    QCOMPARE(controller.state()[0].phoneNumbers, QStringList {u"0812345678"_s});
-    QCOMPARE(controller.state()[1].passportNo, u"C3"_s);
+    waitForTask(std::move(phone));
+    waitForTask(std::move(gone));
+    waitForTask(std::move(third));
+    QCOMPARE(controller.profiles().size(), 2);
+    QCOMPARE(controller.profiles()[0].id, secondId);
+    QCOMPARE(controller.profiles()[0].phoneNumbers, QStringList {u"0812345678"_s});
+    QCOMPARE(controller.profiles()[1].passportNo, u"C3"_s);
 
     m_store.reset();
     m_store = openStore();
-    QCOMPARE(SharedPrefsProfileRepository(*m_store).load(), controller.state());
+    QCOMPARE(SharedPrefsProfileRepository(*m_store).load(), controller.profiles());
 }
 
 void ProfileStoreTest::removeKeepsOrderAndRewritesUnknownIds()
 {
-    SharedState state(m_store.get());
-    ProfilesController &controller = profilesProvider(state);
+    AppContext state(*m_store);
+    ProfilesController &controller = state.profiles();
     for (const QString &no : {u"A"_s, u"B"_s, u"C"_s})
-        QCoro::waitFor(controller.add(capturedProfile(no)));
+        waitForTask(controller.add(capturedProfile(no)));
     // The controller's add leaves the new profile last: the add-profile flow relies on it.
-    QCOMPARE(controller.state().last().passportNo, u"C"_s);
-    const QList<PassportProfile> before = controller.state();
+    QCOMPARE(controller.profiles().last().passportNo, u"C"_s);
+    const QList<PassportProfile> before = controller.profiles();
 
-    QCoro::waitFor(controller.remove(before[1].id));
-    QCOMPARE(controller.state(), (QList<PassportProfile> {before[0], before[2]}));
+    waitForTask(controller.remove(before[1].id));
+    QCOMPARE(controller.profiles(), (QList<PassportProfile> {before[0], before[2]}));
 
     QSignalSpy writes(m_store.get(), &PreferencesStore::changed);
-    QSignalSpy changed(&controller, &ProfilesController::stateChanged);
-    QCoro::waitFor(controller.remove(u"no-such-id"_s));
+    QSignalSpy changed(&controller, &ProfilesController::profilesChanged);
+    waitForTask(controller.remove(u"no-such-id"_s));
     QCOMPARE(writes.count(), 1);
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(controller.state(), (QList<PassportProfile> {before[0], before[2]}));
+    QCOMPARE(controller.profiles(), (QList<PassportProfile> {before[0], before[2]}));
 }
 
 void ProfileStoreTest::addPhoneNumber_data()
@@ -225,18 +217,18 @@ void ProfileStoreTest::addPhoneNumber()
     target.phoneNumbers = stored;
     seed({storedText(other), storedText(target)});
 
-    SharedState state(m_store.get());
-    ProfilesController &controller = profilesProvider(state);
+    AppContext state(*m_store);
+    ProfilesController &controller = state.profiles();
     QSignalSpy writes(m_store.get(), &PreferencesStore::changed);
-    QSignalSpy changed(&controller, &ProfilesController::stateChanged);
-    QCoro::waitFor(controller.addPhoneNumber(knownProfile ? target.id : u"missing"_s, number));
+    QSignalSpy changed(&controller, &ProfilesController::profilesChanged);
+    waitForTask(controller.addPhoneNumber(knownProfile ? target.id : u"missing"_s, number));
 
     QCOMPARE(writes.count(), written ? 1 : 0);
     QCOMPARE(changed.count(), 1); // replaced also when nothing changed
     PassportProfile updated = target;
     updated.phoneNumbers = expected;
-    QCOMPARE(controller.state(), (QList<PassportProfile> {other, updated})); // phone untouched, order kept
-    QCOMPARE(SharedPrefsProfileRepository(*m_store).load(), controller.state());
+    QCOMPARE(controller.profiles(), (QList<PassportProfile> {other, updated})); // phone untouched, order kept
+    QCOMPARE(SharedPrefsProfileRepository(*m_store).load(), controller.profiles());
 }
 
 void ProfileStoreTest::unreadableElementsSurviveWrites()
@@ -250,9 +242,9 @@ void ProfileStoreTest::unreadableElementsSurviveWrites()
     const QString notProfile = u"{\"id\":\"c\",\"passportNo\":\"PASSPORT-SECRET\"}"_s;
     seed({storedText(a), notJson, notObject, storedText(b), notProfile});
 
-    SharedState state(m_store.get());
-    ProfilesController &controller = profilesProvider(state);
-    QCOMPARE(controller.state(), (QList<PassportProfile> {a, b}));
+    AppContext state(*m_store);
+    ProfilesController &controller = state.profiles();
+    QCOMPARE(controller.profiles(), (QList<PassportProfile> {a, b}));
     // One line for each unreadable element, naming its place and never its content.
     QCOMPARE(m_console.size(), 3);
     QVERIFY2(m_console[0].contains(u"2 of 5"_s), qPrintable(m_console[0]));
@@ -262,18 +254,18 @@ void ProfileStoreTest::unreadableElementsSurviveWrites()
     for (const QString &line : std::as_const(m_console))
         QVERIFY2(!line.contains(u"SECRET"_s), qPrintable(line));
 
-    QCoro::waitFor(controller.add(capturedProfile(u"C"_s)));
-    const PassportProfile c = controller.state().last();
-    QCoro::waitFor(controller.remove(a.id));
-    QCoro::waitFor(controller.addPhoneNumber(b.id, u"0812"_s));
+    waitForTask(controller.add(capturedProfile(u"C"_s)));
+    const PassportProfile c = controller.profiles().last();
+    waitForTask(controller.remove(a.id));
+    waitForTask(controller.addPhoneNumber(b.id, u"0812"_s));
     PassportProfile bWithPhone = b;
     bWithPhone.phoneNumbers = {u"0812"_s};
-    QCOMPARE(controller.state(), (QList<PassportProfile> {bWithPhone, c}));
+    QCOMPARE(controller.profiles(), (QList<PassportProfile> {bWithPhone, c}));
 
     const QStringList expected {notJson, notObject, storedText(bWithPhone), notProfile, storedText(c)};
     QCOMPARE(m_store->getStringList(key), expected);
     // save() with a whole list keeps them too.
-    QCoro::waitFor(profileRepositoryProvider(state).save({c, bWithPhone}));
+    waitForTask(state.profileRepository().save({c, bWithPhone}));
     QCOMPARE(m_store->getStringList(key),
         (QStringList {notJson, notObject, storedText(c), notProfile, storedText(bWithPhone)}));
     m_store.reset();
@@ -284,22 +276,22 @@ void ProfileStoreTest::unreadableElementsSurviveWrites()
 void ProfileStoreTest::unreadableValueSurvivesWrites()
 {
     // A plain text where the list belongs is not dropped by the next write either.
-    QCoro::waitFor(m_store->setString(key, u"legacy value"_s));
-    SharedState state(m_store.get());
-    ProfilesController &controller = profilesProvider(state);
-    QVERIFY(controller.state().isEmpty());
+    waitForTask(m_store->setString(key, u"legacy value"_s));
+    AppContext state(*m_store);
+    ProfilesController &controller = state.profiles();
+    QVERIFY(controller.profiles().isEmpty());
     QCOMPARE(m_console.size(), 1);
-    QCoro::waitFor(controller.add(capturedProfile(u"A"_s)));
-    QCOMPARE(controller.state().size(), 1);
+    waitForTask(controller.add(capturedProfile(u"A"_s)));
+    QCOMPARE(controller.profiles().size(), 1);
     QCOMPARE(m_store->getStringList(key)->first(), u"legacy value"_s);
 }
 
 void ProfileStoreTest::writeErrorReachesCallerAndKeepsState()
 {
-    SharedState state(m_store.get());
-    ProfilesController &controller = profilesProvider(state);
-    QCoro::waitFor(controller.add(capturedProfile(u"A"_s)));
-    const QList<PassportProfile> before = controller.state();
+    AppContext state(*m_store);
+    ProfilesController &controller = state.profiles();
+    waitForTask(controller.add(capturedProfile(u"A"_s)));
+    const QList<PassportProfile> before = controller.profiles();
 
     {
         // Another connection takes the table away: the store's next commit fails.
@@ -312,18 +304,18 @@ void ProfileStoreTest::writeErrorReachesCallerAndKeepsState()
     }
     QSqlDatabase::removeDatabase(u"saboteur"_s);
 
-    QSignalSpy changed(&controller, &ProfilesController::stateChanged);
+    QSignalSpy changed(&controller, &ProfilesController::profilesChanged);
     const QString id = before[0].id;
     // One after another: each fails on its own write.
     const QStringList errors {
-        QCoro::waitFor(failureOf(controller.add(capturedProfile(u"B"_s)))),
-        QCoro::waitFor(failureOf(controller.remove(id))),
-        QCoro::waitFor(failureOf(controller.addPhoneNumber(id, u"0812"_s))),
+        outcomeOf(controller.add(capturedProfile(u"B"_s))).error.value_or(QString()),
+        outcomeOf(controller.remove(id)).error.value_or(QString()),
+        outcomeOf(controller.addPhoneNumber(id, u"0812"_s)).error.value_or(QString()),
     };
     for (const QString &error : errors)
         QVERIFY2(error.startsWith(u"Could not save your settings"_s), qPrintable(error));
     QCOMPARE(changed.count(), 0);
-    QCOMPARE(controller.state(), before);
+    QCOMPARE(controller.profiles(), before);
     // The store's view went back to what the disk holds.
     QCOMPARE(SharedPrefsProfileRepository(*m_store).load(), before);
 }
@@ -337,30 +329,30 @@ void ProfileStoreTest::activeIdStartsWithFirstStoredProfile()
     seed({storedText(a), storedText(b)});
 
     for (int start = 0; start < 2; ++start) { // at every start, not only the first
-        SharedState state(m_store.get());
-        QCOMPARE(activeProfileIdProvider(state).value(), std::optional<QString>(u"a"_s));
-        QCOMPARE(activeProfile(state), a);
-        activeProfileIdProvider(state).set(u"b"_s);
-        QCOMPARE(activeProfile(state), b);
+        AppContext state(*m_store);
+        QCOMPARE(state.activeProfileId().value(), std::optional<QString>(u"a"_s));
+        QCOMPARE(state.activeProfile(), a);
+        state.activeProfileId().set(u"b"_s);
+        QCOMPARE(state.activeProfile(), b);
     }
     QVERIFY(!m_store->keys().join(u' ').contains(u"active"_s, Qt::CaseInsensitive));
 }
 
 void ProfileStoreTest::activeIdOutlivesItsProfile()
 {
-    SharedState state(m_store.get());
+    AppContext state(*m_store);
     // Fixed at first use: a profile added later does not become active by itself.
-    QCOMPARE(activeProfileIdProvider(state).value(), std::nullopt);
-    ProfilesController &controller = profilesProvider(state);
-    QCoro::waitFor(controller.add(capturedProfile(u"A"_s)));
-    QCOMPARE(activeProfileIdProvider(state).value(), std::nullopt);
+    QCOMPARE(state.activeProfileId().value(), std::nullopt);
+    ProfilesController &controller = state.profiles();
+    waitForTask(controller.add(capturedProfile(u"A"_s)));
+    QCOMPARE(state.activeProfileId().value(), std::nullopt);
 
-    const QString id = controller.state().first().id;
-    activeProfileIdProvider(state).set(id);
-    QCOMPARE(activeProfile(state)->id, id);
-    QCoro::waitFor(controller.remove(id));
-    QCOMPARE(activeProfileIdProvider(state).value(), std::optional<QString>(id));
-    QCOMPARE(activeProfile(state), std::nullopt);
+    const QString id = controller.profiles().first().id;
+    state.activeProfileId().set(id);
+    QCOMPARE(state.activeProfile()->id, id);
+    waitForTask(controller.remove(id));
+    QCOMPARE(state.activeProfileId().value(), std::optional<QString>(id));
+    QCOMPARE(state.activeProfile(), std::nullopt);
 }
 
 KELMOR_TEST_MAIN(ProfileStoreTest)

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "app/app_context.h"
 #include "app/router.h"
-#include "app/screen.h"
 #include "features/profiles/profile_repository.h"
+#include "platform/blocking_wait.h"
+#include "platform/data_paths.h"
 #include "platform/preferences_store.h"
-#include "state/shared_state.h"
+#include "ui/screen.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,7 +25,7 @@
 struct ScreenHarness
 {
     std::unique_ptr<PreferencesStore> store;
-    std::unique_ptr<SharedState> state;
+    std::unique_ptr<AppContext> context;
     std::unique_ptr<QWidget> window;
     Router *router = nullptr;
 
@@ -32,14 +34,14 @@ struct ScreenHarness
         std::function<QHash<QString, Router::Factory>(ScreenHarness &)> extra)
     {
         static int counter = 0;
-        store = QCoro::waitFor(PreferencesStore::open(
-            QDir(PreferencesStore::defaultDataDir()).filePath(QStringLiteral("ui-%1").arg(++counter))));
+        store = waitForTask(
+            PreferencesStore::open(QDir(dataDir()).filePath(QStringLiteral("ui-%1").arg(++counter))));
         QStringList texts;
         for (const PassportProfile &p : stored)
             texts << QString::fromUtf8(p.toCompactJson());
         if (!texts.isEmpty())
-            QCoro::waitFor(store->setStringList(SharedPrefsProfileRepository::storageKey, texts));
-        state = std::make_unique<SharedState>(store.get());
+            waitForTask(store->setStringList(SharedPrefsProfileRepository::storageKey, texts));
+        context = std::make_unique<AppContext>(*store);
         window = std::make_unique<QWidget>();
         window->resize(480, 720);
         auto *column = new QVBoxLayout(window.get());
@@ -60,9 +62,9 @@ struct ScreenHarness
 
     ~ScreenHarness()
     {
-        // Screens watch the shared state: they go before it does.
+        // Screens watch the services: they go before them.
         window.reset();
-        state.reset();
+        context.reset();
         store.reset();
     }
 

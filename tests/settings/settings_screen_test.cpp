@@ -1,12 +1,14 @@
 #include "app/router.h"
-#include "features/profiles/profile_providers.h"
-#include "features/settings/list_tile.h"
+#include "features/profiles/profile_detail_screen.h"
+#include "features/profiles/profiles_controller.h"
 #include "features/settings/settings_screen.h"
+#include "platform/blocking_wait.h"
 #include "platform/toaster.h"
 #include "platform/url_launcher.h"
-#include "profile_fixtures.h"
 #include "screen_harness.h"
 #include "test_main.h"
+#include "travellers.h"
+#include "ui/list_tile.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDialog>
@@ -45,8 +47,8 @@ struct SettingsHarness : ScreenHarness
 
     explicit SettingsHarness(const QList<PassportProfile> &stored)
         : ScreenHarness(stored, [this](ScreenHarness &h) {
-            return QHash<QString, Router::Factory> {
-                {u"/settings"_s, [this, &h] { return new SettingsScreen(*h.state, *h.router, &launcher); }}};
+            return QHash<QString, Router::Factory> {{u"/settings"_s,
+                [this, &h] { return new SettingsScreen(*h.context, *h.router, &launcher); }}};
         })
     {
         router->push(u"/settings"_s);
@@ -167,7 +169,7 @@ void SettingsScreenTest::profileItemsOpenTheirDetails()
 void SettingsScreenTest::listFollowsProfilesAddedElsewhere()
 {
     SettingsHarness h({});
-    QCoro::waitFor(profilesProvider(*h.state).add(capturedProfile(u"N9"_s)));
+    waitForTask(h.context->profiles().add(capturedProfile(u"N9"_s)));
     const auto items = h.screen()->findChildren<ListTile *>(u"profileItem"_s);
     QCOMPARE(items.size(), 1);
     QCOMPARE(items[0]->titleLabel()->text(), u"N9 \u2022 ANNA MEIER"_s);

@@ -2,13 +2,15 @@
 
 #include "platform/blocking_wait.h"
 
+#include <QLineEdit>
+
 BrowserHarness::BrowserHarness(const std::function<void(PreferencesStore &)> &before)
 {
     m_preferences = waitForTask(PreferencesStore::open(m_dir.path()));
     if (before)
         before(*m_preferences);
-    m_state = std::make_unique<SharedState>(m_preferences.get());
-    m_app = std::make_unique<KelmorApp>(*m_state);
+    m_context = std::make_unique<AppContext>(*m_preferences);
+    m_app = std::make_unique<KelmorApp>(*m_context);
     m_app->resize(1200, 800);
     m_app->show();
 }
@@ -19,7 +21,7 @@ BrowserHarness::~BrowserHarness()
     // Page sequences that were waiting on the engine (cookie snapshots, hooks) finish against the
     // store and state they started with, which therefore outlive the window for a moment.
     QTest::qWait(500);
-    m_state.reset();
+    m_context.reset();
     m_preferences.reset();
 }
 
@@ -30,8 +32,8 @@ BrowserScreen &BrowserHarness::screen()
 
 WebView *BrowserHarness::waitForWebView(int timeoutMs)
 {
-    (void)QTest::qWaitFor([this] { return browser().webView() != nullptr; }, timeoutMs);
-    return browser().webView();
+    (void)QTest::qWaitFor([this] { return screen().webView() != nullptr; }, timeoutMs);
+    return screen().webView();
 }
 
 bool BrowserHarness::waitForLoadStop(const std::function<bool(const QUrl &)> &match, int timeoutMs)
@@ -60,8 +62,9 @@ bool BrowserHarness::navigate(const QString &url, int timeoutMs)
         if (loaded.matches(target, QUrl::StripTrailingSlash))
             seen = true;
     });
-    browser().addressField = url;
-    waitForTask(browser().go());
+    auto *field = screen().findChild<QLineEdit *>(QStringLiteral("addressField"));
+    field->setText(url);
+    Q_EMIT field->returnPressed();
     (void)QTest::qWaitFor([&] { return seen; }, timeoutMs);
     QObject::disconnect(connection);
     return seen;

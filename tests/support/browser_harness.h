@@ -1,12 +1,13 @@
 #pragma once
 
+#include "app/app_context.h"
 #include "app/kelmor_app.h"
 #include "app/router.h"
 #include "features/browser/browser_screen.h"
+#include "platform/blocking_wait.h"
 #include "platform/preferences_store.h"
 #include "platform/toaster.h"
 #include "platform/web_view.h"
-#include "state/shared_state.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -15,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-// The whole program in a test: a preferences store in a fresh folder of its own, the shared state,
+// The whole program in a test: a preferences store in a fresh folder of its own, the app context,
 // the main window with its router, shown (offscreen) so the browser screen starts as it would.
 class BrowserHarness
 {
@@ -25,11 +26,10 @@ public:
     ~BrowserHarness();
 
     PreferencesStore &preferences() { return *m_preferences; }
-    SharedState &state() { return *m_state; }
+    AppContext &context() { return *m_context; }
     KelmorApp &app() { return *m_app; }
     Router &router() { return m_app->router(); }
     BrowserScreen &screen();
-    BrowserScreenState &browser() { return screen().state(); }
     Toaster &toaster() { return Toaster::of(&screen()); }
     QString dataDir() const { return m_dir.path(); }
 
@@ -47,6 +47,6 @@ public:
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<PreferencesStore> m_preferences;
-    std::unique_ptr<SharedState> m_state;
+    std::unique_ptr<AppContext> m_context;
     std::unique_ptr<KelmorApp> m_app;
 };

@@ -1,16 +1,22 @@
 // The TDAC page hooks in the real web engine: the "Retrieve with Passport" takeover and the phone
 // capture, installed by the browser screen on fixture pages served at the TDAC site's own host.
 
+#include "page_input.h"
+#include "platform/blocking_wait.h"
+#include "platform/data_paths.h"
 #include "test_main.h"
 
+#include "app/app_context.h"
 #include "app/router.h"
+#include "features/autofill/form_autofill.h"
+#include "features/autofill/tdac_page_hooks.h"
 #include "features/browser/browser_screen.h"
-#include "features/profiles/profile_providers.h"
+#include "features/profiles/profiles_controller.h"
 #include "platform/debug_console.h"
 #include "platform/preferences_store.h"
 #include "platform/toaster.h"
 #include "platform/web_view.h"
-#include "state/shared_state.h"
+#include "travellers.h"
 
 #include <QCoro/QCoroTask>
 #include <QDialog>
@@ -32,19 +38,6 @@ QUrl tdacPage(const QString &pathAndQuery)
     return QUrl(u"http://tdac.immigration.go.th"_s + pathAndQuery);
 }
 
-PassportProfile traveller(const QString &passportNo)
-{
-    PassportProfile p;
-    p.passportNo = passportNo;
-    p.issuingCountry = u"DEU"_s;
-    p.nationality = u"DEU"_s;
-    p.givenName = u"ERIKA"_s;
-    p.surname = u"MUSTERMANN"_s;
-    p.sex = u"Female"_s;
-    p.dateOfBirthIso = u"1984-08-12"_s;
-    p.expiryDateIso = u"2031-10-01"_s;
-    return p;
-}
 } // namespace
 
 class TdacHooksTest : public QObject
@@ -73,9 +66,9 @@ private Q_SLOTS:
     void capturedPhoneIsTypedByLaterFill();
 
 private:
-    BrowserScreenState &browser() { return m_screen->state(); }
+    BrowserScreen &browser() { return *m_screen; }
     WebView &view() { return *browser().webView(); }
-    QList<PassportProfile> profiles() { return profilesProvider(*m_state).state(); }
+    QList<PassportProfile> profiles() { return m_context->profiles().profiles(); }
     QStringList phonesOf(const QString &id);
 
     // Loads a page and waits for its load stop.
@@ -90,7 +83,7 @@ private:
     int toastCount(const QString &text) const { return int(m_toasts.count(text)); }
 
     std::unique_ptr<PreferencesStore> m_preferences;
-    std::unique_ptr<SharedState> m_state;
+    std::unique_ptr<AppContext> m_context;
     std::unique_ptr<Router> m_router;
     BrowserScreen *m_screen = nullptr;
     QString m_profileId;
@@ -101,10 +94,10 @@ private:
 
 void TdacHooksTest::initTestCase()
 {
-    m_preferences = QCoro::waitFor(PreferencesStore::open(PreferencesStore::defaultDataDir()));
-    m_state = std::make_unique<SharedState>(m_preferences.get());
+    m_preferences = waitForTask(PreferencesStore::open(dataDir()));
+    m_context = std::make_unique<AppContext>(*m_preferences);
     QHash<QString, Router::Factory> routes;
-    routes.insert(u"/"_s, [this] { return m_screen = new BrowserScreen(*m_state, *m_router); });
+    routes.insert(u"/"_s, [this] { return m_screen = new BrowserScreen(*m_context, *m_router); });
     m_router = std::make_unique<Router>(routes);
     m_router->resize(1100, 800);
     m_router->start();
@@ -113,7 +106,6 @@ void TdacHooksTest::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(m_router.get()));
     QVERIFY(m_screen);
     QTRY_VERIFY_WITH_TIMEOUT(browser().webView() != nullptr, 15000);
-    QCOMPARE(browser().webViewController, static_cast<WebViewController *>(browser().webView()));
 
     DebugConsole::setObserver([this](const QString &line) { m_consoleLines << line; });
     connect(&view(), &WebView::consoleMessage, this, [this](const QString &line) { m_pageConsole << line; });
@@ -126,10 +118,10 @@ void TdacHooksTest::init()
     // A fresh active profile per test, so phone lists start empty.
     static int counter = 0;
     const QString passportNo = u"C0%1X"_s.arg(++counter);
-    QCoro::waitFor(profilesProvider(*m_state).add(traveller(passportNo)));
+    waitForTask(m_context->profiles().add(capturedProfile(passportNo, u"ERIKA"_s, u"MUSTERMANN"_s)));
     m_profileId = profiles().constLast().id;
-    activeProfileIdProvider(*m_state).set(m_profileId);
-    browser().debugEnabled = false;
+    m_context->activeProfileId().set(m_profileId);
+    m_context->formAutofill().setDebugEnabled(false);
     m_consoleLines.clear();
     m_pageConsole.clear();
     m_toasts.clear();
@@ -153,18 +145,18 @@ QStringList TdacHooksTest::phonesOf(const QString &id)
 void TdacHooksTest::open(const QUrl &url)
 {
     QSignalSpy stopped(&view(), &WebView::loadStopped);
-    QCoro::waitFor(view().loadUrl(url));
+    waitForTask(view().loadUrl(url));
     QVERIFY(stopped.wait(15000));
 }
 
 QJsonValue TdacHooksTest::isolated(const QString &script)
 {
-    return QCoro::waitFor(view().evaluateJavascript(script));
+    return waitForTask(view().evaluateJavascript(script));
 }
 
 QJsonValue TdacHooksTest::mainWorld(const QString &script)
 {
-    return QCoro::waitFor(view().evaluateInMainWorld(script));
+    return waitForTask(view().evaluateInMainWorld(script));
 }
 
 bool TdacHooksTest::hooked(const char *global)
@@ -174,29 +166,12 @@ bool TdacHooksTest::hooked(const char *global)
 
 void TdacHooksTest::typeInto(const QString &selector, const QString &text)
 {
-    // Key events reach the page only while the view has the keyboard focus.
-    view().activateWindow();
-    view().view()->setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY(isolated(u"document.hasFocus()"_s).toBool());
-    QVERIFY(isolated(u"(() => { const el = document.querySelector(%1); el.focus();"
-                     u" return document.activeElement === el; })()"_s.arg(u"'"_s + selector + u"'"_s))
-                .toBool());
-    QWidget *target = view().view()->focusProxy();
-    QVERIFY(target);
-    QTest::keyClicks(target, text);
-    QTRY_COMPARE(isolated(u"document.querySelector('%1').value"_s.arg(selector)).toString(), text);
+    PageInput::typeInto(view(), selector, text);
 }
 
 void TdacHooksTest::click(const QString &selector)
 {
-    const QJsonValue rect
-        = isolated(u"(() => { const r = document.querySelector('%1').getBoundingClientRect();"
-                   u" return [r.left + r.width / 2, r.top + r.height / 2]; })()"_s.arg(selector));
-    QVERIFY2(rect.isArray(), qPrintable(selector));
-    const QPoint centre(qRound(rect[0].toDouble()), qRound(rect[1].toDouble()));
-    QWidget *target = view().view()->focusProxy();
-    QVERIFY(target);
-    QTest::mouseClick(target, Qt::LeftButton, {}, centre);
+    PageInput::click(view(), selector);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -221,7 +196,7 @@ void TdacHooksTest::looksLikeTdacArrival()
 {
     QFETCH(QString, address);
     QFETCH(bool, expected);
-    QCOMPARE(BrowserScreenState::looksLikeTdacArrival(QUrl(address)), expected);
+    QCOMPARE(TdacPageHooks::looksLikeTdacArrival(QUrl(address)), expected);
 }
 
 void TdacHooksTest::reportedPhoneIsChecked_data()
@@ -252,9 +227,9 @@ void TdacHooksTest::reportedPhoneIsChecked()
     QFETCH(QStringList, stored);
 
     if (!active)
-        activeProfileIdProvider(*m_state).set(std::nullopt);
-    QSignalSpy changed(&profilesProvider(*m_state), &ProfilesController::stateChanged);
-    QCoro::waitFor(browser().onTdacPhoneSubmitted(phone, address));
+        m_context->activeProfileId().set(std::nullopt);
+    QSignalSpy changed(&m_context->profiles(), &ProfilesController::profilesChanged);
+    waitForTask(m_context->tdacPageHooks().onTdacPhoneSubmitted(phone, address));
     if (stored.isEmpty()) {
         QTest::qWait(200);
         QCOMPARE(changed.count(), 0);
@@ -268,9 +243,9 @@ void TdacHooksTest::reportedPhoneIsChecked()
 
 void TdacHooksTest::triggerWithoutActiveProfileOnlyLogs()
 {
-    activeProfileIdProvider(*m_state).set(u"no-such-profile"_s);
-    QSignalSpy finished(&browser(), &BrowserScreenState::autofillFinished);
-    QCoro::waitFor(browser().onTdacTriggerAutofill());
+    m_context->activeProfileId().set(u"no-such-profile"_s);
+    QSignalSpy finished(&m_context->formAutofill(), &FormAutofill::finished);
+    waitForTask(m_context->tdacPageHooks().onTdacTriggerAutofill(browser().webView(), m_screen));
     QCOMPARE(m_consoleLines, (QStringList {kTriggerReceived, kTriggerNoProfile}));
     QCOMPARE(finished.count(), 0);
     QVERIFY(m_toasts.isEmpty());
@@ -292,7 +267,7 @@ void TdacHooksTest::takeoverStartsAutofill()
 {
     QFETCH(QString, label);
     QFETCH(bool, debug);
-    browser().debugEnabled = debug;
+    m_context->formAutofill().setDebugEnabled(debug);
 
     // The page renders its button 1.5 s after load, disabled.
     open(tdacPage(u"/arrival-card/retrieve.html?delay=1500&label="_s
@@ -314,7 +289,7 @@ void TdacHooksTest::takeoverStartsAutofill()
     QCOMPARE(button.value("ripple").toString(), u"false"_s);
     QCOMPARE(button.value("label").toString(), label);
 
-    QSignalSpy finished(&browser(), &BrowserScreenState::autofillFinished);
+    QSignalSpy finished(&m_context->formAutofill(), &FormAutofill::finished);
     click(u"#retrieve"_s);
     if (debug) {
         // With debug on the run ends when the user closes its log sheet.
@@ -348,7 +323,7 @@ void TdacHooksTest::takeoverStartsAutofill()
 
 void TdacHooksTest::withoutActiveProfileOnlyPhoneCaptureIsInstalled()
 {
-    activeProfileIdProvider(*m_state).set(std::nullopt);
+    m_context->activeProfileId().set(std::nullopt);
     open(tdacPage(u"/arrival-card/retrieve.html?delay=300"_s));
     QTRY_VERIFY_WITH_TIMEOUT(hooked("__kelmorTdacPhoneHookInstalled"), 8000);
     QTRY_VERIFY(mainWorld(u"document.body.dataset.retrieveShown === 'yes'"_s).toBool());
@@ -359,7 +334,7 @@ void TdacHooksTest::withoutActiveProfileOnlyPhoneCaptureIsInstalled()
 
 void TdacHooksTest::buttonAfterTwentySecondsWaitsForNextInstallation()
 {
-    browser().debugEnabled = true;
+    m_context->formAutofill().setDebugEnabled(true);
     open(tdacPage(u"/arrival-card/retrieve.html?delay=21000"_s));
     QTRY_VERIFY_WITH_TIMEOUT(mainWorld(u"document.body.dataset.retrieveShown === 'yes'"_s).toBool(), 30000);
     QTest::qWait(2000);
@@ -453,7 +428,7 @@ void TdacHooksTest::pageScriptsCannotReachBridgeOrSpoofGlobals()
     typeInto(u"input[name=phoneNo]"_s, u"0819998888"_s);
     click(u"#next"_s);
     QTRY_COMPARE(phonesOf(m_profileId), QStringList {u"0819998888"_s});
-    QSignalSpy finished(&browser(), &BrowserScreenState::autofillFinished);
+    QSignalSpy finished(&m_context->formAutofill(), &FormAutofill::finished);
     click(u"#retrieve"_s);
     QVERIFY(finished.wait(60000));
     QVERIFY(m_consoleLines.contains(kTriggerReceived));
@@ -471,7 +446,7 @@ void TdacHooksTest::capturedPhoneIsTypedByLaterFill()
     open(tdacPage(u"/arrival-card/retrieve.html?delay=500&visit=2"_s));
     QTRY_VERIFY_WITH_TIMEOUT(hooked("__kelmorTdacButtonHijacked"), 8000);
     QCOMPARE(isolated(u"document.querySelector('input[name=phoneNo]').value"_s).toString(), QString());
-    QSignalSpy finished(&browser(), &BrowserScreenState::autofillFinished);
+    QSignalSpy finished(&m_context->formAutofill(), &FormAutofill::finished);
     click(u"#retrieve"_s);
     QVERIFY(finished.wait(60000));
     QCOMPARE(isolated(u"document.querySelector('input[name=phoneNo]').value"_s).toString(), u"0812223333"_s);

@@ -5,12 +5,12 @@
 #include "passport_crop_screen.h"
 #include "platform/tesseract_recognizer.h"
 #include "platform/toaster.h"
+#include "ui/image_file_picker.h"
 
 #include <QCamera>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QLabel>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
@@ -302,25 +302,8 @@ void MrzScanScreen::onScannerCreated(LiveMrzScanner *controller)
 
 QCoro::Task<std::optional<QString>> MrzScanScreen::pickWithDialog()
 {
-    auto *dialog = new QFileDialog(this, QStringLiteral("Select from album"));
-    dialog->setObjectName(QStringLiteral("albumDialog"));
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.tif *.tiff)"));
-    const QStringList pictures = QStandardPaths::standardLocations(QStandardPaths::PicturesLocation);
-    if (!pictures.isEmpty())
-        dialog->setDirectory(pictures.first());
-    // Not WA_DeleteOnClose: the finished signal reaches this coroutine queued, and a dialog deleted
-    // on closing would take it along.
-    QPointer<QFileDialog> guard(dialog);
-    dialog->open();
-    const int result = co_await qCoro(dialog, &QFileDialog::finished);
-    if (!guard)
-        co_return std::nullopt;
-    const QStringList files = dialog->selectedFiles();
-    dialog->deleteLater();
-    if (result != QDialog::Accepted || files.isEmpty())
-        co_return std::nullopt;
-    co_return files.first();
+    return pickImageFile(this, QStringLiteral("albumDialog"), QStringLiteral("Select from album"),
+        QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.tif *.tiff)"));
 }
 
 QCoro::Task<> MrzScanScreen::pickFromAlbum()

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/screen.h"
 #include "features/profiles/profile.h"
-#include "features/profiles/text_recognizer.h"
 #include "mrz/mrz_parser.h"
+#include "platform/text_recognizer.h"
+#include "ui/screen.h"
 
 #include <QDate>
 #include <QMetaType>

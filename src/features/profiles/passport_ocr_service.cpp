@@ -1,6 +1,6 @@
 #include "passport_ocr_service.h"
 
-#include "windows_ocr/windows_ocr.h"
+#include "passport_reader_client.h"
 
 #include <QDate>
 

@@ -1,10 +1,11 @@
 #include "profiles_screen.h"
 
+#include "app/app_context.h"
 #include "app/router.h"
-#include "features/profiles/profile_providers.h"
-#include "features/settings/list_icons.h"
-#include "features/settings/list_tile.h"
-#include "state/shared_state.h"
+#include "profiles_controller.h"
+#include "ui/list_icons.h"
+#include "ui/list_tile.h"
+#include "ui/ui_task.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -12,9 +13,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-ProfilesScreen::ProfilesScreen(SharedState &state, Router &router, QWidget *parent)
+ProfilesScreen::ProfilesScreen(AppContext &context, Router &router, QWidget *parent)
     : Screen(parent)
-    , m_state(state)
+    , m_context(context)
     , m_router(router)
 {
     setObjectName(QStringLiteral("profilesScreen"));
@@ -39,8 +40,9 @@ ProfilesScreen::ProfilesScreen(SharedState &state, Router &router, QWidget *pare
     m_openBrowser->setCursor(Qt::PointingHandCursor);
     connect(m_openBrowser, &QPushButton::clicked, this, [this] { m_router.push(QStringLiteral("/")); });
 
-    connect(&profilesProvider(m_state), &ProfilesController::stateChanged, this, &ProfilesScreen::rebuild);
-    connect(&activeProfileIdProvider(m_state), &ActiveProfileId::changed, this, &ProfilesScreen::rebuild);
+    connect(&m_context.profiles(), &ProfilesController::profilesChanged, this, &ProfilesScreen::rebuild);
+    connect(
+        &m_context.activeProfileId(), &ActiveProfileId::activeProfileChanged, this, &ProfilesScreen::rebuild);
     rebuild();
 }
 
@@ -55,11 +57,11 @@ void ProfilesScreen::rebuild()
         old->deleteLater();
         delete item;
     }
-    const std::optional<QString> activeId = activeProfileIdProvider(m_state).value();
+    const std::optional<QString> activeId = m_context.activeProfileId().value();
     const QColor iconColour = palette().color(QPalette::WindowText);
     const QColor activeColour = palette().color(QPalette::Highlight);
     int row = 0;
-    for (const PassportProfile &profile : profilesProvider(m_state).state()) {
+    for (const PassportProfile &profile : m_context.profiles().profiles()) {
         const bool active = activeId && profile.id == *activeId;
         auto *tile = new ListTile(profile.displayName(),
             profile.givenName + QLatin1Char(' ') + profile.surname + QStringLiteral(" \u2022 ")
@@ -80,9 +82,10 @@ void ProfilesScreen::rebuild()
         tile->setTrailing(remove);
 
         const QString id = profile.id;
-        // Started without confirmation and not awaited: the item goes when the list is replaced.
-        connect(remove, &QToolButton::clicked, this, [this, id] { profilesProvider(m_state).remove(id); });
-        connect(tile, &ListTile::clicked, this, [this, id] { activeProfileIdProvider(m_state).set(id); });
+        // Started without confirmation: the item goes when the list is replaced.
+        connect(remove, &QToolButton::clicked, this,
+            [this, id] { runFromUi(m_context.profiles().remove(id), this); });
+        connect(tile, &ListTile::clicked, this, [this, id] { m_context.activeProfileId().set(id); });
         m_list->insertWidget(row++, tile);
     }
 }

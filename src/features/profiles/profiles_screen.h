@@ -1,18 +1,18 @@
 #pragma once
 
-#include "app/screen.h"
+#include "ui/screen.h"
 
 class QPushButton;
 class QVBoxLayout;
 class Router;
-class SharedState;
+class AppContext;
 
 // The stored profiles: tap one to make it active, delete one at once, or go to the browser.
 class ProfilesScreen : public Screen
 {
     Q_OBJECT
 public:
-    explicit ProfilesScreen(SharedState &state, Router &router, QWidget *parent = nullptr);
+    explicit ProfilesScreen(AppContext &context, Router &router, QWidget *parent = nullptr);
 
     QString title() const override { return QStringLiteral("Kelmor \u2022 Profiles"); }
 
@@ -25,7 +25,7 @@ private:
     void rebuild();
     void placeOpenBrowserButton();
 
-    SharedState &m_state;
+    AppContext &m_context;
     Router &m_router;
     QVBoxLayout *m_list;
     QPushButton *m_openBrowser;

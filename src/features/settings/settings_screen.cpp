@@ -1,188 +1,23 @@
 #include "settings_screen.h"
 
+#include "app/app_context.h"
 #include "app/router.h"
-#include "features/profiles/profile_providers.h"
-#include "list_icons.h"
-#include "list_tile.h"
-#include "platform/toaster.h"
+#include "features/profiles/profile_detail_screen.h"
+#include "features/profiles/profiles_controller.h"
 #include "platform/url_launcher.h"
-#include "state/shared_state.h"
+#include "ui/list_icons.h"
+#include "ui/list_tile.h"
+#include "ui/ui_task.h"
 
-#include <QCoro/QCoroSignal>
 #include <QDialog>
-#include <QFrame>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-
-const QColor destructiveRed(0xB3, 0x26, 0x1E);
-const QColor destructiveGround(0xFC, 0xE8, 0xE6);
-
-QFrame *divider()
-{
-    auto *line = new QFrame;
-    line->setObjectName(QStringLiteral("divider"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
-    return line;
-}
-
-// A scrolling column under the title bar; returns the column's layout.
-QVBoxLayout *scrollingColumn(QWidget *screen)
-{
-    auto *outer = new QVBoxLayout(screen);
-    outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(screen);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto *body = new QWidget(scroll);
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 16);
-    column->setSpacing(0);
-    scroll->setWidget(body);
-    outer->addWidget(scroll);
-    return column;
-}
-
-bool hasText(const std::optional<QString> &value)
-{
-    return value && !value->isEmpty();
-}
-
-} // namespace
-
-// ProfileDetailScreen
-
-ProfileDetailScreen::ProfileDetailScreen(
-    SharedState &state, Router &router, PassportProfile profile, QWidget *parent)
+SettingsScreen::SettingsScreen(AppContext &context, Router &router, UrlLauncher *launcher, QWidget *parent)
     : Screen(parent)
-    , m_state(state)
-    , m_router(router)
-    , m_profile(std::move(profile))
-{
-    setObjectName(QStringLiteral("profileDetailScreen"));
-    QVBoxLayout *column = scrollingColumn(this);
-    column->setContentsMargins(0, 8, 0, 16);
-    const PassportProfile &p = m_profile;
-    column->addWidget(buildDetailItem(QStringLiteral("Display Name"), p.displayName()));
-    column->addWidget(divider());
-    column->addWidget(buildDetailItem(QStringLiteral("Given Name"), p.givenName));
-    column->addWidget(buildDetailItem(QStringLiteral("Surname"), p.surname));
-    if (hasText(p.middleName))
-        column->addWidget(buildDetailItem(QStringLiteral("Middle Name"), *p.middleName));
-    column->addWidget(buildDetailItem(QStringLiteral("Passport No"), p.passportNo));
-    column->addWidget(buildDetailItem(QStringLiteral("Nationality"), p.nationality));
-    column->addWidget(buildDetailItem(QStringLiteral("Issuing Country"), p.issuingCountry));
-    column->addWidget(buildDetailItem(QStringLiteral("Sex"), p.sex));
-    column->addWidget(buildDetailItem(QStringLiteral("Date of Birth"), p.dateOfBirthIso));
-    if (hasText(p.placeOfBirth))
-        column->addWidget(buildDetailItem(QStringLiteral("Place of Birth"), *p.placeOfBirth));
-    if (hasText(p.issueDateIso))
-        column->addWidget(buildDetailItem(QStringLiteral("Issue Date"), *p.issueDateIso));
-    column->addWidget(buildDetailItem(QStringLiteral("Expiry Date"), p.expiryDateIso));
-    if (hasText(p.phone))
-        column->addWidget(buildDetailItem(QStringLiteral("Phone"), *p.phone));
-    if (hasText(p.email))
-        column->addWidget(buildDetailItem(QStringLiteral("Email"), *p.email));
-
-    auto *remove
-        = new QPushButton(listIcon(ListIcon::Delete, destructiveRed), QStringLiteral("Delete Profile"));
-    remove->setObjectName(QStringLiteral("deleteProfileButton"));
-    remove->setIconSize(QSize(20, 20));
-    remove->setCursor(Qt::PointingHandCursor);
-    remove->setMinimumHeight(44);
-    remove->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 8px;"
-                       " padding: 10px 16px; font-weight: 600; }"
-                       "QPushButton:hover { background: %3; }")
-            .arg(destructiveRed.name(), destructiveGround.name(), destructiveGround.darker(106).name()));
-    connect(remove, &QPushButton::clicked, this, [this] { confirmDelete(); });
-    auto *buttonRow = new QVBoxLayout;
-    buttonRow->setContentsMargins(16, 24, 16, 0);
-    buttonRow->addWidget(remove);
-    column->addLayout(buttonRow);
-    column->addStretch(1);
-}
-
-ListTile *ProfileDetailScreen::buildDetailItem(const QString &label, const QString &value)
-{
-    auto *item = new ListTile(label, value);
-    item->setObjectName(QStringLiteral("detailItem"));
-    item->setTappable(false);
-    item->setDense(true);
-    item->subtitleLabel()->setVisible(true); // required fields show even when empty
-    item->subtitleLabel()->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    item->subtitleLabel()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-
-    QLabel *title = item->titleLabel();
-    QFont small = title->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    title->setFont(small);
-    QPalette grey = title->palette();
-    grey.setColor(QPalette::WindowText, grey.color(QPalette::PlaceholderText));
-    title->setPalette(grey);
-
-    QLabel *valueLabel = item->subtitleLabel();
-    QFont medium = valueLabel->font();
-    medium.setWeight(QFont::Medium);
-    medium.setPointSizeF(medium.pointSizeF() * 1.1);
-    valueLabel->setFont(medium);
-    valueLabel->setPalette(item->palette());
-    valueLabel->setMinimumHeight(valueLabel->fontMetrics().height());
-    return item;
-}
-
-QCoro::Task<> ProfileDetailScreen::confirmDelete()
-{
-    // Everything used after the dialog is taken now: the screen may be gone by then.
-    SharedState &state = m_state;
-    Router &router = m_router;
-    const QString id = m_profile.id;
-    const QString name = m_profile.displayName();
-    QPointer<ProfileDetailScreen> self(this);
-
-    QPointer<QMessageBox> dialog = new QMessageBox(this);
-    dialog->setObjectName(QStringLiteral("deleteProfileDialog"));
-    dialog->setIcon(QMessageBox::NoIcon);
-    dialog->setWindowTitle(QStringLiteral("Delete Profile?"));
-    dialog->setTextFormat(Qt::PlainText);
-    dialog->setText(QStringLiteral(
-        "Are you sure you want to delete the profile for \"%1\"? This action cannot be undone.")
-                        .arg(name));
-    QPushButton *cancel = dialog->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    QPushButton *confirm = dialog->addButton(QStringLiteral("Delete"), QMessageBox::AcceptRole);
-    confirm->setObjectName(QStringLiteral("deleteButton"));
-    confirm->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(destructiveRed.name()));
-    // Enter must not destroy data: the safe answer is the default one.
-    dialog->setDefaultButton(cancel);
-    dialog->setEscapeButton(cancel);
-    dialog->open();
-    co_await qCoro(dialog.data(), &QDialog::finished);
-    const bool yes = dialog && dialog->clickedButton() == confirm;
-    if (dialog)
-        dialog->deleteLater();
-    if (!yes)
-        co_return;
-
-    // Not awaited: the list follows when the store has written.
-    profilesProvider(state).remove(id);
-    if (!self || !self->isShown())
-        co_return;
-    self->closeWithResult(QVariant());
-    Toaster::of(&router).replace(QStringLiteral("Profile \"%1\" deleted").arg(name));
-}
-
-// SettingsScreen
-
-SettingsScreen::SettingsScreen(SharedState &state, Router &router, UrlLauncher *launcher, QWidget *parent)
-    : Screen(parent)
-    , m_state(state)
+    , m_context(context)
     , m_router(router)
     , m_launcher(launcher ? launcher : &UrlLauncher::system())
     , m_profiles(new QVBoxLayout)
@@ -196,18 +31,19 @@ SettingsScreen::SettingsScreen(SharedState &state, Router &router, UrlLauncher *
     m_profiles->setContentsMargins(0, 0, 0, 0);
     m_profiles->setSpacing(0);
     column->addLayout(m_profiles);
-    column->addWidget(divider());
+    column->addWidget(listDivider());
 
     column->addWidget(buildSectionHeader(QStringLiteral("Join Community")));
     ListTile *telegram = linkItem(QStringLiteral("Telegram Group"), KelmorLinks::telegramHandle,
         listIcon(ListIcon::Send, iconColour), listIcon(ListIcon::OpenInNew, mutedColour));
-    connect(telegram, &ListTile::clicked, this, [this] { launchUrl(KelmorLinks::telegramGroup); });
+    connect(telegram, &ListTile::clicked, this,
+        [this] { runFromUi(launchUrl(KelmorLinks::telegramGroup), this); });
     column->addWidget(telegram);
     ListTile *weChat = linkItem(QStringLiteral("WeChat Group"), QStringLiteral("Scan QR code to join"),
         listIcon(ListIcon::Chat, iconColour), listIcon(ListIcon::QrCode, mutedColour));
     connect(weChat, &ListTile::clicked, this, [this] { showWeChatQR(); });
     column->addWidget(weChat);
-    column->addWidget(divider());
+    column->addWidget(listDivider());
 
     column->addWidget(buildSectionHeader(QStringLiteral("About Kelmor")));
     ListTile *version
@@ -223,16 +59,17 @@ SettingsScreen::SettingsScreen(SharedState &state, Router &router, UrlLauncher *
     column->addWidget(version);
     ListTile *website = linkItem(QStringLiteral("Official Website"), KelmorLinks::website,
         listIcon(ListIcon::Globe, iconColour), listIcon(ListIcon::OpenInNew, mutedColour));
-    connect(website, &ListTile::clicked, this, [this] { launchUrl(KelmorLinks::website); });
+    connect(website, &ListTile::clicked, this, [this] { runFromUi(launchUrl(KelmorLinks::website), this); });
     column->addWidget(website);
     ListTile *privacy = linkItem(QStringLiteral("Privacy Policy"), QStringLiteral("How we protect your data"),
         listIcon(ListIcon::Privacy, iconColour), listIcon(ListIcon::OpenInNew, mutedColour));
-    connect(privacy, &ListTile::clicked, this, [this] { launchUrl(KelmorLinks::privacyPolicy); });
+    connect(privacy, &ListTile::clicked, this,
+        [this] { runFromUi(launchUrl(KelmorLinks::privacyPolicy), this); });
     column->addWidget(privacy);
     column->addStretch(1);
 
-    connect(&profilesProvider(m_state), &ProfilesController::stateChanged, this,
-        &SettingsScreen::rebuildProfiles);
+    connect(
+        &m_context.profiles(), &ProfilesController::profilesChanged, this, &SettingsScreen::rebuildProfiles);
     rebuildProfiles();
 }
 
@@ -273,7 +110,7 @@ void SettingsScreen::rebuildProfiles()
         old->deleteLater();
         delete item;
     }
-    const QList<PassportProfile> &profiles = profilesProvider(m_state).state();
+    const QList<PassportProfile> &profiles = m_context.profiles().profiles();
     if (profiles.isEmpty()) {
         auto *empty = new ListTile(QStringLiteral("No profiles found"),
             QStringLiteral("Profiles created via MRZ scanning will appear here."));
@@ -300,7 +137,7 @@ void SettingsScreen::rebuildProfiles()
             listIcon(ListIcon::ChevronRight, palette().color(QPalette::PlaceholderText)), 20));
 
         connect(item, &ListTile::clicked, this,
-            [this, profile] { m_router.open(new ProfileDetailScreen(m_state, m_router, profile)); });
+            [this, profile] { m_router.open(new ProfileDetailScreen(m_context, m_router, profile)); });
         m_profiles->addWidget(item);
     }
 }

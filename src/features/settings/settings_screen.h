@@ -1,7 +1,6 @@
 #pragma once
 
-#include "app/screen.h"
-#include "features/profiles/profile.h"
+#include "ui/screen.h"
 
 #include <QCoro/QCoroTask>
 
@@ -10,7 +9,7 @@ class QDialog;
 class QLabel;
 class QVBoxLayout;
 class Router;
-class SharedState;
+class AppContext;
 class UrlLauncher;
 
 // The outside addresses of the settings screen, kept together so they change in one place.
@@ -24,29 +23,6 @@ inline const QString privacyPolicy = website + QStringLiteral("/privacy");
 // A constant of the screen, not read from the build: it is the version users quote to us.
 inline const QString kelmorVersionText = QStringLiteral("0.1.2+25");
 
-// Every field of one profile as it was when the screen was opened, and its deletion.
-class ProfileDetailScreen : public Screen
-{
-    Q_OBJECT
-public:
-    ProfileDetailScreen(
-        SharedState &state, Router &router, PassportProfile profile, QWidget *parent = nullptr);
-
-    QString title() const override { return QStringLiteral("Profile Details"); }
-    const PassportProfile &profile() const { return m_profile; }
-
-    // One label/value item of the list.
-    static ListTile *buildDetailItem(const QString &label, const QString &value);
-
-    // Asks first; on "Delete" starts the deletion, closes this screen and says so on the one below.
-    QCoro::Task<> confirmDelete();
-
-private:
-    SharedState &m_state;
-    Router &m_router;
-    const PassportProfile m_profile;
-};
-
 // "/settings": the stored profiles, the community links and the version.
 class SettingsScreen : public Screen
 {
@@ -54,7 +30,7 @@ class SettingsScreen : public Screen
 public:
     // launcher: opens the links outside the program; the desktop's own when null.
     SettingsScreen(
-        SharedState &state, Router &router, UrlLauncher *launcher = nullptr, QWidget *parent = nullptr);
+        AppContext &context, Router &router, UrlLauncher *launcher = nullptr, QWidget *parent = nullptr);
 
     QString title() const override { return QStringLiteral("Settings"); }
     bool centredTitle() const override { return true; }
@@ -70,7 +46,7 @@ private:
     void rebuildProfiles();
     ListTile *linkItem(const QString &title, const QString &subtitle, QIcon leading, QIcon trailing);
 
-    SharedState &m_state;
+    AppContext &m_context;
     Router &m_router;
     UrlLauncher *m_launcher;
     QVBoxLayout *m_profiles;

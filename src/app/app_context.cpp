@@ -1,0 +1,36 @@
+#include "app_context.h"
+
+#include "features/autofill/form_autofill.h"
+#include "features/autofill/tdac_page_hooks.h"
+#include "features/cookies/profile_cookies.h"
+#include "features/logins/saved_logins.h"
+#include "features/profiles/passport_import.h"
+#include "features/profiles/profile_repository.h"
+#include "features/profiles/profiles_controller.h"
+#include "platform/web_engine.h"
+
+AppContext::AppContext(PreferencesStore &preferences, QObject *parent)
+    : QObject(parent)
+    , m_preferences(preferences)
+    , m_profileRepository(std::make_unique<SharedPrefsProfileRepository>(preferences))
+    , m_profiles(std::make_unique<ProfilesController>(*m_profileRepository))
+{
+    // The first stored profile is active at start; the choice is never stored.
+    const QList<PassportProfile> &stored = m_profiles->profiles();
+    m_activeProfileId = std::make_unique<ActiveProfileId>(
+        stored.isEmpty() ? std::nullopt : std::optional<QString>(stored.first().id));
+    m_profileCookies = std::make_unique<ProfileCookies>(
+        preferences, []() -> CookieManager & { return kelmorCookieManager(); }, *m_activeProfileId);
+    m_savedLogins = std::make_unique<SavedLogins>(preferences, *m_profiles, *m_activeProfileId);
+    m_formAutofill = std::make_unique<FormAutofill>();
+    m_tdacPageHooks = std::make_unique<TdacPageHooks>(*m_profiles, *m_activeProfileId, *m_formAutofill);
+    m_passportImport = std::make_unique<PassportImport>(*m_profiles, *m_activeProfileId);
+}
+
+AppContext::~AppContext() = default;
+
+std::optional<PassportProfile> AppContext::activeProfile() const
+{
+    const std::optional<QString> id = m_activeProfileId->value();
+    return id ? m_profiles->find(*id) : std::nullopt;
+}

@@ -1,0 +1,68 @@
+#include "autofill_engine.h"
+
+#include "fill_script.h"
+#include "mappings/evus_mapping.h"
+#include "mappings/tdac_mapping.h"
+#include "mappings/tm30_mapping.h"
+#include "page_detector.h"
+
+AutofillEngine::AutofillEngine(Variant variant)
+    : m_variant(variant)
+{
+}
+
+AutofillEngine AutofillEngine::forPlatform(TargetPlatform platform)
+{
+    return AutofillEngine(isApplePlatform(platform) ? Variant::apple : Variant::desktop);
+}
+
+QCoro::Task<FillRunResult> AutofillEngine::fill(
+    WebViewController *webView, bool debug, PassportProfile profile, QUrl url) const
+{
+    const SupportedSite site = PageDetector::detect(url);
+    switch (site) {
+    case SupportedSite::tdac:
+        co_return co_await fillTdac(webView, std::move(profile), debug);
+    case SupportedSite::tm30:
+        co_return co_await fillTm30(webView, std::move(profile));
+    case SupportedSite::evus:
+        if (m_variant == Variant::desktop)
+            co_return co_await fillEvus(webView, std::move(profile));
+        break;
+    case SupportedSite::genericVisa:
+    case SupportedSite::unknown:
+        break;
+    }
+    co_return FillRunResult {supportedSiteName(site), {}};
+}
+
+QCoro::Task<FillRunResult> AutofillEngine::fillTdac(
+    WebViewController *webView, PassportProfile profile, bool debug) const
+{
+    const QString startMessage
+        = m_variant == Variant::apple ? QStringLiteral("tdac:ios:start") : QStringLiteral("tdac:start");
+    const FillScriptInput input {
+        TdacFieldMapping::values(profile), TdacFieldMapping::selectors(), TdacFieldMapping::labels(), debug};
+    const QString script = FillScript::build(
+        input, QStringLiteral("tdac_fill.js"), {{QStringLiteral("startMessage"), startMessage}});
+    const QJsonValue answer = co_await FillScript::run(webView, script);
+    co_return FillRunResult {QStringLiteral("tdac"), FillScript::rowsByKey(FillScript::toList(answer, true))};
+}
+
+QCoro::Task<FillRunResult> AutofillEngine::fillTm30(WebViewController *webView, PassportProfile profile)
+{
+    const FillScriptInput input {Tm30FieldMapping::values(profile), Tm30FieldMapping::selectors(), {}, {}};
+    const QString script = FillScript::build(input, QStringLiteral("tm30_fill.js"));
+    const QJsonValue answer = co_await FillScript::run(webView, script);
+    co_return FillRunResult {
+        QStringLiteral("tm30"), FillScript::rowsInOrder(FillScript::toList(answer, true))};
+}
+
+QCoro::Task<FillRunResult> AutofillEngine::fillEvus(WebViewController *webView, PassportProfile profile)
+{
+    const FillScriptInput input {EvusFieldMapping::values(profile), EvusFieldMapping::selectors(), {}, {}};
+    const QString script = FillScript::build(input, QStringLiteral("evus_fill.js"));
+    const QJsonValue answer = co_await FillScript::run(webView, script);
+    co_return FillRunResult {
+        QStringLiteral("evus"), FillScript::rowsInOrder(FillScript::toList(answer, false))};
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "autofill_models.h"
+#include "features/profiles/profile.h"
+#include "platform/target_platform.h"
+
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+class WebViewController;
+
+// Fills the open page from a passport profile: classifies the address, turns the profile into the
+// site's values, runs the site's filling script in the page and reads its per-field answer.
+// Holds no state but its variant.
+class AutofillEngine
+{
+public:
+    // The engine of iOS and macOS announces its TDAC script as "tdac:ios:start" and leaves EVUS
+    // pages alone; the desktop one fills all three sites.
+    enum class Variant { desktop, apple };
+
+    explicit AutofillEngine(Variant variant = Variant::desktop);
+    // The variant of the given platform.
+    static AutofillEngine forPlatform(TargetPlatform platform);
+
+    Variant variant() const { return m_variant; }
+
+    // Pages that are not a supported form get an empty result with their site name, and nothing
+    // is injected.
+    QCoro::Task<FillRunResult> fill(
+        WebViewController *webView, bool debug, PassportProfile profile, QUrl url) const;
+
+private:
+    QCoro::Task<FillRunResult> fillTdac(
+        WebViewController *webView, PassportProfile profile, bool debug) const;
+    static QCoro::Task<FillRunResult> fillTm30(WebViewController *webView, PassportProfile profile);
+    static QCoro::Task<FillRunResult> fillEvus(WebViewController *webView, PassportProfile profile);
+
+    Variant m_variant;
+};

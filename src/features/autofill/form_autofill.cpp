@@ -1,0 +1,108 @@
+#include "form_autofill.h"
+
+#include "autofill_debug_sheet.h"
+#include "autofill_engine.h"
+#include "page_detector.h"
+#include "platform/debug_console.h"
+#include "platform/target_platform.h"
+#include "ui/dialog_answer.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStringList>
+
+namespace {
+
+// The console never gets passport data: the text typed into a country field (the passport's
+// country code) stays in the on-screen sheet only.
+QString withoutPassportData(const QString &line)
+{
+    static const QRegularExpression typed(QStringLiteral(":typed=.*:final=.*:pick="));
+    QString out = line;
+    out.replace(typed, QStringLiteral(":typed=(hidden):final=(hidden):pick="));
+    return out;
+}
+
+QString debugLog(const FillRunResult &result)
+{
+    QStringList notes;
+    for (const FillFieldResult &row : result.debugResults()) {
+        if (!row.note.value_or(QString()).isEmpty())
+            notes.append(*row.note);
+    }
+    return notes.isEmpty() ? QStringLiteral("No debug log generated.") : notes.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+FormAutofill::FormAutofill(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void FormAutofill::setDebugEnabled(bool enabled)
+{
+    if (enabled == m_debugEnabled)
+        return;
+    m_debugEnabled = enabled;
+    Q_EMIT debugEnabledChanged(enabled);
+}
+
+QCoro::Task<> FormAutofill::autoFill(
+    WebViewController *webView, PassportProfile profile, QUrl url, QWidget *window)
+{
+    if (!webView) {
+        Q_EMIT finished(FillRunResult {});
+        co_return;
+    }
+    // Both the toolbar button and the page's own button can ask; one run at a time keeps two
+    // scripts from typing into the same form.
+    if (m_running) {
+        Q_EMIT toastRequested(QStringLiteral("Autofill is already running"));
+        Q_EMIT finished(FillRunResult {});
+        co_return;
+    }
+    m_running = true;
+    const bool debug = m_debugEnabled;
+    const QPointer<QWidget> sheetParent(window);
+    FillRunResult result;
+    // Whatever happens below, the next run is free and whoever waits is told.
+    const auto runEnd = qScopeGuard([this, &result] {
+        m_running = false;
+        Q_EMIT finished(result);
+    });
+
+    Q_EMIT toastRequested(QStringLiteral("Autofilling ") + url.host() + QStringLiteral("..."));
+    try {
+        result = co_await AutofillEngine::forPlatform(currentTargetPlatform())
+                     .fill(webView, debug, profile, url);
+    } catch (const std::exception &error) {
+        // A script that failed as a whole fills nothing the user can rely on: say so, not "0 ok".
+        result = FillRunResult {supportedSiteName(PageDetector::detect(url)), {}};
+        Q_EMIT messageQueued(
+            QStringLiteral("Autofill %1 failed: %2").arg(result.site, QString::fromUtf8(error.what())));
+        co_return;
+    }
+    Q_EMIT messageQueued(QStringLiteral("Autofill %1: %2 ok, %3 failed")
+                             .arg(result.site)
+                             .arg(result.successCount())
+                             .arg(result.failCount()));
+    if (!debug)
+        co_return;
+
+    const QString log = debugLog(result);
+    DebugConsole::print(QStringLiteral("=== Kelmor Autofill Debug Start ==="));
+    for (const QString &line : log.split(QLatin1Char('\n')))
+        DebugConsole::print(withoutPassportData(line));
+    DebugConsole::print(QStringLiteral("=== Kelmor Autofill Debug End ==="));
+
+    if (!sheetParent)
+        co_return;
+    const QPointer<AutofillDebugSheet> sheet = new AutofillDebugSheet(sheetParent->window(), log);
+    sheet->open();
+    co_await dialogAnswer(sheet);
+    // Closing through reject() or Escape only hides a dialog.
+    if (sheet)
+        sheet->deleteLater();
+}

@@ -1,0 +1,126 @@
+#include "profile_bar.h"
+
+#include "features/autofill/form_autofill.h"
+#include "features/profiles/passport_import.h"
+#include "features/profiles/profiles_controller.h"
+#include "platform/target_platform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
+
+namespace {
+
+QString createProfileGlyph(bool busy)
+{
+    if (busy)
+        return QStringLiteral("⏳");
+    return currentTargetPlatform() == TargetPlatform::Windows ? QStringLiteral("👤+") : QStringLiteral("📷");
+}
+
+} // namespace
+
+ProfileBar::ProfileBar(ProfilesController &profiles, ActiveProfileId &activeProfileId, FormAutofill &autofill,
+    PassportImport &passportImport, QWidget *parent)
+    : QWidget(parent)
+    , m_profiles(profiles)
+    , m_activeProfileId(activeProfileId)
+    , m_label(new QLabel(tr("Profile"), this))
+    , m_picker(new QComboBox(this))
+    , m_createButton(new QToolButton(this))
+    , m_debugSwitch(new QCheckBox(this))
+    , m_autofillButton(new QPushButton(QStringLiteral("🪄 ") + tr("Autofill"), this))
+{
+    setObjectName(QStringLiteral("profileBar"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 0, 8, 4);
+
+    m_picker->setObjectName(QStringLiteral("profilePicker"));
+    m_picker->setAccessibleName(tr("Profile"));
+    m_picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_picker->setMinimumContentsLength(16);
+    m_picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    m_label->setBuddy(m_picker);
+    connect(m_picker, &QComboBox::activated, this, [this](int index) {
+        const QVariant id = m_picker->itemData(index);
+        if (id.isValid())
+            Q_EMIT profileChosen(id.toString());
+    });
+
+    m_createButton->setObjectName(QStringLiteral("createProfileButton"));
+    m_createButton->setToolTip(tr("Create profile"));
+    m_createButton->setAccessibleName(tr("Create profile"));
+    m_createButton->setAutoRaise(true);
+    m_createButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    QFont glyphFont = m_createButton->font();
+    glyphFont.setPointSizeF(glyphFont.pointSizeF() * 1.5);
+    m_createButton->setFont(glyphFont);
+    connect(m_createButton, &QToolButton::clicked, this, &ProfileBar::createProfileRequested);
+
+    auto *debugBox = new QWidget(this);
+    debugBox->setObjectName(QStringLiteral("debugBox"));
+    debugBox->setToolTip(tr("Autofill debug"));
+    auto *debugRow = new QHBoxLayout(debugBox);
+    debugRow->setContentsMargins(0, 0, 0, 0);
+    auto *debugLabel = new QLabel(tr("Debug"), debugBox);
+    m_debugSwitch->setParent(debugBox);
+    m_debugSwitch->setObjectName(QStringLiteral("debugSwitch"));
+    m_debugSwitch->setAccessibleName(tr("Autofill debug"));
+    m_debugSwitch->setChecked(autofill.debugEnabled());
+    debugLabel->setBuddy(m_debugSwitch);
+    connect(m_debugSwitch, &QCheckBox::toggled, &autofill, &FormAutofill::setDebugEnabled);
+    connect(&autofill, &FormAutofill::debugEnabledChanged, m_debugSwitch, &QCheckBox::setChecked);
+    debugRow->addWidget(debugLabel);
+    debugRow->addWidget(m_debugSwitch);
+
+    m_autofillButton->setObjectName(QStringLiteral("autofillButton"));
+    m_autofillButton->setAccessibleName(tr("Autofill"));
+    connect(m_autofillButton, &QPushButton::clicked, this, &ProfileBar::autofillRequested);
+
+    row->addWidget(m_label);
+    row->addWidget(m_picker, 1);
+    row->addStretch(0);
+    row->addWidget(m_createButton);
+    row->addWidget(debugBox);
+    row->addWidget(m_autofillButton);
+
+    connect(&profiles, &ProfilesController::profilesChanged, this, &ProfileBar::fillPicker);
+    connect(&activeProfileId, &ActiveProfileId::activeProfileChanged, this, &ProfileBar::showActiveProfile);
+    connect(&passportImport, &PassportImport::runningChanged, this, &ProfileBar::showImportRunning);
+    fillPicker();
+    showImportRunning(passportImport.running());
+}
+
+void ProfileBar::fillPicker()
+{
+    const QList<PassportProfile> &profiles = m_profiles.profiles();
+    bool same = m_picker->count() == profiles.size();
+    for (qsizetype i = 0; same && i < profiles.size(); ++i)
+        same = m_picker->itemData(int(i)).toString() == profiles[i].id
+            && m_picker->itemText(int(i)) == profiles[i].displayName();
+    if (!same) {
+        m_picker->clear();
+        for (const PassportProfile &profile : profiles)
+            m_picker->addItem(profile.displayName(), profile.id);
+    }
+    m_picker->setVisible(!profiles.isEmpty());
+    m_label->setVisible(!profiles.isEmpty());
+    showActiveProfile();
+}
+
+void ProfileBar::showActiveProfile()
+{
+    const std::optional<QString> id = m_activeProfileId.value();
+    const int index = id ? m_picker->findData(*id) : -1;
+    m_picker->setCurrentIndex(index);
+    m_autofillButton->setEnabled(index >= 0);
+}
+
+void ProfileBar::showImportRunning(int running)
+{
+    m_createButton->setProperty("busy", running > 0);
+    m_createButton->setText(createProfileGlyph(running > 0));
+}

@@ -1,0 +1,174 @@
+#include "cookie_store.h"
+
+#include "platform/cookie_manager.h"
+#include "platform/debug_console.h"
+#include "platform/js_literal.h"
+#include "platform/preferences_store.h"
+
+#include <QCborValue>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <stdexcept>
+
+namespace {
+
+constexpr qint64 kFallbackLifetimeMs = 24LL * 60 * 60 * 1000;
+
+void appendMember(QString &out, QLatin1String name)
+{
+    if (!out.endsWith(QLatin1Char('{')))
+        out += QLatin1Char(',');
+    out += QLatin1Char('"') + name + QLatin1String("\":");
+}
+
+// The snapshot text: one object per cookie, members in a fixed order (which QJsonObject, sorting
+// its keys, cannot keep).
+QString encodeSnapshot(const QList<WebCookie> &cookies)
+{
+    QString out = QStringLiteral("[");
+    for (const WebCookie &c : cookies) {
+        if (out.size() > 1)
+            out += QLatin1Char(',');
+        out += QLatin1Char('{');
+        appendMember(out, QLatin1String("name"));
+        out += jsStringLiteral(c.name);
+        appendMember(out, QLatin1String("value"));
+        out += jsStringLiteral(c.value);
+        appendMember(out, QLatin1String("domain"));
+        out += c.domain ? jsStringLiteral(*c.domain) : QStringLiteral("null");
+        appendMember(out, QLatin1String("path"));
+        out += c.path ? jsStringLiteral(*c.path) : QStringLiteral("null");
+        appendMember(out, QLatin1String("expiresDate"));
+        out += c.expiresMs ? QString::number(*c.expiresMs) : QStringLiteral("null");
+        appendMember(out, QLatin1String("isSecure"));
+        out += c.isSecure ? QLatin1String(*c.isSecure ? "true" : "false") : QLatin1String("null");
+        appendMember(out, QLatin1String("isHttpOnly"));
+        out += c.isHttpOnly ? QLatin1String(*c.isHttpOnly ? "true" : "false") : QLatin1String("null");
+        out += QLatin1Char('}');
+    }
+    out += QLatin1Char(']');
+    return out;
+}
+
+bool isAbsent(const QJsonValue &v)
+{
+    return v.isUndefined() || v.isNull();
+}
+
+// A member "converted to text", whatever its JSON type.
+QString toText(const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::String:
+        return v.toString();
+    case QJsonValue::Bool:
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double: {
+        const QCborValue number = QCborValue::fromJsonValue(v);
+        return number.isInteger() ? QString::number(number.toInteger())
+                                  : QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    }
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(v.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(v.toObject()).toJson(QJsonDocument::Compact));
+    default:
+        return {};
+    }
+}
+
+// A JSON integer; a number written with a fraction or an exponent is not one.
+std::optional<qint64> toInteger(const QJsonValue &v)
+{
+    const QCborValue number = QCborValue::fromJsonValue(v);
+    if (!number.isInteger())
+        return std::nullopt;
+    return number.toInteger();
+}
+
+std::runtime_error damaged(const QString &host, const QString &what)
+{
+    return std::runtime_error(QStringLiteral("The saved cookies of this profile for %1 are damaged (%2).")
+                                  .arg(host, what)
+                                  .toStdString());
+}
+
+} // namespace
+
+ProfileCookieStore::ProfileCookieStore(PreferencesStore &preferences, CookieManager &cookies)
+    : m_preferences(preferences)
+    , m_cookies(cookies)
+{
+}
+
+QString ProfileCookieStore::key(const QString &profileId, const QString &host)
+{
+    return QStringLiteral("cookies::") + profileId + QStringLiteral("::") + host;
+}
+
+QCoro::Task<> ProfileCookieStore::saveFor(QString profileId, QUrl uri)
+{
+    const QString host = uri.host();
+    if (profileId.isEmpty() || host.isEmpty())
+        co_return;
+    const QList<WebCookie> found = co_await m_cookies.getCookies(uri);
+    const QString snapshot = encodeSnapshot(found);
+    co_await m_preferences.setString(key(profileId, host), snapshot);
+}
+
+QCoro::Task<> ProfileCookieStore::restoreFor(QString profileId, QUrl uri)
+{
+    const QString host = uri.host();
+    if (profileId.isEmpty() || host.isEmpty())
+        co_return;
+    const std::optional<QString> text = m_preferences.getString(key(profileId, host));
+    if (!text || text->isEmpty())
+        co_return;
+
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isArray())
+        throw damaged(host, QStringLiteral("not a JSON array"));
+    const QJsonArray entries = document.array();
+
+    const qint64 fallbackExpiry = QDateTime::currentMSecsSinceEpoch() + kFallbackLifetimeMs;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (!entries[i].isObject())
+            throw damaged(host, QStringLiteral("entry %1 is not an object").arg(i + 1));
+        const QJsonObject entry = entries[i].toObject();
+
+        const QJsonValue nameMember = entry.value(QLatin1String("name"));
+        const QString name = isAbsent(nameMember) ? QString() : toText(nameMember);
+        if (name.isEmpty())
+            continue;
+        const qint64 expiry = toInteger(entry.value(QLatin1String("expiresDate"))).value_or(fallbackExpiry);
+        const QJsonValue valueMember = entry.value(QLatin1String("value"));
+        const QString value = isAbsent(valueMember) ? QString() : toText(valueMember);
+        const QJsonValue domainMember = entry.value(QLatin1String("domain"));
+        std::optional<QString> domain
+            = isAbsent(domainMember) ? std::nullopt : std::optional(toText(domainMember));
+        const QJsonValue pathMember = entry.value(QLatin1String("path"));
+        const QString path = isAbsent(pathMember) ? QStringLiteral("/") : toText(pathMember);
+        const QJsonValue secureMember = entry.value(QLatin1String("isSecure"));
+        const bool secure = secureMember.isBool() && secureMember.toBool();
+        const QJsonValue httpOnlyMember = entry.value(QLatin1String("isHttpOnly"));
+        const bool httpOnly = httpOnlyMember.isBool() && httpOnlyMember.toBool();
+
+        // The engine reports a host-only cookie with the bare host as its domain. Handing that
+        // domain back would make it a domain cookie, sent to every sub-domain as well.
+        if (domain && !domain->startsWith(QLatin1Char('.'))
+            && domain->compare(host, Qt::CaseInsensitive) == 0)
+            domain.reset();
+
+        try {
+            co_await m_cookies.setCookie(uri, name, value, domain, path, expiry, secure, httpOnly);
+        } catch (const CookieRefusedError &refused) {
+            // A cookie that the engine will not take is skipped like a failed set; the rest still
+            // go in.
+            DebugConsole::print(QStringLiteral("Kelmor: ") + QString::fromStdString(refused.what()));
+        }
+    }
+}

@@ -1,0 +1,132 @@
+#include "saved_logins.h"
+
+#include "features/profiles/profiles_controller.h"
+#include "platform/bundled_script.h"
+#include "platform/js_literal.h"
+#include "platform/web_view_controller.h"
+#include "save_password_prompt.h"
+#include "ui/dialog_answer.h"
+
+#include <QPointer>
+
+#include <stdexcept>
+
+namespace {
+
+// The login fill script with the user name and the password written in as string literals.
+QString loginFillScript(const SavedCredential &credential)
+{
+    return QStringLiteral("(\n%1\n)(%2, %3)")
+        .arg(bundledScript(QStringLiteral(":/logins/scripts/login_fill.js")),
+            jsStringLiteral(credential.username), jsStringLiteral(credential.password));
+}
+
+} // namespace
+
+SavedLogins::SavedLogins(PreferencesStore &preferences, ProfilesController &profiles,
+    ActiveProfileId &activeProfileId, QObject *parent)
+    : QObject(parent)
+    , m_credentials(preferences)
+    , m_profiles(profiles)
+    , m_activeProfileId(activeProfileId)
+{
+}
+
+std::optional<QString> SavedLogins::activeProfileIdIfStored() const
+{
+    const std::optional<QString> id = m_activeProfileId.value();
+    if (!id || !m_profiles.find(*id))
+        return std::nullopt;
+    return id;
+}
+
+bool SavedLogins::looksLikeLoginPage(const QUrl &url)
+{
+    const QString text = url.toString(QUrl::RemoveUserInfo).toLower();
+    for (const QLatin1String word :
+        {QLatin1String("login"), QLatin1String("signin"), QLatin1String("logon")}) {
+        if (text.contains(word))
+            return true;
+    }
+    return false;
+}
+
+QCoro::Task<> SavedLogins::injectCredentialSubmitHook(WebViewController *webView)
+{
+    if (!webView)
+        co_return;
+    // The hook must never disturb the page sequence: any failure, now or later, is dropped.
+    try {
+        const QString hook = bundledScript(QStringLiteral(":/logins/scripts/credential_submit_hook.js"));
+        co_await webView->evaluateJavascript(hook);
+    } catch (const std::exception &) {
+    }
+}
+
+QCoro::Task<> SavedLogins::onCredentialSubmitted(
+    QString username, QString password, QString pageUrl, QWidget *dialogParent)
+{
+    if (username.isEmpty() || password.isEmpty())
+        co_return;
+    const std::optional<QString> profileId = activeProfileIdIfStored();
+    if (!profileId)
+        co_return;
+    const QUrl url(pageUrl, QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty())
+        co_return;
+    const QString host = url.host();
+
+    const QPointer<QWidget> parent(dialogParent);
+    std::optional<SavedCredential> saved;
+    try {
+        saved = co_await m_credentials.read(*profileId, host);
+    } catch (const std::exception &) {
+        co_return;
+    }
+    if (saved && saved->username == username && saved->password == password)
+        co_return;
+    if (!parent)
+        co_return;
+
+    const QPointer<SavePasswordPrompt> prompt = new SavePasswordPrompt(parent, host, username);
+    prompt->open();
+    const std::optional<int> answer = co_await dialogAnswer(prompt);
+    if (prompt)
+        prompt->deleteLater();
+    if (answer != QDialog::Accepted)
+        co_return;
+
+    try {
+        co_await m_credentials.save(*profileId, host, username, password);
+    } catch (const std::exception &error) {
+        // Never a clear-text fallback: the login is simply not saved, and the user is told why.
+        Q_EMIT toastRequested(QStringLiteral("Could not save password: ") + QString::fromUtf8(error.what()));
+        co_return;
+    }
+    Q_EMIT toastRequested(
+        QStringLiteral("Saved credentials for ") + host + QStringLiteral(" in current profile"));
+}
+
+QCoro::Task<> SavedLogins::autofillLoginIfSaved(WebViewController *webView, QUrl url)
+{
+    const std::optional<QString> profileId = activeProfileIdIfStored();
+    if (!profileId || !looksLikeLoginPage(url))
+        co_return;
+    const QString host = url.host();
+    if (host.isEmpty() || !webView)
+        co_return;
+
+    const auto view = webView->lifetime();
+    bool filled = false;
+    try {
+        const std::optional<SavedCredential> saved = co_await m_credentials.read(*profileId, host);
+        if (!saved || view.expired())
+            co_return;
+        const QJsonValue result = co_await webView->evaluateJavascript(loginFillScript(*saved));
+        filled = result.isBool() && result.toBool();
+    } catch (const std::exception &) {
+        co_return;
+    }
+    if (filled)
+        Q_EMIT toastRequested(QStringLiteral("Autofilled saved credentials for ") + host);
+}

@@ -1,0 +1,78 @@
+#include "passport_import.h"
+
+#include "app/router.h"
+#include "mrz_scan_screen.h"
+#include "platform/target_platform.h"
+#include "profiles_controller.h"
+#include "ui/image_file_picker.h"
+
+#include <QPointer>
+#include <QWidget>
+
+PassportImport::PassportImport(
+    ProfilesController &profiles, ActiveProfileId &activeProfileId, QObject *parent)
+    : QObject(parent)
+    , m_profiles(profiles)
+    , m_activeProfileId(activeProfileId)
+    , m_imagePicker([](QWidget *parent) {
+        return pickImageFile(parent, QStringLiteral("passportImageDialog"), QString(),
+            QStringLiteral("images (*.jpg *.jpeg *.png *.heic)"));
+    })
+{
+}
+
+void PassportImport::setRunning(int running)
+{
+    m_running = running;
+    Q_EMIT runningChanged(running);
+}
+
+QCoro::Task<std::optional<PassportProfile>> PassportImport::onAddProfilePressed(
+    QWidget *window, Router &router)
+{
+    const TargetPlatform platform = currentTargetPlatform();
+    if (isApplePlatform(platform) || platform == TargetPlatform::Android) {
+        const std::optional<PassportProfile> scanned = co_await captureWithScanScreen(router);
+        if (!scanned)
+            co_return std::nullopt;
+        co_return co_await onProfileCreated(*scanned);
+    }
+    const ImagePicker picker = m_imagePicker;
+    const std::optional<QString> path = co_await picker(window);
+    if (!path)
+        co_return std::nullopt;
+    Q_EMIT toastRequested(QStringLiteral("Reading passport image..."));
+    setRunning(m_running + 1);
+    std::optional<PassportProfile> created;
+    QString failure;
+    try {
+        const PassportProfile read = co_await m_ocrService.parseImage(*path);
+        created = co_await onProfileCreated(read);
+    } catch (const std::exception &e) {
+        failure = QString::fromUtf8(e.what());
+    }
+    setRunning(m_running - 1);
+    if (!created) {
+        Q_EMIT toastRequested(QStringLiteral("Profile creation failed"));
+        Q_EMIT messageQueued(QStringLiteral("Could not parse passport image: ") + failure);
+    }
+    co_return created;
+}
+
+QCoro::Task<PassportProfile> PassportImport::onProfileCreated(PassportProfile profile)
+{
+    const PassportProfile stored = co_await m_profiles.add(std::move(profile));
+    m_activeProfileId.set(stored.id);
+    co_return stored;
+}
+
+// The capture path of iOS, macOS and Android: the scan screen returns a profile, or nothing when
+// the user went back.
+QCoro::Task<std::optional<PassportProfile>> PassportImport::captureWithScanScreen(Router &router)
+{
+    auto *scanScreen = new MrzScanScreen(router);
+    const QVariant result = co_await router.open(scanScreen);
+    if (!result.isValid() || result.metaType() != QMetaType::fromType<PassportProfile>())
+        co_return std::nullopt;
+    co_return result.value<PassportProfile>();
+}

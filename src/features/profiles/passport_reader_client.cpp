@@ -1,0 +1,71 @@
+#include "passport_reader_client.h"
+
+#include "platform/native_channel.h"
+
+#include <QDir>
+#include <QVariantMap>
+#include <QXmlStreamReader>
+
+#include <stdexcept>
+
+QCoro::Task<std::optional<Mrz>> WindowsOcr::getMrz(QString path)
+{
+    const QString tempDir = QDir::tempPath();
+    // The service's own convention: the folder, one backslash, then the file name.
+    const QVariantMap arguments {{"path", path}, {"pathXml", tempDir + "\\" + "out.xml"}};
+    NativeChannel channel(QStringLiteral("windows_ocr"));
+    const QString method = QStringLiteral("getMrz");
+    QCoro::Task<QVariant> call = channel.invokeMethod(method, arguments);
+    const QVariant answer = co_await std::move(call);
+    if (answer.typeId() != QMetaType::QString)
+        throw std::runtime_error("The passport reader did not answer with text.");
+    co_return parseAnswer(answer.toString());
+}
+
+std::optional<Mrz> WindowsOcr::parseAnswer(const QString &xml)
+{
+    QXmlStreamReader reader(xml);
+    std::optional<QXmlStreamAttributes> first;
+    // The whole document is read, so that a malformed answer fails even after its MRZ element.
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!first && reader.isStartElement() && reader.qualifiedName() == QLatin1String("MRZ"))
+            first = reader.attributes();
+    }
+    if (reader.hasError())
+        throw std::runtime_error(QString("The passport reader's answer is not well-formed XML: %1 (line %2).")
+                                     .arg(reader.errorString())
+                                     .arg(reader.lineNumber())
+                                     .toStdString());
+    if (!first)
+        return std::nullopt;
+    return Mrz::fromData(*first);
+}
+
+Mrz Mrz::fromData(const QXmlStreamAttributes &element)
+{
+    auto read = [&](QLatin1StringView name) {
+        if (!element.hasAttribute(name))
+            throw std::runtime_error(
+                QString("The passport reader's MRZ lacks the attribute \"%1\".").arg(name).toStdString());
+        return element.value(name).toString();
+    };
+    // Read in the service's order; the ones not kept are checked for presence only.
+    Mrz m;
+    read(QLatin1StringView("LinesCnt"));
+    read(QLatin1StringView("DocType"));
+    read(QLatin1StringView("DocSubType"));
+    m.country = read(QLatin1StringView("Country"));
+    m.lastName = read(QLatin1StringView("LastName"));
+    m.name = read(QLatin1StringView("Name"));
+    m.docNumber = read(QLatin1StringView("DocNumber"));
+    m.nationality = read(QLatin1StringView("Nationality"));
+    m.birthDate = read(QLatin1StringView("BirthDate"));
+    m.expDate = read(QLatin1StringView("ExpDate"));
+    m.sex = read(QLatin1StringView("Sex"));
+    for (const char *name : {"PersonalNumber", "OptionalData1", "OptionalData2", "DocNumCheck",
+             "DocNumberVerified", "BirthDateCheck", "BirthDateVerified", "ExpDateCheck", "ExpDateVerified",
+             "PersonalNumberCheck", "PersonalNumberVerified", "CompositeCheck", "CompositeVerified"})
+        read(QLatin1StringView(name));
+    return m;
+}

@@ -1,0 +1,149 @@
+#include "profile_detail_screen.h"
+
+#include "app/app_context.h"
+#include "app/router.h"
+#include "platform/toaster.h"
+#include "profiles_controller.h"
+#include "ui/dialog_answer.h"
+#include "ui/list_icons.h"
+#include "ui/list_tile.h"
+#include "ui/ui_task.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor destructiveRed(0xB3, 0x26, 0x1E);
+const QColor destructiveGround(0xFC, 0xE8, 0xE6);
+
+bool hasText(const std::optional<QString> &value)
+{
+    return value && !value->isEmpty();
+}
+
+} // namespace
+
+ProfileDetailScreen::ProfileDetailScreen(
+    AppContext &context, Router &router, PassportProfile profile, QWidget *parent)
+    : Screen(parent)
+    , m_context(context)
+    , m_router(router)
+    , m_profile(std::move(profile))
+{
+    setObjectName(QStringLiteral("profileDetailScreen"));
+    QVBoxLayout *column = scrollingColumn(this);
+    column->setContentsMargins(0, 8, 0, 16);
+    const PassportProfile &p = m_profile;
+    column->addWidget(buildDetailItem(QStringLiteral("Display Name"), p.displayName()));
+    column->addWidget(listDivider());
+    column->addWidget(buildDetailItem(QStringLiteral("Given Name"), p.givenName));
+    column->addWidget(buildDetailItem(QStringLiteral("Surname"), p.surname));
+    if (hasText(p.middleName))
+        column->addWidget(buildDetailItem(QStringLiteral("Middle Name"), *p.middleName));
+    column->addWidget(buildDetailItem(QStringLiteral("Passport No"), p.passportNo));
+    column->addWidget(buildDetailItem(QStringLiteral("Nationality"), p.nationality));
+    column->addWidget(buildDetailItem(QStringLiteral("Issuing Country"), p.issuingCountry));
+    column->addWidget(buildDetailItem(QStringLiteral("Sex"), p.sex));
+    column->addWidget(buildDetailItem(QStringLiteral("Date of Birth"), p.dateOfBirthIso));
+    if (hasText(p.placeOfBirth))
+        column->addWidget(buildDetailItem(QStringLiteral("Place of Birth"), *p.placeOfBirth));
+    if (hasText(p.issueDateIso))
+        column->addWidget(buildDetailItem(QStringLiteral("Issue Date"), *p.issueDateIso));
+    column->addWidget(buildDetailItem(QStringLiteral("Expiry Date"), p.expiryDateIso));
+    if (hasText(p.phone))
+        column->addWidget(buildDetailItem(QStringLiteral("Phone"), *p.phone));
+    if (hasText(p.email))
+        column->addWidget(buildDetailItem(QStringLiteral("Email"), *p.email));
+
+    auto *remove
+        = new QPushButton(listIcon(ListIcon::Delete, destructiveRed), QStringLiteral("Delete Profile"));
+    remove->setObjectName(QStringLiteral("deleteProfileButton"));
+    remove->setIconSize(QSize(20, 20));
+    remove->setCursor(Qt::PointingHandCursor);
+    remove->setMinimumHeight(44);
+    remove->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; background: %2; border: none; border-radius: 8px;"
+                       " padding: 10px 16px; font-weight: 600; }"
+                       "QPushButton:hover { background: %3; }")
+            .arg(destructiveRed.name(), destructiveGround.name(), destructiveGround.darker(106).name()));
+    connect(remove, &QPushButton::clicked, this, [this] { runFromUi(confirmDelete(), this); });
+    auto *buttonRow = new QVBoxLayout;
+    buttonRow->setContentsMargins(16, 24, 16, 0);
+    buttonRow->addWidget(remove);
+    column->addLayout(buttonRow);
+    column->addStretch(1);
+}
+
+ListTile *ProfileDetailScreen::buildDetailItem(const QString &label, const QString &value)
+{
+    auto *item = new ListTile(label, value);
+    item->setObjectName(QStringLiteral("detailItem"));
+    item->setTappable(false);
+    item->setDense(true);
+    item->subtitleLabel()->setVisible(true); // required fields show even when empty
+    item->subtitleLabel()->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    item->subtitleLabel()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+
+    QLabel *title = item->titleLabel();
+    QFont small = title->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    title->setFont(small);
+    QPalette grey = title->palette();
+    grey.setColor(QPalette::WindowText, grey.color(QPalette::PlaceholderText));
+    title->setPalette(grey);
+
+    QLabel *valueLabel = item->subtitleLabel();
+    QFont medium = valueLabel->font();
+    medium.setWeight(QFont::Medium);
+    medium.setPointSizeF(medium.pointSizeF() * 1.1);
+    valueLabel->setFont(medium);
+    valueLabel->setPalette(item->palette());
+    valueLabel->setMinimumHeight(valueLabel->fontMetrics().height());
+    return item;
+}
+
+QCoro::Task<> ProfileDetailScreen::confirmDelete()
+{
+    // Everything used after the dialog is taken now: the screen may be gone by then.
+    AppContext &context = m_context;
+    Router &router = m_router;
+    const QString id = m_profile.id;
+    const QString name = m_profile.displayName();
+    QPointer<ProfileDetailScreen> self(this);
+
+    QPointer<QMessageBox> dialog = new QMessageBox(this);
+    dialog->setObjectName(QStringLiteral("deleteProfileDialog"));
+    dialog->setIcon(QMessageBox::NoIcon);
+    dialog->setWindowTitle(QStringLiteral("Delete Profile?"));
+    dialog->setTextFormat(Qt::PlainText);
+    dialog->setText(QStringLiteral(
+        "Are you sure you want to delete the profile for \"%1\"? This action cannot be undone.")
+                        .arg(name));
+    QPushButton *cancel = dialog->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    QPushButton *confirm = dialog->addButton(QStringLiteral("Delete"), QMessageBox::AcceptRole);
+    confirm->setObjectName(QStringLiteral("deleteButton"));
+    confirm->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(destructiveRed.name()));
+    // Enter must not destroy data: the safe answer is the default one.
+    dialog->setDefaultButton(cancel);
+    dialog->setEscapeButton(cancel);
+    dialog->open();
+    co_await dialogAnswer(dialog);
+    const bool yes = dialog && dialog->clickedButton() == confirm;
+    if (dialog)
+        dialog->deleteLater();
+    if (!yes)
+        co_return;
+
+    // The list follows when the store has written; a failure is shown where the user is then.
+    runFromUi(context.profiles().remove(id), &router);
+    if (!self || !self->isShown())
+        co_return;
+    self->closeWithResult(QVariant());
+    Toaster::of(&router).replace(QStringLiteral("Profile \"%1\" deleted").arg(name));
+}

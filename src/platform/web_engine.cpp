@@ -1,0 +1,100 @@
+#include "web_engine.h"
+
+#include "bundled_script.h"
+#include "data_paths.h"
+#include "engine_cookie_manager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPointer>
+#include <QWebEngineCookieStore>
+#include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
+
+namespace {
+
+// Page side of the bridge, run at document creation in the isolated world right after
+// qwebchannel.js. window.kelmorBridge.callHandler(name, ...args) answers a promise of the host
+// handler's result.
+constexpr const char *kBridgeScript = R"JS(
+(function () {
+  if (window.kelmorBridge || typeof QWebChannel === 'undefined' || !window.qt || !qt.webChannelTransport)
+    return;
+  const pending = new Map();
+  let sequence = 0;
+  const ready = new Promise(function (resolve) {
+    new QWebChannel(qt.webChannelTransport, function (channel) {
+      const host = channel.objects.kelmorHost;
+      host.handlerFinished.connect(function (callId, resultJson) {
+        const settle = pending.get(callId);
+        if (settle) {
+          pending.delete(callId);
+          let result = null;
+          try { result = JSON.parse(resultJson); } catch (e) { result = null; }
+          settle(result);
+        }
+      });
+      resolve(host);
+    });
+  });
+  const plain = function (value) {
+    try {
+      const text = JSON.stringify(value);
+      return text === undefined ? null : JSON.parse(text);
+    } catch (e) {
+      return null;
+    }
+  };
+  Object.defineProperty(window, 'kelmorBridge', {
+    value: Object.freeze({
+      callHandler: function (name) {
+        const args = plain(Array.prototype.slice.call(arguments, 1)) || [];
+        return ready.then(function (host) {
+          return new Promise(function (resolve) {
+            const callId = 'call-' + (++sequence) + '-' + Math.random().toString(36).slice(2);
+            pending.set(callId, resolve);
+            host.invokeHandler(String(name), args, callId);
+          });
+        });
+      },
+      finishRun: function (runId, ok, value, error) {
+        return ready.then(function (host) {
+          host.finishRun(runId, ok, ok ? plain(value) : null, ok ? '' : String(error));
+        });
+      }
+    })
+  });
+})();
+)JS";
+
+} // namespace
+
+QWebEngineProfile *kelmorWebEngineProfile()
+{
+    static QPointer<QWebEngineProfile> profile;
+    if (!profile) {
+        profile = new QWebEngineProfile(QStringLiteral("kelmor"), QCoreApplication::instance());
+        const QString base = QDir(dataDir()).filePath(QStringLiteral("webengine"));
+        profile->setPersistentStoragePath(base);
+        profile->setCachePath(QDir(base).filePath(QStringLiteral("cache")));
+        profile->setHttpUserAgent(QString::fromLatin1(kUserAgent));
+        profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+
+        QWebEngineScript bridge;
+        bridge.setName(QStringLiteral("kelmor-bridge"));
+        bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        bridge.setWorldId(kIsolatedWorld);
+        bridge.setRunsOnSubFrames(false);
+        bridge.setSourceCode(bundledScript(QStringLiteral(":/qtwebchannel/qwebchannel.js"))
+            + QLatin1Char('\n') + QString::fromUtf8(kBridgeScript));
+        profile->scripts()->insert(bridge);
+    }
+    return profile;
+}
+
+CookieManager &kelmorCookieManager()
+{
+    static EngineCookieManager *manager
+        = new EngineCookieManager(kelmorWebEngineProfile()->cookieStore(), kelmorWebEngineProfile());
+    return *manager;
+}

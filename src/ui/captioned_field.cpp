@@ -1,0 +1,23 @@
+#include "captioned_field.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+QWidget *captionedField(QWidget *parent, const QString &caption, QWidget *field)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *label = new QLabel(caption, box);
+    label->setObjectName(QStringLiteral("caption"));
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 0.8);
+    label->setFont(font);
+    label->setStyleSheet(QStringLiteral("color: #5c6370;"));
+    label->setBuddy(field);
+    column->addWidget(label);
+    column->addWidget(field);
+    field->setAccessibleName(caption);
+    return box;
+}
