@@ -49,3 +49,60 @@ set_source_files_properties(${KELMOR_ICON_RESOURCE_PNG}
 qt_add_resources(kelmor_core "kelmor_icon"
     PREFIX "/icons"
     FILES ${KELMOR_ICON_RESOURCE_PNG})
+
+# --- Install ------------------------------------------------------------------------------------
+
+# The OCR helper is private to the program: it goes to libexec, not onto everyone's PATH. The
+# program looks for it relative to its own folder, so the package works under any prefix.
+set(KELMOR_OCR_INSTALL_DIR ${CMAKE_INSTALL_LIBEXECDIR}/kelmor)
+file(RELATIVE_PATH KELMOR_OCR_FROM_BINDIR
+    ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${KELMOR_OCR_INSTALL_DIR}/kelmor-ocr)
+target_compile_definitions(kelmor_core PRIVATE
+    KELMOR_OCR_INSTALLED_RELATIVE_PATH="${KELMOR_OCR_FROM_BINDIR}")
+
+install(TARGETS kelmor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS kelmor-ocr RUNTIME DESTINATION ${KELMOR_OCR_INSTALL_DIR})
+install(FILES ${KELMOR_DESKTOP_DIR}/${KELMOR_APP_ID}.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${KELMOR_DESKTOP_DIR}/${KELMOR_APP_ID}.metainfo.xml
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${KELMOR_ICON_SVG}
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(size IN LISTS KELMOR_ICON_SIZES)
+    install(FILES ${KELMOR_ICON_BUILD_DIR}/${size}x${size}/${KELMOR_APP_ID}.png
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+endforeach()
+
+# --- Debian package (scripts/package) -----------------------------------------------------------
+
+# CPack would otherwise build the whole tree, test suite included, before packaging; the package
+# script builds what it ships.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kelmor)
+set(CPACK_PACKAGE_VENDOR Kelmor)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Kelmor developers <dev@kelmor.app>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "travel document browser with passport autofill")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Kelmor is a small web browser for travellers who fill in government visa and\n\
+arrival-card forms. It keeps passport profiles made from a photo of the passport,\n\
+read on this computer, and fills the forms from the active profile in one click.")
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION web)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://kelmor.app)
+# Libraries the programs link come from dpkg-shlibdeps; what they load at run time does not show
+# there: the SQLite driver, the web engine's helper process and resources, the text model of
+# Tesseract, and the fonts the interface draws its text and emoji with.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libqt6sql6-sqlite, libqt6webenginecore6-bin, libqt6webengine6-data, tesseract-ocr-eng, \
+fonts-dejavu-core, fonts-noto-color-emoji")
+# Saved logins need a Secret Service; qt6-wayland runs the window natively on Wayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring, qt6-wayland")
+include(CPack)

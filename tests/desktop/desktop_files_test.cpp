@@ -1,12 +1,16 @@
 #include "kelmor_version.h"
 #include "test_main.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
 
-// What the desktop shows of Kelmor before it ever runs: the icons and the AppStream release.
+// What the desktop shows of Kelmor before it ever runs (the icons, the AppStream release), and
+// the installed program finding its passport reader.
 class DesktopFilesTest : public QObject
 {
     Q_OBJECT
@@ -48,6 +52,44 @@ private slots:
         }
         QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
         QCOMPARE(newest, kelmorVersion);
+    }
+
+    // Installed, kelmor is PREFIX/bin/kelmor and its reader PREFIX/libexec/kelmor/kelmor-ocr.
+    // The build tree's reader may still exist on the same machine; the installed one comes first.
+    void installedProgramFindsItsOcrHelper_data()
+    {
+        QTest::addColumn<bool>("installedHelper");
+        QTest::newRow("installed tree") << true;
+        QTest::newRow("build tree only") << false;
+    }
+
+    void installedProgramFindsItsOcrHelper()
+    {
+        QFETCH(bool, installedHelper);
+        QTemporaryDir tree;
+        QVERIFY(tree.isValid());
+        const QDir prefix(QDir(tree.path()).canonicalPath());
+        QVERIFY(prefix.mkpath("bin") && prefix.mkpath("libexec/kelmor"));
+        const QString program = prefix.filePath("bin/kelmor");
+        QVERIFY(QFile::copy(QStringLiteral(KELMOR_OCR_LOOKUP_PROBE), program));
+        const QString helper = prefix.filePath("libexec/kelmor/kelmor-ocr");
+        if (installedHelper) {
+            QFile stub(helper);
+            QVERIFY(stub.open(QIODevice::WriteOnly));
+            stub.write("#!/bin/sh\n");
+            stub.close();
+            QVERIFY(stub.setPermissions(stub.permissions() | QFile::ExeOwner));
+        }
+
+        QProcess probe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("KELMOR_OCR_PATH"));
+        probe.setProcessEnvironment(environment);
+        probe.start(program, {});
+        QVERIFY2(probe.waitForFinished(), qPrintable(probe.errorString()));
+        QCOMPARE(probe.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()),
+            installedHelper ? helper : QStringLiteral(KELMOR_OCR_BUILD_PATH));
     }
 };
 
