@@ -1,5 +1,6 @@
 #include "app/app_context.h"
 #include "app/kelmor_app.h"
+#include "kelmor_version.h"
 #include "platform/blocking_wait.h"
 #include "platform/data_paths.h"
 #include "platform/debug_console.h"
@@ -32,7 +33,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelmor"));
     QApplication::setOrganizationName(QStringLiteral("Kelmor"));
-    QApplication::setApplicationVersion(QStringLiteral("0.1.2+25"));
+    QApplication::setApplicationVersion(kelmorVersionText);
+    QGuiApplication::setDesktopFileName(QStringLiteral("app.kelmor.Kelmor"));
     KelmorApp::applyTheme();
     registerPlatformServices();
 

@@ -20,7 +20,8 @@ KelmorApp::KelmorApp(AppContext &context, QWidget *parent)
 {
     setObjectName(QStringLiteral("kelmorApp"));
     setWindowTitle(QStringLiteral("Kelmor"));
-    setWindowIcon(QIcon(QStringLiteral(":/assets/logo.png")));
+    setWindowIcon(QIcon::fromTheme(
+        QStringLiteral("app.kelmor.Kelmor"), QIcon(QStringLiteral(":/icons/app.kelmor.Kelmor.png"))));
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
 
     QHash<QString, Router::Factory> routes;

@@ -48,6 +48,15 @@ QString NativeChannel::ocrServicePath()
         const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(kOcrProgram);
         if (isProgram(beside))
             return beside;
+#ifdef KELMOR_OCR_INSTALLED_RELATIVE_PATH
+        // Installed, the helper lives in libexec; found from the program's own folder so that
+        // an installed copy never runs the helper of a build tree left on the same machine.
+        const QString installed
+            = QDir::cleanPath(QDir(QCoreApplication::applicationDirPath())
+                                  .filePath(QStringLiteral(KELMOR_OCR_INSTALLED_RELATIVE_PATH)));
+        if (isProgram(installed))
+            return installed;
+#endif
     }
 #ifdef KELMOR_OCR_BUILD_PATH
     if (isProgram(QStringLiteral(KELMOR_OCR_BUILD_PATH)))

@@ -21,8 +21,9 @@ public:
 
     QCoro::Task<QVariant> invokeMethod(QString method, QVariantMap arguments);
 
-    // The kelmor-ocr program: KELMOR_OCR_PATH if set, else beside the running program, else the
-    // build tree's copy, else whatever PATH finds. Empty when none exists.
+    // The kelmor-ocr program: KELMOR_OCR_PATH if set, else beside the running program, else where
+    // the package installs it (libexec/kelmor/ next to the program's bin/), else the build tree's
+    // copy, else whatever PATH finds. Empty when none exists.
     static QString ocrServicePath();
 
     static constexpr std::chrono::milliseconds kTimeLimit {30'000};

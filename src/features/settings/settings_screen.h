@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kelmor_version.h"
 #include "ui/screen.h"
 
 #include <QCoro/QCoroTask>
@@ -19,9 +20,6 @@ inline const QString telegramGroup = QStringLiteral("https://t.me/kelmor_travel"
 inline const QString website = QStringLiteral("https://kelmor.app");
 inline const QString privacyPolicy = website + QStringLiteral("/privacy");
 } // namespace KelmorLinks
-
-// A constant of the screen, not read from the build: it is the version users quote to us.
-inline const QString kelmorVersionText = QStringLiteral("0.1.2+25");
 
 // "/settings": the stored profiles, the community links and the version.
 class SettingsScreen : public Screen
