@@ -48,6 +48,16 @@ public:
         const QList<WebCookie> copy = cookies; // g++ 12 would move a member named in co_return
         co_return copy;
     }
+    QCoro::Task<QList<WebCookie>> allCookies() override
+    {
+        const QList<WebCookie> copy = cookies;
+        co_return copy;
+    }
+    QCoro::Task<> deleteAllCookies() override
+    {
+        cookies.clear();
+        co_return;
+    }
     QCoro::Task<> setCookie(const QUrl &, const QString &, const QString &, const std::optional<QString> &,
         const QString &, qint64, bool, bool) override
     {

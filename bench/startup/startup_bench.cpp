@@ -43,7 +43,12 @@ int main(int argc, char **argv)
         KelmorApp window(context);
         window.show();
         Toaster &toaster = Toaster::of(window.router().root());
-        if (!QTest::qWaitFor([&] { return toaster.shown().contains(QStringLiteral("Ready")); }, 60000)) {
+        bool ready = false;
+        QObject::connect(&toaster, &Toaster::toastShown, [&ready](const QString &text) {
+            if (text == QLatin1String("Ready"))
+                ready = true;
+        });
+        if (!QTest::qWaitFor([&] { return ready; }, 60000)) {
             std::fprintf(stderr, "run %d: no \"Ready\" toast within 60 s\n", i + 1);
             return 1;
         }

@@ -34,3 +34,8 @@ std::optional<PassportProfile> AppContext::activeProfile() const
     const std::optional<QString> id = m_activeProfileId->value();
     return id ? m_profiles->find(*id) : std::nullopt;
 }
+
+QCoro::Task<> AppContext::shutdown()
+{
+    co_await m_profileCookies->saveActive();
+}

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <QCoro/QCoroTask>
+
 #include <memory>
 #include <optional>
 
@@ -39,6 +41,9 @@ public:
 
     // The profile whose id is the active id, or none.
     std::optional<PassportProfile> activeProfile() const;
+
+    // What must happen before the program ends: the active profile's cookies saved.
+    QCoro::Task<> shutdown();
 
 private:
     PreferencesStore &m_preferences;

@@ -7,13 +7,25 @@
 #include "features/profiles/profiles_screen.h"
 #include "features/settings/settings_screen.h"
 
+#include "platform/debug_console.h"
+#include "ui/ui_task.h"
+
 #include <QApplication>
+#include <QCloseEvent>
 #include <QIcon>
 #include <QLocale>
 #include <QPalette>
+#include <QPointer>
 #include <QStyleFactory>
+#include <QTimer>
 
-KelmorApp::KelmorApp(AppContext &context, QWidget *parent)
+#include <functional>
+
+namespace {
+constexpr int kShutdownLimitMs = 5000;
+} // namespace
+
+KelmorApp::KelmorApp(AppContext &context, const QUrl &startUrl, QWidget *parent)
     : QMainWindow(parent)
     , m_context(context)
     , m_router(nullptr)
@@ -25,13 +37,66 @@ KelmorApp::KelmorApp(AppContext &context, QWidget *parent)
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
 
     QHash<QString, Router::Factory> routes;
-    routes.insert(QStringLiteral("/"), [this] { return new BrowserScreen(m_context, *m_router); });
+    routes.insert(QStringLiteral("/"), [this, startUrl] {
+        auto *browser = new BrowserScreen(m_context, *m_router);
+        browser->setStartUrl(startUrl);
+        return browser;
+    });
     routes.insert(QStringLiteral("/profiles"), [this] { return new ProfilesScreen(m_context, *m_router); });
     routes.insert(QStringLiteral("/settings"), [this] { return new SettingsScreen(m_context, *m_router); });
     m_router = new Router(routes, this);
     setCentralWidget(m_router);
     resize(1200, 860);
     m_router->start();
+}
+
+BrowserScreen &KelmorApp::browserScreen() const
+{
+    return *static_cast<BrowserScreen *>(m_router->root());
+}
+
+void KelmorApp::bringToFront()
+{
+    if (isMinimized())
+        showNormal();
+    show();
+    raise();
+    activateWindow();
+}
+
+void KelmorApp::openUrl(const QUrl &url)
+{
+    while (m_router->depth() > 1)
+        m_router->pop();
+    bringToFront();
+    BrowserScreen &browser = browserScreen();
+    runFromUi(browser.go(url), &browser);
+}
+
+void KelmorApp::closeEvent(QCloseEvent *event)
+{
+    // The window goes at once; the program ends once the services have saved what they must.
+    event->ignore();
+    if (m_closing)
+        return;
+    m_closing = true;
+    hide();
+    const auto finish = [self = QPointer<KelmorApp>(this)] {
+        if (self && !self->m_closedForGood) {
+            self->m_closedForGood = true;
+            Q_EMIT self->closedForGood();
+        }
+    };
+    // Whatever the services do, the program ends within a few seconds.
+    QTimer::singleShot(kShutdownLimitMs, this, finish);
+    [](AppContext &context, std::function<void()> done) -> QCoro::Task<> {
+        try {
+            co_await context.shutdown();
+        } catch (const std::exception &error) {
+            DebugConsole::print(QStringLiteral("Kelmor: ") + QString::fromUtf8(error.what()));
+        }
+        done();
+    }(m_context, finish);
 }
 
 void KelmorApp::applyTheme()

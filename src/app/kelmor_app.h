@@ -1,23 +1,42 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QUrl>
 
-class Router;
 class AppContext;
+class BrowserScreen;
+class Router;
 
 // The root of the program: the main window titled "Kelmor", with the router and the route table.
 class KelmorApp : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit KelmorApp(AppContext &context, QWidget *parent = nullptr);
+    // startUrl: the first page instead of the homepage, when given.
+    explicit KelmorApp(AppContext &context, const QUrl &startUrl = QUrl(), QWidget *parent = nullptr);
 
     Router &router() const { return *m_router; }
+    BrowserScreen &browserScreen() const;
+
+    // An address handed over by a later start: the browser comes to the front and opens it.
+    void openUrl(const QUrl &url);
+    // Brings the window to the front.
+    void bringToFront();
 
     // The indigo-seeded palette the whole program uses.
     static void applyTheme();
 
+Q_SIGNALS:
+    // The window was closed and the services have saved what they must: the program may end.
+    void closedForGood();
+
+protected:
+    // Closing first lets the services save what must outlive the run (the active profile's cookies).
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     AppContext &m_context;
     Router *m_router;
+    bool m_closing = false;
+    bool m_closedForGood = false;
 };

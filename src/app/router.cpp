@@ -23,9 +23,13 @@ Router::Router(QHash<QString, Factory> routes, QWidget *parent)
     setObjectName(QStringLiteral("router"));
     auto *back = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
     back->setContext(Qt::WindowShortcut);
+    // The one Back of the window: it closes a pushed screen, and on the root screen goes back
+    // in that screen (the browser's history).
     connect(back, &QShortcut::activated, this, [this] {
         if (depth() > 1)
             pop();
+        else if (Screen *first = root())
+            first->goBack();
     });
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] {

@@ -10,7 +10,8 @@
 #include <stdexcept>
 
 // One cookie as the web view's cookie manager reports it.
-struct WebCookie {
+struct WebCookie
+{
     QString name;
     QString value;
     std::optional<QString> domain;
@@ -39,10 +40,16 @@ public:
     // The cookies that a request to url would carry, in the engine's order.
     virtual QCoro::Task<QList<WebCookie>> getCookies(const QUrl &url) = 0;
 
+    // Every cookie the engine holds, whatever its host, path or channel; expired ones left out.
+    virtual QCoro::Task<QList<WebCookie>> allCookies() = 0;
+
+    // Empties the engine's cookie jar; completes once the engine has reported every removal.
+    virtual QCoro::Task<> deleteAllCookies() = 0;
+
     // Hands one cookie to the engine for url. Completes once the engine holds it; throws
     // CookieRefusedError when the engine refuses the cookie, std::runtime_error on other failures.
     virtual QCoro::Task<> setCookie(const QUrl &url, const QString &name, const QString &value,
-                                    const std::optional<QString> &domain, const QString &path, qint64 expiresMs,
-                                    bool secure, bool httpOnly)
+        const std::optional<QString> &domain, const QString &path, qint64 expiresMs, bool secure,
+        bool httpOnly)
         = 0;
 };

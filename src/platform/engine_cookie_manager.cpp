@@ -255,6 +255,30 @@ QCoro::Task<QList<WebCookie>> EngineCookieManager::getCookies(const QUrl &urlArg
     co_return cookies;
 }
 
+QCoro::Task<QList<WebCookie>> EngineCookieManager::allCookies()
+{
+    co_await sync();
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    QList<WebCookie> cookies;
+    for (const HeldCookie &held : std::as_const(m_cookies)) {
+        if (!held.cookie.isSessionCookie() && held.cookie.expirationDate().toMSecsSinceEpoch() <= now)
+            continue;
+        cookies.append(toWebCookie(held.cookie));
+    }
+    co_return cookies;
+}
+
+QCoro::Task<> EngineCookieManager::deleteAllCookies()
+{
+    co_await sync();
+    m_store->deleteAllCookies();
+    // Changes are reported in order: once a marker set after the deletion is seen, every removal
+    // before it has been seen too.
+    co_await sync();
+    m_cookies.clear();
+    m_lastRemoved.reset();
+}
+
 QCoro::Task<> EngineCookieManager::setCookie(const QUrl &urlArg, const QString &nameArg,
     const QString &valueArg, const std::optional<QString> &domainArg, const QString &pathArg,
     qint64 expiresMs, bool secure, bool httpOnly)

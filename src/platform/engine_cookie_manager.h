@@ -20,9 +20,9 @@ class QWebEngineCookieStore;
 // Setting a cookie waits until the engine reports that it holds it, so a load that follows is
 // sent with it.
 //
-// The mirror holds what the engine has reported since the manager was made. loadAllCookies is
-// asked for once, but Qt 6.4 answers it with nothing, so cookies that the engine kept on disk from
-// an earlier run are known only once they are set again (by a site, or by a snapshot restore).
+// The mirror holds what the engine has reported since the manager was made. The program's engine
+// profile keeps cookies in memory only, so that is every cookie. (loadAllCookies is asked for
+// once all the same; Qt 6.4 answers it with nothing.)
 class EngineCookieManager : public QObject, public CookieManager
 {
     Q_OBJECT
@@ -31,6 +31,8 @@ public:
     ~EngineCookieManager() override;
 
     QCoro::Task<QList<WebCookie>> getCookies(const QUrl &url) override;
+    QCoro::Task<QList<WebCookie>> allCookies() override;
+    QCoro::Task<> deleteAllCookies() override;
     QCoro::Task<> setCookie(const QUrl &url, const QString &name, const QString &value,
         const std::optional<QString> &domain, const QString &path, qint64 expiresMs, bool secure,
         bool httpOnly) override;

@@ -4,6 +4,7 @@
 
 #include <QCoro/QCoroSignal>
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
@@ -59,44 +60,31 @@ public:
     }
 
     // Opens the file and reads the whole table. Returns an error text, or empty text on success.
+    // A file that is there already is first looked at read-only: one that is damaged or belongs to
+    // another program is refused without a byte of it changed.
     QString openAndRead(QHash<QString, QVariant> &values)
     {
+        if (QFileInfo(m_filePath).size() > 0) {
+            const QString refused = inspect(values);
+            if (!refused.isEmpty())
+                return refused;
+            values.clear();
+        }
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(m_filePath);
         if (!db.open())
             return db.lastError().text();
         QSqlQuery q(db);
-        // The first statement is the one that notices a file that is not a database.
         if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")))
             return q.lastError().text();
         if (!q.exec(QStringLiteral("PRAGMA synchronous=FULL")))
             return q.lastError().text();
-        if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next())
-            return q.lastError().text();
-        if (q.value(0).toString() != QLatin1String("ok"))
-            return QStringLiteral("the database is damaged (%1)").arg(q.value(0).toString());
-        q.finish();
         if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS preferences ("
                                    "key TEXT PRIMARY KEY NOT NULL, "
                                    "type TEXT NOT NULL CHECK (type IN ('text', 'list')), "
                                    "value TEXT NOT NULL)")))
             return q.lastError().text();
-        if (!q.exec(QStringLiteral("SELECT key, type, value FROM preferences")))
-            return q.lastError().text();
-        while (q.next()) {
-            const QString key = q.value(0).toString();
-            const QString type = q.value(1).toString();
-            const QString text = q.value(2).toString();
-            if (type == QLatin1String("list")) {
-                const auto list = decodeList(text);
-                if (!list)
-                    return QStringLiteral("the entry \"%1\" is not a list of texts").arg(key);
-                values.insert(key, *list);
-            } else {
-                values.insert(key, text);
-            }
-        }
-        return {};
+        return readTable(q, values);
     }
 
     QString write(const QString &key, const std::optional<QVariant> &value)
@@ -123,6 +111,65 @@ public:
     }
 
 private:
+    // The read-only look at an existing file: a database, undamaged, with our table (or no table
+    // at all), every entry readable.
+    QString inspect(QHash<QString, QVariant> &values)
+    {
+        const QString name = m_connection + QStringLiteral("-inspect");
+        QString refused;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_filePath);
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+            refused = db.open() ? inspectOpen(db, values) : db.lastError().text();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return refused;
+    }
+
+    static QString inspectOpen(QSqlDatabase &db, QHash<QString, QVariant> &values)
+    {
+        QSqlQuery q(db);
+        // The first statement is the one that notices a file that is not a database.
+        if (!q.exec(QStringLiteral("PRAGMA quick_check")) || !q.next())
+            return q.lastError().text();
+        if (q.value(0).toString() != QLatin1String("ok"))
+            return QStringLiteral("the database is damaged (%1)").arg(q.value(0).toString());
+        q.finish();
+        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+            return q.lastError().text();
+        QStringList tables;
+        while (q.next())
+            tables << q.value(0).toString();
+        q.finish();
+        if (tables.isEmpty())
+            return {};
+        if (!tables.contains(QStringLiteral("preferences")))
+            return QStringLiteral("it is not a Kelmor preferences file");
+        return readTable(q, values);
+    }
+
+    static QString readTable(QSqlQuery &q, QHash<QString, QVariant> &values)
+    {
+        if (!q.exec(QStringLiteral("SELECT key, type, value FROM preferences")))
+            return q.lastError().text();
+        while (q.next()) {
+            const QString key = q.value(0).toString();
+            const QString type = q.value(1).toString();
+            const QString text = q.value(2).toString();
+            if (type == QLatin1String("list")) {
+                const auto list = decodeList(text);
+                if (!list)
+                    return QStringLiteral("the entry \"%1\" is not a list of texts").arg(key);
+                values.insert(key, *list);
+            } else {
+                values.insert(key, text);
+            }
+        }
+        return {};
+    }
+
     QString m_filePath;
     QString m_connection;
 };

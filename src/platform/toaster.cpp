@@ -10,6 +10,8 @@ Toaster::Toaster(QWidget *window)
 {
     setObjectName(QStringLiteral("toaster"));
     m_label->setObjectName(QStringLiteral("toast"));
+    // Messages carry page-supplied text (host names, user names): never markup.
+    m_label->setTextFormat(Qt::PlainText);
     m_label->setWordWrap(true);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -52,7 +54,6 @@ QString Toaster::current() const
 void Toaster::show(const QString &text)
 {
     m_label->setText(text);
-    m_shown << text;
     place();
     m_label->show();
     m_label->raise();

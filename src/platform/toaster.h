@@ -22,12 +22,12 @@ public:
     void enqueue(const QString &text);
 
     QString current() const; // the text on display, or empty
-    const QStringList &shown() const { return m_shown; } // every text shown so far, in order
 
     // The toaster of the window that holds widget (made on first use).
     static Toaster &of(QWidget *widget);
 
 Q_SIGNALS:
+    // Each message as it appears; the toaster itself keeps only the ones still waiting.
     void toastShown(const QString &text);
 
 protected:
@@ -42,5 +42,4 @@ private:
     QLabel *m_label;
     QTimer m_timer;
     QQueue<QString> m_queue;
-    QStringList m_shown;
 };

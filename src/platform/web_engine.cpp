@@ -2,10 +2,12 @@
 
 #include "bundled_script.h"
 #include "data_paths.h"
+#include "debug_console.h"
 #include "engine_cookie_manager.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
@@ -78,7 +80,15 @@ QWebEngineProfile *kelmorWebEngineProfile()
         profile->setPersistentStoragePath(base);
         profile->setCachePath(QDir(base).filePath(QStringLiteral("cache")));
         profile->setHttpUserAgent(QString::fromLatin1(kUserAgent));
-        profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        // Cookies live in memory only: each traveller's are kept as their own snapshots, and the
+        // engine's jar holds the active profile's alone. A jar an earlier version kept on disk
+        // mixes travellers' sessions; it goes.
+        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        for (const char *name : {"Cookies", "Cookies-journal"}) {
+            if (QFile::remove(QDir(base).filePath(QLatin1String(name))))
+                DebugConsole::print(QStringLiteral("Kelmor: removed the web engine's shared cookie file ")
+                    + QLatin1String(name));
+        }
 
         QWebEngineScript bridge;
         bridge.setName(QStringLiteral("kelmor-bridge"));

@@ -43,6 +43,9 @@ public:
 
     bool isShown() const { return !m_closed; }
 
+    // Back (Alt+Left) while this is the root screen: what going back means inside it.
+    virtual void goBack() { }
+
     // Closes the screen with a result (for screens opened with Router::open).
     void closeWithResult(const QVariant &result);
 

@@ -51,7 +51,7 @@ private Q_SLOTS:
         QCOMPARE(picker(h, "sitePicker")->currentText(), QStringLiteral("TDAC (Arrival Card)"));
         QVERIFY(!starFilled(h));
         QCOMPARE(h.screen().navigationBar().addressText(), kTdac);
-        QCOMPARE(view->requestedUrl(), QUrl(kTdac));
+        QTRY_COMPARE(view->requestedUrl(), QUrl(kTdac)); // once the active profile's cookies are in
         QVERIFY(h.waitForToast(QStringLiteral("Ready")));
         // No profiles: no picker, "Autofill" disabled, "Create profile" always there.
         QVERIFY(picker(h, "profilePicker")->isHidden());
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QCOMPARE(h.screen().launcherBar().selectedCountry(), country);
         QCOMPARE(h.screen().launcherBar().selectedSiteUrl(), site);
         QCOMPARE(starFilled(h), star);
-        QCOMPARE(view->requestedUrl(), QUrl(site));
+        QTRY_COMPARE(view->requestedUrl(), QUrl(site));
         QCOMPARE(h.screen().launcherBar().homeCountry(), storedCountry);
         QVERIFY(h.waitForToast(QStringLiteral("Ready")));
     }
@@ -180,7 +180,7 @@ private Q_SLOTS:
         QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/__status/404")));
         QVERIFY(QTest::qWaitFor([&] { return console.contains(QStringLiteral("Kelmor HTTP Error: 404")); }));
         QTest::qWait(200);
-        QVERIFY(!h.toaster().shown().contains(QStringLiteral("HTTP error: 404")));
+        QVERIFY(!h.toasts().contains(QStringLiteral("HTTP error: 404")));
 
         h.screen().findChild<QAbstractButton *>(QStringLiteral("debugSwitch"))->click();
         QVERIFY(h.context().formAutofill().debugEnabled());
@@ -253,17 +253,70 @@ private Q_SLOTS:
         QCOMPARE(answer.value->toArray(), QJsonArray({QJsonValue(), QJsonValue(), QJsonValue()}));
     }
 
-    void addressIsHandedOnUnchanged()
+    void addressBarTakesWhatAPersonMeans_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("url"); // empty: "Not a web address"
+        QTest::newRow("full address") << "https://example.org/a?b=c"
+                                      << "https://example.org/a?b=c";
+        QTest::newRow("blanks around it") << "  http://example.org/  "
+                                          << "http://example.org/";
+        QTest::newRow("bare host name") << "example.org"
+                                        << "https://example.org";
+        QTest::newRow("host and path") << "example.org/visa form"
+                                       << "https://example.org/visa%20form";
+        QTest::newRow("space in a full address") << "https://example.org/a b"
+                                                 << "https://example.org/a%20b";
+        QTest::newRow("pipe and stray percent") << "https://example.org/a|b%zz"
+                                                << "https://example.org/a%7Cb%25zz";
+        QTest::newRow("bare word") << "example"
+                                   << "";
+        QTest::newRow("words") << "visa for thailand"
+                               << "";
+        QTest::newRow("file") << "file:///etc/passwd"
+                              << "";
+        QTest::newRow("script") << "javascript:alert(1)"
+                                << "";
+        QTest::newRow("broken address") << "http://[::1"
+                                        << "";
+    }
+
+    void addressBarTakesWhatAPersonMeans()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, url);
+        QCOMPARE(BrowserScreen::webAddressOf(typed).value_or(QUrl()), QUrl(url));
+    }
+
+    void notAWebAddressIsSaidAndOpensNothing()
     {
         BrowserHarness h;
-        QVERIFY(h.waitForWebView());
-        waitForTask(h.screen().openAddress(QStringLiteral("  example  ")));
-        QCOMPARE(h.screen().currentUrl(), QUrl(QStringLiteral("example")));
-        QVERIFY(h.screen().currentUrl().host().isEmpty());
+        QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/index.html")));
+        auto *field = h.screen().findChild<QLineEdit *>(QStringLiteral("addressField"));
+        field->setText(QStringLiteral("visa for thailand"));
+        Q_EMIT field->returnPressed();
+        QVERIFY(h.waitForToast(QStringLiteral("Not a web address")));
+        QCOMPARE(h.screen().webView()->url(), QUrl(QStringLiteral("http://kelmor.test/index.html")));
+        QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/second.html?a b")));
+        QCOMPARE(h.screen().webView()->url(), QUrl(QStringLiteral("http://kelmor.test/second.html?a%20b")));
+    }
 
-        const QUrl before = h.screen().currentUrl();
-        waitForTask(h.screen().openAddress(QStringLiteral("http://[::1")));
-        QCOMPARE(h.screen().currentUrl(), before);
+    void altLeftGoesBackOnceAndClosesPushedScreens()
+    {
+        BrowserHarness h;
+        QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/index.html")));
+        QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/second.html")));
+        QTRY_VERIFY(button(h, "backButton")->isEnabled());
+        h.app().activateWindow();
+        QTest::keyClick(&h.app(), Qt::Key_Left, Qt::AltModifier);
+        QTRY_COMPARE(h.screen().webView()->url(), QUrl(QStringLiteral("http://kelmor.test/index.html")));
+        // Over a pushed screen the same key closes it, and the page stays where it was.
+        button(h, "logoButton")->click();
+        QCOMPARE(h.router().depth(), 2);
+        QTest::keyClick(&h.app(), Qt::Key_Left, Qt::AltModifier);
+        QCOMPARE(h.router().depth(), 1);
+        QTest::qWait(300);
+        QCOMPARE(h.screen().webView()->url(), QUrl(QStringLiteral("http://kelmor.test/index.html")));
     }
 
     void anOpenPickerIsNotRefilledByAPageLoad()

@@ -8,6 +8,42 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+namespace {
+
+// The bytes of an SQLite file in the default rollback-journal mode holding one table with many rows;
+// damaged: a page in the middle of the table overwritten.
+QByteArray rollbackDatabase(const QString &table, bool damaged)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("made.sqlite"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("maker"));
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("PRAGMA page_size=1024"));
+            q.exec(
+                QStringLiteral("CREATE TABLE %1 (key TEXT PRIMARY KEY, type TEXT, value TEXT)").arg(table));
+            for (int i = 0; i < 400; ++i)
+                q.exec(QStringLiteral("INSERT INTO %1 VALUES ('k%2', 'text', '%3')")
+                           .arg(table)
+                           .arg(i)
+                           .arg(QString(40, QLatin1Char('a' + i % 26))));
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("maker"));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    if (damaged && bytes.size() > 8 * 1024)
+        bytes.replace(6 * 1024, 1024, QByteArray(1024, '\xA5'));
+    return bytes;
+}
+
+} // namespace
+
 class PreferencesStoreTest : public QObject
 {
     Q_OBJECT
@@ -57,6 +93,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("not a database") << QByteArray("this is not SQLite at all, just text\n").repeated(200);
         QTest::newRow("truncated database") << QByteArray("SQLite format 3\0", 16) + QByteArray(3000, '\x07');
+        QTest::newRow("damaged database in rollback-journal mode")
+            << rollbackDatabase(QStringLiteral("preferences"), true);
+        QTest::newRow("another program's database") << rollbackDatabase(QStringLiteral("contacts"), false);
     }
 
     void damagedFileIsReportedAndLeftAlone()
@@ -75,11 +114,17 @@ private Q_SLOTS:
         } catch (const PreferencesError &error) {
             failed = true;
             QVERIFY(QString::fromUtf8(error.what()).contains(path));
+            if (QByteArray(QTest::currentDataTag()).contains("another program"))
+                QVERIFY2(
+                    QString::fromUtf8(error.what()).contains(QStringLiteral("not a Kelmor preferences file")),
+                    error.what());
         }
         QVERIFY(failed);
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), content);
+        // Nothing was made beside it either (a switch to write-ahead logging would leave files).
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
     }
 
     void unreadableEntryFailsOpen()

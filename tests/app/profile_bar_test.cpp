@@ -70,7 +70,7 @@ private Q_SLOTS:
         QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/index.html")));
         // The profile that is already active: no restore, no reload, no toast.
         waitForTask(h.screen().switchProfile(kMei.id));
-        QVERIFY(!h.toaster().shown().contains(QStringLiteral("Switched profile")));
+        QVERIFY(!h.toasts().contains(QStringLiteral("Switched profile")));
 
         int reloads = 0;
         connect(h.screen().webView(), &WebView::loadStopped, this, [&] { ++reloads; });

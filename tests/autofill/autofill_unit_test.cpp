@@ -143,7 +143,10 @@ void AutofillUnitTest::detect_data()
     QTest::newRow("tdac") << QUrl(u"https://tdac.immigration.go.th/arrival-card/#/home"_s)
                           << SupportedSite::tdac;
     QTest::newRow("tdac upper case") << QUrl(u"HTTPS://TDAC.IMMIGRATION.GO.TH/"_s) << SupportedSite::tdac;
-    QTest::newRow("tdac before visa") << QUrl(u"https://tdac-visa.example.com/"_s) << SupportedSite::tdac;
+    QTest::newRow("look-alike tdac host")
+        << QUrl(u"https://tdac.evil-example.com/arrival-card/"_s) << SupportedSite::unknown;
+    QTest::newRow("tdac host as a prefix")
+        << QUrl(u"https://tdac.immigration.go.th.example.com/"_s) << SupportedSite::unknown;
     QTest::newRow("tm30") << QUrl(u"https://tm30.immigration.go.th/tm30/#/login"_s) << SupportedSite::tm30;
     QTest::newRow("tm30 path upper case")
         << QUrl(u"https://tm30.immigration.go.th/TM30/x"_s) << SupportedSite::tm30;
@@ -156,7 +159,11 @@ void AutofillUnitTest::detect_data()
     QTest::newRow("tm30 path elsewhere")
         << QUrl(u"https://visa.example.com/tm30/"_s) << SupportedSite::genericVisa;
     QTest::newRow("evus") << QUrl(u"https://www.evus.gov/#/enroll"_s) << SupportedSite::evus;
-    QTest::newRow("evus wins over tdac") << QUrl(u"https://tdac.evus.gov/"_s) << SupportedSite::evus;
+    QTest::newRow("evus sub-domain") << QUrl(u"https://tdac.evus.gov/"_s) << SupportedSite::evus;
+    QTest::newRow("evus name inside another host")
+        << QUrl(u"https://notevus.gov/"_s) << SupportedSite::unknown;
+    QTest::newRow("evus domain as a prefix")
+        << QUrl(u"https://evus.gov.example.com/"_s) << SupportedSite::unknown;
     QTest::newRow("generic visa") << QUrl(u"https://www.evisa.gov.vn/"_s) << SupportedSite::genericVisa;
     QTest::newRow("visa only in path") << QUrl(u"https://example.com/visa/tdac"_s) << SupportedSite::unknown;
     QTest::newRow("unknown") << QUrl(u"https://example.com/"_s) << SupportedSite::unknown;

@@ -411,7 +411,7 @@ void AutofillWebTest::unknownPageIsLeftAlone()
     autofill().setDebugEnabled(true);
     QVERIFY(runAutoFill(formTraveller()));
     QVERIFY(m_harness->waitForToast(u"Autofill unknown: 0 ok, 0 failed"_s));
-    QVERIFY(m_harness->toaster().shown().contains(u"Autofilling forms.example.com..."_s));
+    QVERIFY(m_harness->toasts().contains(u"Autofilling forms.example.com..."_s));
     QCOMPARE(evaluate(u"document.querySelector('input').value"_s), QJsonValue(u""_s));
     QCOMPARE(evaluate(u"document.querySelector('select').value"_s), QJsonValue(u""_s));
     QCOMPARE(
@@ -492,7 +492,7 @@ void AutofillWebTest::secondRunIsRefused()
     // Once a run has ended the next one goes ahead.
     QVERIFY(runAutoFill(formTraveller()));
     QVERIFY(QTest::qWaitFor(
-        [&] { return m_harness->toaster().shown().count(u"Autofill tdac: 1 ok, 11 failed"_s) == 2; }, 15000));
+        [&] { return m_harness->toasts().count(u"Autofill tdac: 1 ok, 11 failed"_s) == 2; }, 15000));
 }
 
 void AutofillWebTest::rejectedScriptGivesNoRows()
@@ -562,11 +562,10 @@ void AutofillWebTest::unreadableAnswerEndsTheRunAsAFailure()
     // The failure with its reason instead of a count, no report, and the next run may start.
     const QString failure
         = u"Autofill tdac failed: The filling script answered with text that is not a JSON list"_s;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        std::any_of(m_harness->toaster().shown().cbegin(), m_harness->toaster().shown().cend(),
-            [&](const QString &t) { return t.startsWith(failure); }),
+    QTRY_VERIFY_WITH_TIMEOUT(std::any_of(m_harness->toasts().cbegin(), m_harness->toasts().cend(),
+                                 [&](const QString &t) { return t.startsWith(failure); }),
         15000);
-    const QStringList shown = m_harness->toaster().shown();
+    const QStringList shown = m_harness->toasts();
     const QStringList sinceAnnounced
         = shown.mid(shown.lastIndexOf(u"Autofilling tdac.immigration.go.th..."_s));
     QVERIFY(sinceAnnounced.filter(u"Autofill tdac: "_s).isEmpty());

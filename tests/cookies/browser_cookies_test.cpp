@@ -1,11 +1,13 @@
-// The cookie steps of the browser screen end to end: restore before a typed address is loaded,
-// snapshot at each load stop, restore on a profile switch.
+// Cookies belong to one profile, end to end: the engine holds the active profile's cookies only,
+// a switch saves them and puts the other profile's in, and a new run starts with the active
+// profile's session before its first request.
 
 #include "test_main.h"
 
 #include "app/app_context.h"
 #include "browser_harness.h"
 #include "features/cookies/cookie_store.h"
+#include "features/profiles/profile_repository.h"
 #include "features/profiles/profiles_controller.h"
 #include "platform/blocking_wait.h"
 #include "travellers.h"
@@ -14,9 +16,35 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
 
 namespace {
+
+PassportProfile withId(PassportProfile profile, const QString &id)
+{
+    profile.id = id;
+    return profile;
+}
+
+const PassportProfile kAlice = withId(capturedProfile(u"NL0001"_s, u"ALICE"_s), u"id-alice"_s);
+const PassportProfile kBob = withId(capturedProfile(u"NL0002"_s, u"BOB"_s), u"id-bob"_s);
+
+// Both travellers stored, Alice first (so active at start), and whatever snapshots are given.
+std::function<void(PreferencesStore &)> seed(const QList<QPair<QString, QString>> &snapshots = {})
+{
+    return [snapshots](PreferencesStore &store) {
+        waitForTask(store.setStringList(SharedPrefsProfileRepository::storageKey,
+            {QString::fromUtf8(kAlice.toCompactJson()), QString::fromUtf8(kBob.toCompactJson())}));
+        for (const auto &[key, text] : snapshots)
+            waitForTask(store.setString(key, text));
+    };
+}
+
+QString sessionSnapshot(const QString &host, const QString &value)
+{
+    return uR"([{"name":"sid","value":"%1","domain":"%2","path":"/","expiresDate":null,"isSecure":false,"isHttpOnly":true}])"_s
+        .arg(value, host);
+}
 
 } // namespace
 
@@ -26,52 +54,41 @@ class BrowserCookiesTest : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
+    void init();
 
-    void damagedSnapshotStopsGoBeforeAnyLoad();
-    void goSendsTheActiveProfilesCookies();
-    void loadStopSavesAndSwitchingRestores();
+    void firstRequestCarriesTheActiveProfilesSession();
+    void damagedSnapshotIsReportedAndThePageStillLoads();
+    void switchingKeepsEachProfilesCookiesApart();
+    void aRestartBringsTheSessionBack();
 
 private:
     std::optional<QByteArray> cookieHeaderSentTo(const QString &host) const;
-    QString snapshotValue(const QString &profileId, const QString &host, const QString &name) const;
+    QString snapshotValue(BrowserHarness &h, const QString &profileId, const QString &host) const;
 
-    std::unique_ptr<BrowserHarness> m_harness;
-    QString m_alice;
-    QString m_bob;
     QStringList m_setCookies;
 };
 
 void BrowserCookiesTest::initTestCase()
 {
     TestServer &server = TestServer::instance();
-    server.route(QStringLiteral("/set"), [this](const TestServer::Request &) {
+    server.route(u"/set"_s, [this](const TestServer::Request &) {
         TestServer::Response response;
         for (const QString &line : std::as_const(m_setCookies))
             response.headers.append({"Set-Cookie", line.toUtf8()});
         response.body = "<html><body>set</body></html>";
         return response;
     });
-    server.route(QStringLiteral("/echo"), [](const TestServer::Request &) {
+    server.route(u"/echo"_s, [](const TestServer::Request &) {
         TestServer::Response response;
         response.body = "<html><body>echo</body></html>";
         return response;
     });
-
-    m_harness = std::make_unique<BrowserHarness>();
-    QVERIFY(m_harness->waitForWebView());
-    m_harness->waitForLoadStop(); // the launcher's first page, if it has not stopped already
-    AppContext &state = m_harness->context();
-    waitForTask(state.profiles().add(capturedProfile(QStringLiteral("NL0001"), QStringLiteral("ALICE"))));
-    waitForTask(state.profiles().add(capturedProfile(QStringLiteral("NL0002"), QStringLiteral("BOB"))));
-    m_alice = state.profiles().profiles().at(0).id;
-    m_bob = state.profiles().profiles().at(1).id;
-    state.activeProfileId().set(m_alice);
 }
 
-void BrowserCookiesTest::cleanupTestCase()
+void BrowserCookiesTest::init()
 {
-    m_harness.reset();
+    m_setCookies.clear();
+    TestServer::instance().clearRequests();
 }
 
 std::optional<QByteArray> BrowserCookiesTest::cookieHeaderSentTo(const QString &host) const
@@ -85,72 +102,104 @@ std::optional<QByteArray> BrowserCookiesTest::cookieHeaderSentTo(const QString &
 }
 
 QString BrowserCookiesTest::snapshotValue(
-    const QString &profileId, const QString &host, const QString &name) const
+    BrowserHarness &h, const QString &profileId, const QString &host) const
 {
-    const auto text = m_harness->preferences().getString(ProfileCookieStore::key(profileId, host));
+    const auto text = h.preferences().getString(ProfileCookieStore::key(profileId, host));
     if (!text)
         return {};
     for (const QJsonValue &entry : QJsonDocument::fromJson(text->toUtf8()).array()) {
-        if (entry[QLatin1String("name")].toString() == name)
+        if (entry[QLatin1String("name")].toString() == QLatin1String("sid"))
             return entry[QLatin1String("value")].toString();
     }
     return {};
 }
 
-void BrowserCookiesTest::damagedSnapshotStopsGoBeforeAnyLoad()
+void BrowserCookiesTest::firstRequestCarriesTheActiveProfilesSession()
 {
-    const QString host = QStringLiteral("www.kelmor-broken.com");
-    waitForTask(m_harness->preferences().setString(
-        ProfileCookieStore::key(m_alice, host), QStringLiteral(R"([{"name":"ok","value":"1"}, 42])")));
-    BrowserScreen &browser = m_harness->screen();
-    const QUrl before = browser.currentUrl();
-    TestServer::instance().clearRequests();
-
-    QVERIFY_THROWS_EXCEPTION(
-        std::runtime_error, waitForTask(browser.openAddress(QStringLiteral("http://%1/echo").arg(host))));
-    QTest::qWait(1000);
-    QCOMPARE(cookieHeaderSentTo(host), std::nullopt);
-    QCOMPARE(browser.currentUrl(), before);
+    // The homepage is the host the active profile has a session with: its very first request
+    // already carries it.
+    const QString host = u"tdac.immigration.go.th"_s;
+    BrowserHarness h(
+        seed({{ProfileCookieStore::key(kAlice.id, host), sessionSnapshot(host, u"alice-first"_s)},
+            {ProfileCookieStore::key(kBob.id, host), sessionSnapshot(host, u"bob-first"_s)}}));
+    QVERIFY(h.waitForToast(u"Ready"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(cookieHeaderSentTo(host).has_value(), 15000);
+    QCOMPARE(TestServer::instance().requests().constFirst().host, host);
+    QCOMPARE(TestServer::instance().requests().constFirst().headers.value("cookie"), "sid=alice-first");
 }
 
-void BrowserCookiesTest::goSendsTheActiveProfilesCookies()
+void BrowserCookiesTest::damagedSnapshotIsReportedAndThePageStillLoads()
 {
-    const QString host = QStringLiteral("www.kelmor-go.com");
-    waitForTask(m_harness->preferences().setString(ProfileCookieStore::key(m_alice, host),
-        QStringLiteral(R"([{"name":"sid","value":"alice-go","domain":"www.kelmor-go.com","path":"/",)"
-                       R"("expiresDate":null,"isSecure":false,"isHttpOnly":true}])")));
-    QVERIFY(m_harness->navigate(QStringLiteral("http://%1/echo").arg(host)));
-    QCOMPARE(cookieHeaderSentTo(host), std::optional<QByteArray>("sid=alice-go"));
+    const QString broken = u"www.kelmor-broken.com"_s;
+    const QString fine = u"www.kelmor-fine.com"_s;
+    BrowserHarness h(
+        seed({{ProfileCookieStore::key(kAlice.id, broken), uR"([{"name":"ok","value":"1"}, 42])"_s},
+            {ProfileCookieStore::key(kAlice.id, fine), sessionSnapshot(fine, u"alice-fine"_s)}}));
+    QVERIFY(h.waitForToast(
+        u"Saved cookies for www.kelmor-broken.com are damaged; the page was loaded without them"_s));
+    QVERIFY(h.navigate(u"http://%1/echo"_s.arg(broken)));
+    QCOMPARE(cookieHeaderSentTo(broken), std::optional<QByteArray>(QByteArray()));
+    // The other hosts' cookies came in all the same.
+    QVERIFY(h.navigate(u"http://%1/echo"_s.arg(fine)));
+    QCOMPARE(cookieHeaderSentTo(fine), std::optional<QByteArray>("sid=alice-fine"));
 }
 
-void BrowserCookiesTest::loadStopSavesAndSwitchingRestores()
+void BrowserCookiesTest::switchingKeepsEachProfilesCookiesApart()
 {
-    const QString host = QStringLiteral("www.kelmor-screen.com");
-    BrowserScreen &browser = m_harness->screen();
+    const QString host = u"www.kelmor-screen.com"_s;
+    const QString other = u"www.kelmor-elsewhere.com"_s;
+    BrowserHarness h(seed());
+    QVERIFY(h.waitForToast(u"Ready"_s));
 
-    // Alice's visit: the load stop stores what the site gave her.
-    m_setCookies = {QStringLiteral("sid=alice-7e1; Path=/; HttpOnly")};
-    QVERIFY(m_harness->navigate(QStringLiteral("http://%1/set").arg(host)));
-    QTRY_COMPARE_WITH_TIMEOUT(
-        snapshotValue(m_alice, host, QStringLiteral("sid")), QStringLiteral("alice-7e1"), 10000);
+    // Alice's visits: the site gives her a session, a script adds a cookie after the page loaded,
+    // and another site gives her one too.
+    m_setCookies = {u"sid=alice-7e1; Path=/; HttpOnly"_s};
+    QVERIFY(h.navigate(u"http://%1/set"_s.arg(other)));
+    QVERIFY(h.navigate(u"http://%1/set"_s.arg(host)));
+    h.evaluate(u"document.cookie = 'late=alice-script; path=/'"_s);
 
-    // Switching to Bob reloads the page; the site now gives Bob his own session.
-    m_setCookies = {QStringLiteral("sid=bob-3c9; Path=/; HttpOnly")};
-    QSignalSpy stops(browser.webView(), &WebView::loadStopped);
-    waitForTask(browser.switchProfile(m_bob));
-    QTRY_VERIFY_WITH_TIMEOUT(stops.count() >= 1, 15000);
-    QTRY_COMPARE_WITH_TIMEOUT(
-        snapshotValue(m_bob, host, QStringLiteral("sid")), QStringLiteral("bob-3c9"), 10000);
-    QCOMPARE(snapshotValue(m_alice, host, QStringLiteral("sid")), QStringLiteral("alice-7e1"));
-
-    // Back to Alice: the reload carries her session, not Bob's.
+    // To Bob: nothing of Alice's goes with his requests, to either site.
     m_setCookies.clear();
+    waitForTask(h.screen().switchProfile(kBob.id));
+    QVERIFY(h.waitForToast(u"Switched profile"_s));
+    QVERIFY(h.navigate(u"http://%1/echo"_s.arg(host)));
+    QCOMPARE(cookieHeaderSentTo(host), std::optional<QByteArray>(QByteArray()));
+    QVERIFY(h.navigate(u"http://%1/echo"_s.arg(other)));
+    QCOMPARE(cookieHeaderSentTo(other), std::optional<QByteArray>(QByteArray()));
+    m_setCookies = {u"sid=bob-3c9; Path=/; HttpOnly"_s};
+    QVERIFY(h.navigate(u"http://%1/set"_s.arg(host)));
+    m_setCookies.clear();
+
+    // Back to Alice: all of hers are back, the script's cookie included, and none of Bob's.
+    waitForTask(h.screen().switchProfile(kAlice.id));
+    QVERIFY(h.navigate(u"http://%1/echo"_s.arg(host)));
+    const QByteArray sent = cookieHeaderSentTo(host).value_or(QByteArray());
+    QVERIFY2(sent.contains("sid=alice-7e1") && sent.contains("late=alice-script") && !sent.contains("bob"),
+        sent.constData());
+    QVERIFY(h.navigate(u"http://%1/echo"_s.arg(other)));
+    QCOMPARE(cookieHeaderSentTo(other), std::optional<QByteArray>("sid=alice-7e1"));
+    QCOMPARE(snapshotValue(h, kBob.id, host), u"bob-3c9"_s);
+}
+
+void BrowserCookiesTest::aRestartBringsTheSessionBack()
+{
+    const QString host = u"www.kelmor-restart.com"_s;
+    QTemporaryDir dir;
+    {
+        BrowserHarness h(seed(), dir.path());
+        QVERIFY(h.waitForToast(u"Ready"_s));
+        m_setCookies = {u"sid=alice-session; Path=/; HttpOnly"_s};
+        QVERIFY(h.navigate(u"http://%1/set"_s.arg(host)));
+        m_setCookies.clear();
+        h.evaluate(u"document.cookie = 'late=after-load; path=/'"_s);
+        QVERIFY(h.closeAsUser());
+    }
     TestServer::instance().clearRequests();
-    stops.clear();
-    waitForTask(browser.switchProfile(m_alice));
-    QTRY_VERIFY_WITH_TIMEOUT(stops.count() >= 1, 15000);
-    QCOMPARE(cookieHeaderSentTo(host), std::optional<QByteArray>("sid=alice-7e1"));
-    QVERIFY(m_harness->waitForToast(QStringLiteral("Switched profile")));
+    BrowserHarness h({}, dir.path());
+    QVERIFY(h.waitForToast(u"Ready"_s));
+    QVERIFY(h.navigate(u"http://%1/echo"_s.arg(host)));
+    const QByteArray sent = cookieHeaderSentTo(host).value_or(QByteArray());
+    QVERIFY2(sent.contains("sid=alice-session") && sent.contains("late=after-load"), sent.constData());
 }
 
 KELMOR_TEST_MAIN(BrowserCookiesTest)

@@ -379,14 +379,14 @@ void CookieStoreTest::hostlessUriDoesNothing()
 void CookieStoreTest::damagedSnapshotFails_data()
 {
     QTest::addColumn<QByteArray>("json");
-    QTest::addColumn<QStringList>("setBeforeFailing");
+    QTest::addColumn<QStringList>("setBeforeFailing"); // none: a damaged snapshot restores nothing
 
     QTest::newRow("not JSON") << QByteArray("[{\"name\":") << QStringList {};
     QTest::newRow("an object") << QByteArray(R"({"name":"a","value":"1"})") << QStringList {};
     QTest::newRow("a text") << QByteArray(R"("[]")") << QStringList {};
     QTest::newRow("element not an object")
         << QByteArray(R"([{"name":"first","value":"1"},"second",{"name":"third","value":"3"}])")
-        << QStringList {"first"};
+        << QStringList {};
     QTest::newRow("null element") << QByteArray(R"([null])") << QStringList {};
 }
 

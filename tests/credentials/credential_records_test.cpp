@@ -22,6 +22,8 @@ private Q_SLOTS:
     void key();
     void looksLikeLoginPage_data();
     void looksLikeLoginPage();
+    void filledOnlyOnItsOrigin_data();
+    void filledOnlyOnItsOrigin();
 };
 
 void CredentialRecordsTest::fromJson_data()
@@ -117,11 +119,12 @@ void CredentialRecordsTest::looksLikeLoginPage_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("expected");
 
-    QTest::newRow("host") << u"https://login.example.com/"_s << true;
     QTest::newRow("path, upper case") << u"https://example.com/Account/LOGIN"_s << true;
-    QTest::newRow("query") << u"https://example.com/?next=signin"_s << true;
-    QTest::newRow("fragment") << u"https://example.com/app#/logon"_s << true;
     QTest::newRow("inside a longer word") << u"https://example.com/bloginfo"_s << true;
+    QTest::newRow("host only") << u"https://login.example.com/"_s << false;
+    QTest::newRow("query only") << u"https://example.com/account?next=login"_s << false;
+    QTest::newRow("search for it") << u"https://example.com/search?q=blogin"_s << false;
+    QTest::newRow("fragment only") << u"http://example.com:8081/profile#login"_s << false;
     QTest::newRow("signin") << u"https://accounts.example.com/SignIn?x=1"_s << true;
     QTest::newRow("hyphen breaks the word") << u"https://example.com/log-in"_s << false;
     QTest::newRow("blank breaks the word") << u"https://example.com/sign%20in"_s << false;
@@ -135,6 +138,33 @@ void CredentialRecordsTest::looksLikeLoginPage()
     QFETCH(QString, address);
     QFETCH(bool, expected);
     QCOMPARE(SavedLogins::looksLikeLoginPage(QUrl(address)), expected);
+}
+
+void CredentialRecordsTest::filledOnlyOnItsOrigin_data()
+{
+    QTest::addColumn<QString>("origin"); // as saved; empty for an entry from before origins
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("fill");
+    const QString https = u"https://login.example.com:443"_s;
+    QTest::newRow("same origin, default port written out")
+        << https << u"https://login.example.com:443/login"_s << true;
+    QTest::newRow("same origin, host in capitals") << https << u"https://LOGIN.example.com/login"_s << true;
+    QTest::newRow("https login into http") << https << u"http://login.example.com/login"_s << false;
+    QTest::newRow("other port") << https << u"https://login.example.com:8443/login"_s << false;
+    QTest::newRow("sub-domain") << https << u"https://a.login.example.com/login"_s << false;
+    QTest::newRow("http login on its own page")
+        << u"http://login.example.com:8080"_s << u"http://login.example.com:8080/signin"_s << true;
+    QTest::newRow("older entry over https") << QString() << u"https://login.example.com/login"_s << true;
+    QTest::newRow("older entry over http") << QString() << u"http://login.example.com/login"_s << false;
+}
+
+void CredentialRecordsTest::filledOnlyOnItsOrigin()
+{
+    QFETCH(QString, origin);
+    QFETCH(QString, page);
+    QFETCH(bool, fill);
+    const SavedCredential saved {u"u"_s, u"p"_s, u"login.example.com"_s, origin};
+    QCOMPARE(SavedLogins::mayFill(saved, QUrl(page)), fill);
 }
 
 KELMOR_TEST_MAIN(CredentialRecordsTest)

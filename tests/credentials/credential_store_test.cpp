@@ -10,7 +10,11 @@
 #include "platform/secret_store.h"
 
 #include <QCoro/QCoroTask>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 
 #include <memory>
@@ -35,7 +39,8 @@ private Q_SLOTS:
     void secretStoreRoundTrip();
     void secretStoreMissingEntryIsNone();
     void passwordLivesInTheOsSecretStoreOnly();
-    void saveReplacesTheEarlierLogin();
+    void saveReplacesTheEarlierLoginAndItsPassword();
+    void failedEntryWriteKeepsTheOldPair();
     void loginsAreKeptPerProfileAndHost();
     void unreadableEntryIsNone_data();
     void unreadableEntryIsNone();
@@ -118,12 +123,18 @@ void CredentialStoreTest::passwordLivesInTheOsSecretStoreOnly()
 {
     const QString host = u"login.example.com"_s;
     const QString key = ProfileCredentialStore::key(m_profile, host);
-    waitForTask(m_store->save(m_profile, host, u"alice"_s, kAwkwardPassword));
+    waitForTask(m_store->save(
+        m_profile, QUrl(u"https://login.example.com/signin?next=%2F"_s), u"alice"_s, kAwkwardPassword));
 
-    QCOMPARE(prefs(key), uR"({"username":"alice","host":"login.example.com"})"_s);
-    QCOMPARE(waitForTask(m_secrets.read(key)), std::optional<QString>(kAwkwardPassword));
+    const QJsonObject entry = QJsonDocument::fromJson(prefs(key).toUtf8()).object();
+    QCOMPARE(entry.keys(), (QStringList {u"host"_s, u"origin"_s, u"secret"_s, u"username"_s}));
+    QCOMPARE(entry.value(u"username"_s).toString(), u"alice"_s);
+    QCOMPARE(entry.value(u"origin"_s).toString(), u"https://login.example.com:443"_s);
+    const QString secretKey = entry.value(u"secret"_s).toString();
+    QVERIFY2(secretKey.startsWith(key + u"::"_s), qPrintable(secretKey));
+    QCOMPARE(waitForTask(m_secrets.read(secretKey)), std::optional<QString>(kAwkwardPassword));
     if (!QStandardPaths::findExecutable(u"secret-tool"_s).isEmpty())
-        QCOMPARE(secretToolLookup(key), kAwkwardPassword);
+        QCOMPARE(secretToolLookup(secretKey), kAwkwardPassword);
 
     // Not a byte of it in the preferences files on disk either (the database and its write-ahead log).
     QByteArray disk;
@@ -136,25 +147,69 @@ void CredentialStoreTest::passwordLivesInTheOsSecretStoreOnly()
     QVERIFY(!disk.contains(u"Пароль"_s.toUtf8()));
 
     const auto read = waitForTask(m_store->read(m_profile, host));
-    QCOMPARE(read, std::optional<SavedCredential>({u"alice"_s, kAwkwardPassword, host}));
+    QCOMPARE(read,
+        std::optional<SavedCredential>(
+            {u"alice"_s, kAwkwardPassword, host, u"https://login.example.com:443"_s, secretKey}));
 }
 
-void CredentialStoreTest::saveReplacesTheEarlierLogin()
+void CredentialStoreTest::saveReplacesTheEarlierLoginAndItsPassword()
 {
     const QString host = u"login.example.com"_s;
-    waitForTask(m_store->save(m_profile, host, u"alice"_s, u"old"_s));
-    waitForTask(m_store->save(m_profile, host, u"bob"_s, u"new"_s));
-    QCOMPARE(waitForTask(m_store->read(m_profile, host)),
-        std::optional<SavedCredential>({u"bob"_s, u"new"_s, host}));
-    QCOMPARE(prefs(ProfileCredentialStore::key(m_profile, host)),
-        uR"({"username":"bob","host":"login.example.com"})"_s);
+    const QString key = ProfileCredentialStore::key(m_profile, host);
+    waitForTask(m_store->save(m_profile, QUrl(u"https://login.example.com/"_s), u"alice"_s, u"old"_s));
+    const QString oldSecret = waitForTask(m_store->read(m_profile, host))->secretKey;
+    waitForTask(m_store->save(m_profile, QUrl(u"http://login.example.com:8080/"_s), u"bob"_s, u"new"_s));
+    const std::optional<SavedCredential> read = waitForTask(m_store->read(m_profile, host));
+    QCOMPARE(read->username, u"bob"_s);
+    QCOMPARE(read->password, u"new"_s);
+    QCOMPARE(read->origin, u"http://login.example.com:8080"_s);
+    QVERIFY(read->secretKey != oldSecret);
+    // The old password went with the entry that named it.
+    QCOMPARE(waitForTask(m_secrets.read(oldSecret)), std::nullopt);
+    QVERIFY(prefs(key).startsWith(uR"({"username":"bob","host":"login.example.com","origin":)"_s));
+}
+
+void CredentialStoreTest::failedEntryWriteKeepsTheOldPair()
+{
+    const QString host = u"login.example.com"_s;
+    const QString key = ProfileCredentialStore::key(m_profile, host);
+    waitForTask(m_store->save(m_profile, QUrl(u"https://login.example.com/"_s), u"alice"_s, u"old"_s));
+    const QString oldEntry = prefs(key);
+    const QString oldSecret = waitForTask(m_store->read(m_profile, host))->secretKey;
+
+    {
+        // Another connection takes the table away: the store's next commit fails.
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"saboteur"_s);
+        db.setDatabaseName(m_preferences->filePath());
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY(q.exec(u"DROP TABLE preferences"_s));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(u"saboteur"_s);
+
+    QVERIFY_THROWS_EXCEPTION(PreferencesError,
+        waitForTask(m_store->save(m_profile, QUrl(u"https://login.example.com/"_s), u"alice"_s, u"new"_s)));
+    // The entry and the password it names are still the old pair.
+    QCOMPARE(prefs(key), oldEntry);
+    QCOMPARE(waitForTask(m_secrets.read(oldSecret)), std::optional<QString>(u"old"_s));
+    QCOMPARE(waitForTask(m_store->read(m_profile, host))->password, u"old"_s);
+
+    // Later tests need the table again.
+    m_store.reset();
+    m_preferences.reset();
+    QVERIFY(QFile::remove(dataDir() + u"/preferences.sqlite"_s));
+    QFile::remove(dataDir() + u"/preferences.sqlite-wal"_s);
+    QFile::remove(dataDir() + u"/preferences.sqlite-shm"_s);
+    m_preferences = waitForTask(PreferencesStore::open(dataDir()));
+    m_store = std::make_unique<ProfileCredentialStore>(*m_preferences);
 }
 
 void CredentialStoreTest::loginsAreKeptPerProfileAndHost()
 {
     const QString other = m_profile + u"-other"_s;
-    waitForTask(m_store->save(m_profile, u"login.example.com"_s, u"alice"_s, u"a"_s));
-    waitForTask(m_store->save(other, u"login.example.com"_s, u"carol"_s, u"c"_s));
+    waitForTask(m_store->save(m_profile, QUrl(u"https://login.example.com/"_s), u"alice"_s, u"a"_s));
+    waitForTask(m_store->save(other, QUrl(u"https://login.example.com/"_s), u"carol"_s, u"c"_s));
 
     QCOMPARE(waitForTask(m_store->read(m_profile, u"login.example.com"_s))->username, u"alice"_s);
     QCOMPARE(waitForTask(m_store->read(other, u"login.example.com"_s))->password, u"c"_s);

@@ -88,8 +88,8 @@ void NoSecretServiceTest::secretStoreFailsWithAReason()
 void NoSecretServiceTest::saveWritesNothing()
 {
     const QString key = ProfileCredentialStore::key(u"p1"_s, kHost);
-    QVERIFY_THROWS_EXCEPTION(
-        SecretStoreError, waitForTask(m_store->save(u"p1"_s, kHost, u"anna"_s, kPassword)));
+    QVERIFY_THROWS_EXCEPTION(SecretStoreError,
+        waitForTask(m_store->save(u"p1"_s, QUrl(u"https://"_s + kHost + u"/"_s), u"anna"_s, kPassword)));
     QVERIFY(!m_preferences->contains(key));
     QVERIFY(!preferencesFilesContain(key.toUtf8()));
     QVERIFY(!preferencesFilesContain(kPassword.toUtf8()));

@@ -22,6 +22,7 @@
 #include <QDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -32,7 +33,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QUrl kLoginPage(u"http://login.example.com/"_s);
+const QUrl kLoginPage(u"http://login.example.com/login/"_s);
 const QString kHost = u"login.example.com"_s;
 const QString kAutofilled = u"Autofilled saved credentials for login.example.com"_s;
 const QString kSaved = u"Saved credentials for login.example.com in current profile"_s;
@@ -66,7 +67,8 @@ private Q_SLOTS:
     void withoutActiveProfileNothingIsOfferedOrFilled();
     void loginOfAnotherProfileIsNotFilled();
     void formWithoutUserNameFieldIsNotFilled();
-    void portsShareALoginSubdomainsDoNot();
+    void loginIsFilledOnlyWhereItWasSaved();
+    void repeatedSubmitsShareOnePrompt();
     void entryWithPasswordInItsJsonIsFilledAndMoved();
     void awkwardCharactersRoundTripExactly();
 
@@ -92,6 +94,7 @@ private:
     void answerPrompt(const char *buttonName);
     QString entry(const QString &profileId, const QString &host) const;
     std::optional<QString> keyring(const QString &profileId, const QString &host);
+    QJsonObject entryObject(const QString &profileId, const QString &host) const;
     void save(const QString &username, const QString &password, const QString &host = kHost);
     int toastCount(const QString &text) const { return int(m_toasts.count(text)); }
     QString newActiveProfile();
@@ -247,13 +250,23 @@ QString SavedLoginsTest::entry(const QString &profileId, const QString &host) co
 
 std::optional<QString> SavedLoginsTest::keyring(const QString &profileId, const QString &host)
 {
-    return waitForTask(m_secrets.read(ProfileCredentialStore::key(profileId, host)));
+    // Where the entry says the password is; an entry without a word about it keeps it under its key.
+    const QString key = ProfileCredentialStore::key(profileId, host);
+    const QString named
+        = QJsonDocument::fromJson(entry(profileId, host).toUtf8()).object().value(u"secret"_s).toString();
+    return waitForTask(m_secrets.read(named.isEmpty() ? key : named));
+}
+
+QJsonObject SavedLoginsTest::entryObject(const QString &profileId, const QString &host) const
+{
+    return QJsonDocument::fromJson(entry(profileId, host).toUtf8()).object();
 }
 
 void SavedLoginsTest::save(const QString &username, const QString &password, const QString &host)
 {
     m_passwordsUsed << password;
-    waitForTask(m_context->savedLogins().credentialStore().save(m_profileId, host, username, password));
+    waitForTask(m_context->savedLogins().credentialStore().save(
+        m_profileId, QUrl(u"http://"_s + host + u"/login/"_s), username, password));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -291,7 +304,11 @@ void SavedLoginsTest::submittedLoginIsOfferedThenSavedInTheKeyring()
     answerPrompt("savePasswordSave");
     QTRY_COMPARE_WITH_TIMEOUT(toastCount(kSaved), 1, 10000);
     QCOMPARE(keyring(m_profileId, kHost), std::optional<QString>(u"Tulips-2024"_s));
-    QCOMPARE(entry(m_profileId, kHost), uR"({"username":"anna@example.org","host":"login.example.com"})"_s);
+    const QJsonObject stored = entryObject(m_profileId, kHost);
+    QCOMPARE(stored.value(u"username"_s).toString(), u"anna@example.org"_s);
+    QCOMPARE(stored.value(u"host"_s).toString(), kHost);
+    QCOMPARE(stored.value(u"origin"_s).toString(), u"http://login.example.com:80"_s);
+    QVERIFY(!stored.contains(u"password"_s));
 }
 
 void SavedLoginsTest::savedLoginIsFilledOnRevisit()
@@ -335,8 +352,11 @@ void SavedLoginsTest::resubmitting()
     }
     answerPrompt("savePasswordSave");
     QTRY_COMPARE_WITH_TIMEOUT(toastCount(kSaved), 1, 10000);
-    QCOMPARE(waitForTask(m_context->savedLogins().credentialStore().read(m_profileId, kHost)),
-        std::optional<SavedCredential>({username, password, kHost}));
+    const std::optional<SavedCredential> read
+        = waitForTask(m_context->savedLogins().credentialStore().read(m_profileId, kHost));
+    QVERIFY(read);
+    QCOMPARE(read->username, username);
+    QCOMPARE(read->password, password);
 }
 
 void SavedLoginsTest::incompleteLoginIsNotSent_data()
@@ -387,7 +407,7 @@ void SavedLoginsTest::loginOfAnotherProfileIsNotFilled()
 void SavedLoginsTest::formWithoutUserNameFieldIsNotFilled()
 {
     save(u"anna@example.org"_s, u"Tulips-2024"_s);
-    const QUrl page(u"http://login.example.com/no-user-field.html"_s);
+    const QUrl page(u"http://login.example.com/login/no-user-field.html"_s);
     open(page);
     waitForHook();
     waitForTask(m_context->savedLogins().autofillLoginIfSaved(&view(), page));
@@ -397,9 +417,9 @@ void SavedLoginsTest::formWithoutUserNameFieldIsNotFilled()
     QCOMPARE(fieldValue(u"#customer"_s), QString());
 }
 
-void SavedLoginsTest::portsShareALoginSubdomainsDoNot()
+void SavedLoginsTest::loginIsFilledOnlyWhereItWasSaved()
 {
-    // Submitted on another port: saved for the host without it.
+    // Submitted on another port: saved with that origin.
     m_passwordsUsed << u"Port-8080"_s;
     QCoro::Task<> submitted = m_context->savedLogins().onCredentialSubmitted(
         u"anna@example.org"_s, u"Port-8080"_s, u"http://LOGIN.example.com:8080/signin?next=%2F"_s, m_screen);
@@ -408,16 +428,44 @@ void SavedLoginsTest::portsShareALoginSubdomainsDoNot()
     QTRY_COMPARE_WITH_TIMEOUT(toastCount(kSaved), 1, 10000);
     QCOMPARE(keyring(m_profileId, kHost), std::optional<QString>(u"Port-8080"_s));
 
-    open(QUrl(u"http://login.example.com:8080/"_s));
+    open(QUrl(u"http://login.example.com:8080/login/"_s));
     waitForFills(0);
     QCOMPARE(fieldValue(u"#pass"_s), u"Port-8080"_s);
 
-    const QUrl subdomain(u"http://accounts.login.example.com/"_s);
-    open(subdomain);
-    waitForHook();
-    waitForTask(m_context->savedLogins().autofillLoginIfSaved(&view(), subdomain));
-    QCOMPARE(toastCount(u"Autofilled saved credentials for accounts.login.example.com"_s), 0);
-    QCOMPARE(fieldValue(u"#pass"_s), QString());
+    // Not on another port, another scheme, a sub-domain, or a page that only names a login in its
+    // query or fragment.
+    const int fills = toastCount(kAutofilled);
+    for (const QUrl &page :
+        {QUrl(u"http://login.example.com/login/"_s), QUrl(u"https://login.example.com:8080/login/"_s),
+            QUrl(u"http://accounts.login.example.com:8080/login/"_s),
+            QUrl(u"http://login.example.com:8080/search?q=login&next=signin"_s),
+            QUrl(u"http://login.example.com:8080/account#login"_s)}) {
+        open(page);
+        waitForTask(m_context->savedLogins().autofillLoginIfSaved(&view(), page));
+        QTest::qWait(100);
+        QCOMPARE(toastCount(kAutofilled), fills);
+        if (page.path().startsWith(u"/login"_s))
+            QCOMPARE(fieldValue(u"#pass"_s), QString());
+    }
+}
+
+void SavedLoginsTest::repeatedSubmitsShareOnePrompt()
+{
+    m_passwordsUsed << u"First-1"_s << u"Second-2"_s;
+    QCoro::Task<> first = m_context->savedLogins().onCredentialSubmitted(
+        u"first@example.org"_s, u"First-1"_s, kLoginPage.toString(), m_screen);
+    QTRY_VERIFY_WITH_TIMEOUT(prompt() != nullptr, 10000);
+    for (int i = 0; i < 5; ++i)
+        waitForTask(m_context->savedLogins().onCredentialSubmitted(
+            u"second@example.org"_s, u"Second-2"_s, kLoginPage.toString(), m_screen));
+    QCOMPARE(m_router->findChildren<QDialog *>(u"savePasswordDialog"_s).size(), 1);
+    QCOMPARE(prompt()->findChild<QLabel *>(u"savePasswordText"_s)->text(),
+        u"Save login for login.example.com to this profile?\n\nUsername: second@example.org"_s);
+    answerPrompt("savePasswordSave");
+    waitForTask(std::move(first));
+    QTRY_COMPARE_WITH_TIMEOUT(toastCount(kSaved), 1, 10000);
+    QCOMPARE(keyring(m_profileId, kHost), std::optional<QString>(u"Second-2"_s));
+    QCOMPARE(entryObject(m_profileId, kHost).value(u"username"_s).toString(), u"second@example.org"_s);
 }
 
 void SavedLoginsTest::entryWithPasswordInItsJsonIsFilledAndMoved()
@@ -428,7 +476,13 @@ void SavedLoginsTest::entryWithPasswordInItsJsonIsFilledAndMoved()
         key, uR"({"username":"anna@example.org","password":"Legacy-Pass","host":"login.example.com"})"_s));
     QCOMPARE(keyring(m_profileId, kHost), std::nullopt);
 
+    // An entry from before origins were kept counts as saved over https: not filled over http.
     open(kLoginPage);
+    waitForTask(m_context->savedLogins().autofillLoginIfSaved(&view(), kLoginPage));
+    QCOMPARE(toastCount(kAutofilled), 0);
+    QCOMPARE(fieldValue(u"#pass"_s), QString());
+
+    open(QUrl(u"https://login.example.com/login/"_s));
     waitForFills(0);
     QCOMPARE(fieldValue(u"#user"_s), u"anna@example.org"_s);
     QCOMPARE(fieldValue(u"#pass"_s), u"Legacy-Pass"_s);

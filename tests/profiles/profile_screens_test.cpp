@@ -136,7 +136,7 @@ void ProfileScreensTest::profilesScreenDeletesWithoutAsking()
     QVERIFY(remove);
     remove->click();
     QVERIFY(!QApplication::activeModalWidget());
-    QVERIFY(Toaster::of(h.router).shown().isEmpty());
+    QVERIFY(h.toasts().isEmpty());
 
     // The item goes once the store has written; the active id stays, so no item is marked.
     QTRY_COMPARE(profileItems(screen).size(), 2);
@@ -253,7 +253,7 @@ void ProfileScreensTest::declinedDeleteChangesNothing()
     QTest::qWait(50);
     QCOMPARE(h.router->top(), detail);
     QVERIFY(detail->isShown());
-    QVERIFY(Toaster::of(h.router).shown().isEmpty());
+    QVERIFY(h.toasts().isEmpty());
     QCOMPARE(h.context->profiles().profiles(), QList<PassportProfile> {p});
     QCOMPARE(SharedPrefsProfileRepository(*h.store).load(), QList<PassportProfile> {p});
 }

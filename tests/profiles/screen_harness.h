@@ -6,6 +6,7 @@
 #include "platform/blocking_wait.h"
 #include "platform/data_paths.h"
 #include "platform/preferences_store.h"
+#include "toast_log.h"
 #include "ui/screen.h"
 
 #include <QApplication>
@@ -28,6 +29,9 @@ struct ScreenHarness
     std::unique_ptr<AppContext> context;
     std::unique_ptr<QWidget> window;
     Router *router = nullptr;
+    std::unique_ptr<ToastLog> toastLog;
+
+    const QStringList &toasts() const { return toastLog->texts(); }
 
     // routes: "/" is added here; extra maps the other paths to their screens.
     explicit ScreenHarness(const QList<PassportProfile> &stored,
@@ -53,6 +57,7 @@ struct ScreenHarness
             return browser;
         });
         router = new Router(routes, window.get());
+        toastLog = std::make_unique<ToastLog>(Toaster::of(window.get()));
         column->addWidget(router);
         router->start();
         window->show();
@@ -63,6 +68,7 @@ struct ScreenHarness
     ~ScreenHarness()
     {
         // Screens watch the services: they go before them.
+        toastLog.reset();
         window.reset();
         context.reset();
         store.reset();

@@ -1,4 +1,5 @@
 #include "test_main.h"
+#include "toast_log.h"
 
 #include "app/router.h"
 #include "features/profiles/mrz_scan_screen.h"
@@ -102,6 +103,7 @@ private:
 struct ScanHarness
 {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    ToastLog toastLog {Toaster::of(window.get())};
     Router *router = nullptr;
     MrzScanScreen *scan = nullptr;
     std::optional<QCoro::Task<QVariant>> opened;
@@ -138,7 +140,7 @@ struct ScanHarness
         return true;
     }
 
-    QStringList toasts() const { return Toaster::of(window.get()).shown(); }
+    QStringList toasts() const { return toastLog.texts(); }
 };
 
 QStringList leftoverCrops()

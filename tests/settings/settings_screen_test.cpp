@@ -229,7 +229,7 @@ void SettingsScreenTest::links()
     // Nothing visible either way: the link never opens in the program, and failure says nothing.
     QCOMPARE(h.router->depth(), depth);
     QCOMPARE(h.router->top(), screen);
-    QVERIFY(Toaster::of(screen).shown().isEmpty());
+    QVERIFY(h.toasts().isEmpty());
     QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(!QApplication::activePopupWidget());
 }

@@ -4,13 +4,15 @@
 
 #include <QLineEdit>
 
-BrowserHarness::BrowserHarness(const std::function<void(PreferencesStore &)> &before)
+BrowserHarness::BrowserHarness(const std::function<void(PreferencesStore &)> &before, const QString &dataDir)
+    : m_dataDir(dataDir.isEmpty() ? m_dir.path() : dataDir)
 {
-    m_preferences = waitForTask(PreferencesStore::open(m_dir.path()));
+    m_preferences = waitForTask(PreferencesStore::open(m_dataDir));
     if (before)
         before(*m_preferences);
     m_context = std::make_unique<AppContext>(*m_preferences);
     m_app = std::make_unique<KelmorApp>(*m_context);
+    m_toasts = std::make_unique<ToastLog>(Toaster::of(m_app.get()));
     m_app->resize(1200, 800);
     m_app->show();
 }
@@ -23,6 +25,17 @@ BrowserHarness::~BrowserHarness()
     QTest::qWait(500);
     m_context.reset();
     m_preferences.reset();
+}
+
+bool BrowserHarness::closeAsUser(int timeoutMs)
+{
+    bool closed = false;
+    const auto connection
+        = QObject::connect(m_app.get(), &KelmorApp::closedForGood, [&closed] { closed = true; });
+    m_app->close();
+    (void)QTest::qWaitFor([&] { return closed; }, timeoutMs);
+    QObject::disconnect(connection);
+    return closed;
 }
 
 BrowserScreen &BrowserHarness::screen()
@@ -72,7 +85,7 @@ bool BrowserHarness::navigate(const QString &url, int timeoutMs)
 
 bool BrowserHarness::waitForToast(const QString &text, int timeoutMs)
 {
-    return QTest::qWaitFor([&] { return toaster().shown().contains(text); }, timeoutMs);
+    return QTest::qWaitFor([&] { return toasts().contains(text); }, timeoutMs);
 }
 
 QJsonValue BrowserHarness::evaluate(const QString &source)

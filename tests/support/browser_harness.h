@@ -8,6 +8,7 @@
 #include "platform/preferences_store.h"
 #include "platform/toaster.h"
 #include "platform/web_view.h"
+#include "toast_log.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -22,7 +23,9 @@ class BrowserHarness
 {
 public:
     // before: runs after the store is open and before the window is built, to seed preferences.
-    explicit BrowserHarness(const std::function<void(PreferencesStore &)> &before = {});
+    // dataDir: the folder of the preferences store; a fresh one of its own when empty.
+    explicit BrowserHarness(
+        const std::function<void(PreferencesStore &)> &before = {}, const QString &dataDir = QString());
     ~BrowserHarness();
 
     PreferencesStore &preferences() { return *m_preferences; }
@@ -31,7 +34,12 @@ public:
     Router &router() { return m_app->router(); }
     BrowserScreen &screen();
     Toaster &toaster() { return Toaster::of(&screen()); }
-    QString dataDir() const { return m_dir.path(); }
+    // Every toast shown since the window was made.
+    const QStringList &toasts() const { return m_toasts->texts(); }
+    QString dataDir() const { return m_dataDir; }
+    // Closes the window as the user does (the services save what must outlive the run) and waits
+    // until it has closed for good.
+    bool closeAsUser(int timeoutMs = 15000);
 
     // Waits until the web view exists.
     WebView *waitForWebView(int timeoutMs = 15000);
@@ -46,7 +54,9 @@ public:
 
 private:
     QTemporaryDir m_dir;
+    QString m_dataDir;
     std::unique_ptr<PreferencesStore> m_preferences;
     std::unique_ptr<AppContext> m_context;
     std::unique_ptr<KelmorApp> m_app;
+    std::unique_ptr<ToastLog> m_toasts;
 };

@@ -20,6 +20,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QDialog>
+#include <QFile>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QWebEngineView>
@@ -35,7 +36,7 @@ const QString kTriggerNoProfile = u"Kelmor: kelmorTdacTriggerAutofill failed: ac
 
 QUrl tdacPage(const QString &pathAndQuery)
 {
-    return QUrl(u"http://tdac.immigration.go.th"_s + pathAndQuery);
+    return QUrl(u"https://tdac.immigration.go.th"_s + pathAndQuery);
 }
 
 } // namespace
@@ -63,6 +64,8 @@ private Q_SLOTS:
     void phoneCapture();
     void startPageOfTdacSiteIsNotHooked();
     void pageScriptsCannotReachBridgeOrSpoofGlobals();
+    void pageOwnEventsTriggerNothing();
+    void lookAlikeHostGetsNoHooks();
     void capturedPhoneIsTypedByLaterFill();
 
 private:
@@ -182,13 +185,20 @@ void TdacHooksTest::looksLikeTdacArrival_data()
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("expected");
     QTest::newRow("arrival-card form") << u"https://tdac.immigration.go.th/arrival-card/#/home"_s << true;
-    QTest::newRow("upper case") << u"HTTPS://TDAC.IMMIGRATION.GO.TH/Arrival-Card/"_s << true;
-    QTest::newRow("arrival-card in the fragment")
-        << u"https://tdac.immigration.go.th/#/arrival-card"_s << true;
+    QTest::newRow("host in capitals") << u"HTTPS://TDAC.IMMIGRATION.GO.TH/arrival-card/"_s << true;
+    QTest::newRow("default port written out") << u"https://tdac.immigration.go.th:443/arrival-card"_s << true;
+    QTest::newRow("over http") << u"http://tdac.immigration.go.th/arrival-card/"_s << false;
+    QTest::newRow("other port") << u"https://tdac.immigration.go.th:8443/arrival-card/"_s << false;
+    QTest::newRow("arrival-card in the fragment only")
+        << u"https://tdac.immigration.go.th/#/arrival-card"_s << false;
     QTest::newRow("start page") << u"https://tdac.immigration.go.th/"_s << false;
-    QTest::newRow("other host") << u"https://example.com/arrival-card/"_s << false;
-    QTest::newRow("other host named after the site's path")
-        << u"https://example.com/?next=tdac.immigration.go.th/arrival-card"_s << true;
+    QTest::newRow("look-alike host")
+        << u"https://tdac.evil-example.com/arrival-card/?ref=tdac.immigration.go.th"_s << false;
+    QTest::newRow("sub-domain of the site") << u"https://x.tdac.immigration.go.th/arrival-card/"_s << false;
+    QTest::newRow("host that ends like the site")
+        << u"https://eviltdac.immigration.go.th/arrival-card/"_s << false;
+    QTest::newRow("site named in the query")
+        << u"https://example.com/?next=tdac.immigration.go.th/arrival-card"_s << false;
     QTest::newRow("empty") << QString() << false;
 }
 
@@ -209,6 +219,10 @@ void TdacHooksTest::reportedPhoneIsChecked_data()
     const QString form = u"https://tdac.immigration.go.th/arrival-card/#/home"_s;
     QTest::newRow("trimmed") << u"  +66 81 234 5678\t"_s << form << true
                              << QStringList {u"+66 81 234 5678"_s};
+    QTest::newRow("markup") << u"+66 800000000 <img src=x onerror=alert(1)>"_s << form << true
+                            << QStringList {};
+    QTest::newRow("letters") << u"call me"_s << form << true << QStringList {};
+    QTest::newRow("longer than 20") << u"+66 81 234 5678 9012 34"_s << form << true << QStringList {};
     QTest::newRow("blank phone") << u"   "_s << form << true << QStringList {};
     QTest::newRow("start page of the site")
         << u"0812345678"_s << u"https://tdac.immigration.go.th/"_s << true << QStringList {};
@@ -235,8 +249,8 @@ void TdacHooksTest::reportedPhoneIsChecked()
         QCOMPARE(changed.count(), 0);
         QCOMPARE(toastCount(kSavedPhone), 0);
     } else {
-        QCOMPARE(toastCount(kSavedPhone), 1); // at once, before the profile is stored
-        QTRY_VERIFY(changed.count() > 0);
+        QCOMPARE(toastCount(kSavedPhone), 1); // once the profile is stored
+        QVERIFY(changed.count() > 0);
     }
     QCOMPARE(phonesOf(m_profileId), stored);
 }
@@ -432,6 +446,57 @@ void TdacHooksTest::pageScriptsCannotReachBridgeOrSpoofGlobals()
     click(u"#retrieve"_s);
     QVERIFY(finished.wait(60000));
     QVERIFY(m_consoleLines.contains(kTriggerReceived));
+}
+
+void TdacHooksTest::pageOwnEventsTriggerNothing()
+{
+    open(tdacPage(u"/arrival-card/retrieve.html?delay=200"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(hooked("__kelmorTdacButtonHijacked"), 8000);
+    QVERIFY(hooked("__kelmorTdacPhoneHookInstalled"));
+    QSignalSpy finished(&m_context->formAutofill(), &FormAutofill::finished);
+
+    // Everything a page's own script can do to press the button or send the form.
+    QVERIFY(mainWorld(u"(() => { document.querySelector('input[name=phoneNo]').value = '0899999999';"
+                      u" const b = document.getElementById('retrieve'); b.click();"
+                      u" b.dispatchEvent(new MouseEvent('click', {bubbles: true, cancelable: true}));"
+                      u" document.getElementById('next').click();"
+                      u" const f = document.getElementById('draft');"
+                      u" for (let i = 0; i < 30; i++) f.requestSubmit();"
+                      u" f.dispatchEvent(new Event('submit', {bubbles: true, cancelable: true}));"
+                      u" return true; })()"_s)
+                .toBool());
+    QTest::qWait(1500);
+    QVERIFY(!m_consoleLines.contains(kTriggerReceived));
+    QCOMPARE(finished.count(), 0);
+    QCOMPARE(toastCount(kSavedPhone), 0);
+    QCOMPARE(phonesOf(m_profileId), QStringList {});
+
+    // The capture was armed all along: the traveller's own press of the same control is taken.
+    click(u"#save-draft"_s);
+    QTRY_COMPARE(phonesOf(m_profileId), QStringList {u"0899999999"_s});
+}
+
+void TdacHooksTest::lookAlikeHostGetsNoHooks()
+{
+    // The TDAC page as a look-alike host serves it, naming the real site in its query.
+    TestServer::instance().route(u"/arrival-card/lookalike.html"_s, [](const TestServer::Request &) {
+        QFile page(TestServer::fixturesDir() + u"/pages/tdac.immigration.go.th/arrival-card/retrieve.html"_s);
+        TestServer::Response response;
+        if (page.open(QIODevice::ReadOnly))
+            response.body = page.readAll();
+        return response;
+    });
+    open(QUrl(
+        u"https://tdac.evil-example.com/arrival-card/lookalike.html?delay=200&ref=tdac.immigration.go.th"_s));
+    QTRY_VERIFY(mainWorld(u"document.body.dataset.retrieveShown === 'yes'"_s).toBool());
+    QTest::qWait(2500); // a takeover would have found the button by now
+    QVERIFY(isolated(u"!!window.kelmorBridge"_s).toBool()); // the bridge is there; only the hooks are not
+    QVERIFY(!hooked("__kelmorTdacPhoneHookInstalled"));
+    QVERIFY(!hooked("__kelmorTdacButtonHijacked"));
+    typeInto(u"input[name=phoneNo]"_s, u"0812345678"_s);
+    click(u"#next"_s);
+    QTest::qWait(500);
+    QCOMPARE(toastCount(kSavedPhone), 0);
 }
 
 void TdacHooksTest::capturedPhoneIsTypedByLaterFill()

@@ -8,6 +8,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <exception>
 
@@ -26,8 +27,16 @@ TdacPageHooks::TdacPageHooks(
 
 bool TdacPageHooks::looksLikeTdacArrival(const QUrl &url)
 {
-    const QString text = url.toString().toLower();
-    return text.contains(kTdacHost) && text.contains(QLatin1String("arrival-card"));
+    // The arrival card itself, over https: never a look-alike host, a sub-domain or an address
+    // that merely names the site in its query.
+    return url.scheme() == QLatin1String("https") && url.host() == kTdacHost && url.port(443) == 443
+        && url.path().startsWith(QLatin1String("/arrival-card"));
+}
+
+bool TdacPageHooks::looksLikePhoneNumber(const QString &phone)
+{
+    static const QRegularExpression shape(QStringLiteral("^[0-9+\\- ]*[0-9][0-9+\\- ]*$"));
+    return phone.size() <= 20 && shape.match(phone).hasMatch();
 }
 
 QString TdacPageHooks::tdacButtonHijackScript(bool debug)
@@ -68,13 +77,19 @@ QCoro::Task<> TdacPageHooks::onTdacPhoneSubmitted(QString phone, QString pageUrl
     if (!id)
         co_return;
     phone = phone.trimmed();
-    if (phone.isEmpty())
+    if (phone.isEmpty() || !looksLikePhoneNumber(phone))
         co_return;
     const QUrl url(pageUrl, QUrl::StrictMode);
     if (!url.isValid() || !looksLikeTdacArrival(url))
         co_return;
-    // Not waited for: the toast confirms the capture, the controller decides whether it is new.
-    m_profiles.addPhoneNumber(*id, phone);
+    // The controller decides whether the number is new; a failed write is reported, not hidden.
+    try {
+        co_await m_profiles.addPhoneNumber(*id, phone);
+    } catch (const std::exception &error) {
+        Q_EMIT toastRequested(
+            QStringLiteral("Could not save the TDAC phone: ") + QString::fromUtf8(error.what()));
+        co_return;
+    }
     Q_EMIT toastRequested(QStringLiteral("Saved TDAC phone to current profile"));
 }
 

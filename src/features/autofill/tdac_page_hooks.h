@@ -21,7 +21,10 @@ public:
     TdacPageHooks(ProfilesController &profiles, ActiveProfileId &activeProfileId, FormAutofill &autofill,
         QObject *parent = nullptr);
 
+    // The TDAC arrival-card form: https, exactly the site's host, a path under /arrival-card.
     static bool looksLikeTdacArrival(const QUrl &url);
+    // What a captured phone may be: digits, blanks, "+" and "-", at most 20 characters.
+    static bool looksLikePhoneNumber(const QString &phone);
 
     // The script that replaces the page's button by an enabled copy whose click calls the host
     // handler "kelmorTdacTriggerAutofill". With debug on it writes "[Kelmor-Hijack] " lines to the

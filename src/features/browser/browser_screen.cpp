@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
@@ -128,6 +129,10 @@ void BrowserScreen::connectServiceMessages()
     connect(&m_context.tdacPageHooks(), &TdacPageHooks::toastRequested, this, &BrowserScreen::toast);
     connect(&m_context.passportImport(), &PassportImport::toastRequested, this, &BrowserScreen::toast);
     connect(&m_context.passportImport(), &PassportImport::messageQueued, this, &BrowserScreen::showQueued);
+    connect(&m_context.profileCookies(), &ProfileCookies::snapshotDamaged, this, [this](const QString &host) {
+        showQueued(
+            QStringLiteral("Saved cookies for %1 are damaged; the page was loaded without them").arg(host));
+    });
 }
 
 void BrowserScreen::addShortcuts()
@@ -138,10 +143,6 @@ void BrowserScreen::addShortcuts()
         connect(s, &QShortcut::activated, this, action);
     };
     shortcut(QKeySequence(Qt::CTRL | Qt::Key_L), [this] { m_navigationBar->focusAddress(); });
-    shortcut(QKeySequence(Qt::ALT | Qt::Key_Left), [this] {
-        if (m_webView && m_navigationBar->canGoBack())
-            m_webView->goBack();
-    });
     shortcut(QKeySequence(Qt::ALT | Qt::Key_Right), [this] {
         if (m_webView && m_navigationBar->canGoForward())
             m_webView->goForward();
@@ -150,6 +151,12 @@ void BrowserScreen::addShortcuts()
         if (m_webView)
             runFromUi(m_webView->reload(), this);
     });
+}
+
+void BrowserScreen::goBack()
+{
+    if (m_webView && m_navigationBar->canGoBack())
+        m_webView->goBack();
 }
 
 void BrowserScreen::showEvent(QShowEvent *event)
@@ -164,18 +171,26 @@ void BrowserScreen::showEvent(QShowEvent *event)
 void BrowserScreen::start()
 {
     const std::optional<QString> site = m_launcherBar->loadLauncherDefaults();
-    if (site)
-        m_currentUrl = QUrl(*site, QUrl::StrictMode);
-    m_navigationBar->setUrl(m_currentUrl);
+    QUrl first = m_startUrl;
+    if (first.isEmpty() && site)
+        first = QUrl(*site, QUrl::StrictMode);
+    m_currentUrl = first;
+    m_navigationBar->setUrl(first);
     createWebView();
     runFromUi(
-        [](BrowserScreen *screen, std::optional<QString> first) -> QCoro::Task<> {
+        [](BrowserScreen *screen, QUrl first) -> QCoro::Task<> {
             QPointer<BrowserScreen> self(screen);
-            if (first)
-                co_await screen->go(QUrl(*first, QUrl::StrictMode));
+            const int navigations = screen->m_navigations;
+            // The first page goes out with the active profile's cookies, and no one else's.
+            co_await screen->m_context.profileCookies().restoreActive();
+            if (!self)
+                co_return;
+            // An address the user opened meanwhile wins over the homepage.
+            if (!first.isEmpty() && self->m_navigations == navigations)
+                co_await screen->go(first);
             if (self)
                 self->toast(QStringLiteral("Ready"));
-        }(this, site),
+        }(this, first),
         this);
 }
 
@@ -249,20 +264,46 @@ void BrowserScreen::registerHandlers()
     });
 }
 
+std::optional<QUrl> BrowserScreen::webAddressOf(const QString &typed)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    const QString text = typed.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    QUrl url;
+    if (scheme.match(text).hasMatch()) {
+        // Tolerant parsing encodes blanks and stray "%" and "|"; it never invents a host.
+        url = QUrl(text, QUrl::TolerantMode);
+    } else {
+        // A bare word is an address only when it looks like a host name ("example.org/path").
+        const QString host = text.section(QLatin1Char('/'), 0, 0);
+        if (!host.contains(QLatin1Char('.')) || host.startsWith(QLatin1Char('.'))
+            || host.endsWith(QLatin1Char('.')))
+            return std::nullopt;
+        url = QUrl::fromUserInput(QStringLiteral("https://") + text);
+    }
+    if (!url.isValid() || url.host().isEmpty()
+        || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
+        return std::nullopt;
+    return url;
+}
+
 QCoro::Task<> BrowserScreen::openAddress(QString text)
 {
-    text = text.trimmed();
-    const QUrl url(text, QUrl::StrictMode);
-    // Empty text is a valid, empty reference; anything else must parse.
-    if (!text.isEmpty() && !url.isValid())
+    const std::optional<QUrl> url = webAddressOf(text);
+    if (!url) {
+        toast(QStringLiteral("Not a web address"));
         co_return;
-    co_await go(url);
+    }
+    co_await go(*url);
 }
 
 QCoro::Task<> BrowserScreen::go(QUrl url)
 {
+    ++m_navigations;
     QPointer<BrowserScreen> self(this);
-    co_await m_context.profileCookies().restoreActiveFor(url);
+    // The engine holds the active profile's cookies once they are restored; a switch may be on.
+    co_await m_context.profileCookies().untilSettled();
     if (!self)
         co_return;
     if (m_webView) {
@@ -280,7 +321,7 @@ QCoro::Task<> BrowserScreen::switchProfile(QString profileId)
         co_return;
     QPointer<BrowserScreen> self(this);
     m_context.activeProfileId().set(profileId);
-    co_await m_context.profileCookies().restoreFor(profileId, m_currentUrl);
+    co_await m_context.profileCookies().untilSettled();
     if (!self)
         co_return;
     if (m_webView) {
@@ -306,7 +347,7 @@ QCoro::Task<> BrowserScreen::onAddProfilePressed()
         = co_await m_context.passportImport().onAddProfilePressed(this, m_router);
     if (!self || !created)
         co_return;
-    co_await m_context.profileCookies().restoreFor(created->id, m_currentUrl);
+    co_await m_context.profileCookies().untilSettled();
     if (!self)
         co_return;
     // After the next frame, so the new profile shows in the bar before the page goes.

@@ -34,16 +34,25 @@ public:
     WebView *webView() const { return m_webView; }
     // The page the toolbar shows: the last address opened or reported by the web view.
     QUrl currentUrl() const { return m_currentUrl; }
+    // The first page instead of the launcher's homepage (an address given on the command line).
+    void setStartUrl(const QUrl &url) { m_startUrl = url; }
 
     // Opens url under the active profile: its cookies for the host first, then the load.
     QCoro::Task<> go(QUrl url);
-    // What the address bar does with the text typed into it.
+    // What the address bar does with the text typed into it: a web address opens, anything else
+    // says "Not a web address".
     QCoro::Task<> openAddress(QString text);
+    // The http or https address a person means by text ("example.org" is https://example.org;
+    // blanks and stray characters are encoded), or none.
+    static std::optional<QUrl> webAddressOf(const QString &text);
     // Makes a profile active, restores its cookies for the page and reloads it.
     QCoro::Task<> switchProfile(QString profileId);
     // "Autofill" with the active profile.
     QCoro::Task<> autoFill();
     QCoro::Task<> onAddProfilePressed();
+
+    // Back in the web view's history.
+    void goBack() override;
 
     // A short message that replaces the one shown, and one that waits behind it.
     void toast(const QString &text);
@@ -73,6 +82,8 @@ private:
     WebView *m_webView = nullptr; // owned by the web area
     PageSequence *m_pageSequence = nullptr;
     QUrl m_currentUrl;
+    QUrl m_startUrl;
+    int m_navigations = 0; // addresses opened so far
     bool m_started = false;
 };
 

@@ -26,7 +26,6 @@ QCoro::Task<> PageSequence::updateToolbarForUri(std::optional<QUrl> url)
         co_return;
     QPointer<PageSequence> self(this);
     const QPointer<WebView> view = m_view;
-    const std::optional<QString> activeId = m_context.activeProfileId().value();
     const bool hasActiveProfile = m_context.activeProfile().has_value();
 
     const bool back = co_await view->canGoBack();
@@ -37,11 +36,9 @@ QCoro::Task<> PageSequence::updateToolbarForUri(std::optional<QUrl> url)
         co_return;
     Q_EMIT toolbarUpdated(*url, back, forward);
 
-    if (activeId) {
-        co_await m_context.profileCookies().saveFor(*activeId, *url);
-        if (!self || !view)
-            co_return;
-    }
+    co_await m_context.profileCookies().saveActiveFor(*url);
+    if (!self || !view)
+        co_return;
     // The page hooks contain their own failures; the sequence goes on.
     co_await m_context.savedLogins().injectCredentialSubmitHook(view);
     if (!self || !view)

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -89,11 +90,31 @@ std::optional<qint64> toInteger(const QJsonValue &v)
     return number.toInteger();
 }
 
-std::runtime_error damaged(const QString &host, const QString &what)
+CookieSnapshotError damaged(const QString &host, const QString &what)
 {
-    return std::runtime_error(QStringLiteral("The saved cookies of this profile for %1 are damaged (%2).")
-                                  .arg(host, what)
-                                  .toStdString());
+    return CookieSnapshotError(host,
+        QStringLiteral("The saved cookies of this profile for %1 are damaged (%2).")
+            .arg(host, what)
+            .toStdString());
+}
+
+// Whether pages of host see a cookie of this domain: a host-only cookie names its host, a domain
+// cookie (leading dot) its domain and every sub-domain of it.
+bool visibleTo(const QString &host, const std::optional<QString> &cookieDomain)
+{
+    if (!cookieDomain)
+        return false;
+    const QString domain = cookieDomain->toLower();
+    if (!domain.startsWith(QLatin1Char('.')))
+        return domain == host;
+    const QString parent = domain.mid(1);
+    return host == parent || host.endsWith(domain);
+}
+
+QString hostOf(const QString &cookieDomain)
+{
+    const QString domain = cookieDomain.toLower();
+    return domain.startsWith(QLatin1Char('.')) ? domain.mid(1) : domain;
 }
 
 } // namespace
@@ -133,11 +154,14 @@ QCoro::Task<> ProfileCookieStore::restoreFor(QString profileId, QUrl uri)
     if (parseError.error != QJsonParseError::NoError || !document.isArray())
         throw damaged(host, QStringLiteral("not a JSON array"));
     const QJsonArray entries = document.array();
-
-    const qint64 fallbackExpiry = QDateTime::currentMSecsSinceEpoch() + kFallbackLifetimeMs;
+    // All or nothing: a snapshot with a damaged entry puts none of its cookies in.
     for (qsizetype i = 0; i < entries.size(); ++i) {
         if (!entries[i].isObject())
             throw damaged(host, QStringLiteral("entry %1 is not an object").arg(i + 1));
+    }
+
+    const qint64 fallbackExpiry = QDateTime::currentMSecsSinceEpoch() + kFallbackLifetimeMs;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
         const QJsonObject entry = entries[i].toObject();
 
         const QJsonValue nameMember = entry.value(QLatin1String("name"));
@@ -171,4 +195,74 @@ QCoro::Task<> ProfileCookieStore::restoreFor(QString profileId, QUrl uri)
             DebugConsole::print(QStringLiteral("Kelmor: ") + QString::fromStdString(refused.what()));
         }
     }
+}
+
+QStringList ProfileCookieStore::snapshotHosts(const QString &profileId) const
+{
+    const QString prefix = key(profileId, QString());
+    QStringList hosts;
+    for (const QString &stored : m_preferences.keys()) {
+        if (stored.startsWith(prefix) && stored.size() > prefix.size())
+            hosts.append(stored.mid(prefix.size()));
+    }
+    return hosts;
+}
+
+QCoro::Task<> ProfileCookieStore::saveHost(QString profileId, QString host, QList<WebCookie> jar)
+{
+    host = host.toLower();
+    if (profileId.isEmpty() || host.isEmpty())
+        co_return;
+    QList<WebCookie> seen;
+    for (const WebCookie &cookie : std::as_const(jar)) {
+        if (visibleTo(host, cookie.domain))
+            seen.append(cookie);
+    }
+    co_await m_preferences.setString(key(profileId, host), encodeSnapshot(seen));
+}
+
+QCoro::Task<> ProfileCookieStore::saveAll(QString profileId)
+{
+    if (profileId.isEmpty())
+        co_return;
+    const QList<WebCookie> all = co_await m_cookies.allCookies();
+    QStringList hosts = snapshotHosts(profileId);
+    for (const WebCookie &cookie : all) {
+        if (cookie.domain && !hosts.contains(hostOf(*cookie.domain)))
+            hosts.append(hostOf(*cookie.domain));
+    }
+    for (const QString &host : std::as_const(hosts)) {
+        QList<WebCookie> seen;
+        for (const WebCookie &cookie : all) {
+            if (visibleTo(host, cookie.domain))
+                seen.append(cookie);
+        }
+        const QString entry = key(profileId, host);
+        const QString text = encodeSnapshot(seen);
+        if (m_preferences.getString(entry) != text)
+            co_await m_preferences.setString(entry, text);
+    }
+}
+
+QCoro::Task<QStringList> ProfileCookieStore::restoreAll(QString profileId)
+{
+    QStringList hosts = snapshotHosts(profileId);
+    std::stable_sort(hosts.begin(), hosts.end(), [](const QString &a, const QString &b) {
+        return a.count(QLatin1Char('.')) < b.count(QLatin1Char('.'));
+    });
+    QStringList damagedHosts;
+    for (const QString &host : std::as_const(hosts)) {
+        // Over https, so that secure cookies are taken too; cookies are not bound to a channel.
+        QUrl origin;
+        origin.setScheme(QStringLiteral("https"));
+        origin.setHost(host);
+        origin.setPath(QStringLiteral("/"));
+        try {
+            co_await restoreFor(profileId, origin);
+        } catch (const CookieSnapshotError &error) {
+            DebugConsole::print(QStringLiteral("Kelmor: ") + QString::fromUtf8(error.what()));
+            damagedHosts.append(host);
+        }
+    }
+    co_return damagedHosts;
 }

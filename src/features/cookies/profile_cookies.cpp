@@ -1,6 +1,10 @@
 #include "profile_cookies.h"
 
 #include "features/profiles/profiles_controller.h"
+#include "platform/cookie_manager.h"
+#include "platform/debug_console.h"
+
+#include <QCoro/QCoroSignal>
 
 ProfileCookies::ProfileCookies(PreferencesStore &preferences, std::function<CookieManager &()> cookieManager,
     ActiveProfileId &activeProfileId, QObject *parent)
@@ -9,35 +13,113 @@ ProfileCookies::ProfileCookies(PreferencesStore &preferences, std::function<Cook
     , m_cookieManager(std::move(cookieManager))
     , m_activeProfileId(activeProfileId)
 {
+    connect(&activeProfileId, &ActiveProfileId::activeProfileChanged, this, [this] {
+        // Before the first restore the jar is empty and the start-up restore takes the new id.
+        if (m_restoredOnce)
+            startSwitching();
+    });
 }
 
 ProfileCookies::~ProfileCookies() = default;
 
 ProfileCookieStore &ProfileCookies::store()
 {
+    return *storeForTask();
+}
+
+std::shared_ptr<ProfileCookieStore> ProfileCookies::storeForTask()
+{
     if (!m_store)
-        m_store = std::make_unique<ProfileCookieStore>(m_preferences, m_cookieManager());
-    return *m_store;
+        m_store = std::make_shared<ProfileCookieStore>(m_preferences, m_cookieManager());
+    return m_store;
 }
 
-QCoro::Task<> ProfileCookies::saveFor(QString profileId, QUrl url)
+QCoro::Task<> ProfileCookies::restoreActive()
 {
-    co_await store().saveFor(std::move(profileId), std::move(url));
+    if (!m_restoredOnce) {
+        m_restoredOnce = true;
+        startSwitching();
+    }
+    co_await untilSettled();
 }
 
-QCoro::Task<> ProfileCookies::restoreFor(QString profileId, QUrl url)
+QCoro::Task<> ProfileCookies::untilSettled()
 {
-    co_await store().restoreFor(std::move(profileId), std::move(url));
+    if (m_switching)
+        co_await qCoro(this, &ProfileCookies::settled);
+}
+
+void ProfileCookies::startSwitching()
+{
+    if (m_switching)
+        return; // the running switch goes on to the newest active profile
+    m_switching = true;
+    (void)switchJar();
+}
+
+QCoro::Task<> ProfileCookies::switchJar()
+{
+    // Each step may outlive this object (the program ends, a test tears down): the store is held
+    // for the step, and nothing of this object is touched once it is gone.
+    QPointer<ProfileCookies> self(this);
+    const std::shared_ptr<ProfileCookieStore> store = storeForTask();
+    CookieManager &cookies = m_cookieManager();
+    // Quick switches in a row end with the last one: each pass moves the jar to the profile that
+    // is active when it starts.
+    bool first = m_generation == 0;
+    while (first || m_jarProfile != m_activeProfileId.value()) {
+        first = false;
+        const std::optional<QString> from = m_jarProfile;
+        const std::optional<QString> to = m_activeProfileId.value();
+        ++m_generation;
+        QStringList damaged;
+        try {
+            if (from)
+                co_await store->saveAll(*from);
+            if (!self)
+                co_return;
+            co_await cookies.deleteAllCookies();
+            if (!self)
+                co_return;
+            m_jarProfile.reset();
+            if (to)
+                damaged = co_await store->restoreAll(*to);
+        } catch (const std::exception &error) {
+            // The jar may hold part of the new profile's cookies; nothing of the old one is lost,
+            // since its snapshots were written first.
+            DebugConsole::print(
+                QStringLiteral("Kelmor: switching cookies failed: ") + QString::fromUtf8(error.what()));
+        }
+        if (!self)
+            co_return;
+        m_jarProfile = to;
+        for (const QString &host : std::as_const(damaged))
+            Q_EMIT snapshotDamaged(host);
+    }
+    m_switching = false;
+    Q_EMIT settled();
 }
 
 QCoro::Task<> ProfileCookies::saveActiveFor(QUrl url)
 {
-    if (const std::optional<QString> id = m_activeProfileId.value())
-        co_await saveFor(*id, std::move(url));
+    if (m_switching || !m_jarProfile || url.host().isEmpty())
+        co_return;
+    QPointer<ProfileCookies> self(this);
+    const std::shared_ptr<ProfileCookieStore> store = storeForTask();
+    const quint64 generation = m_generation;
+    const QString profileId = *m_jarProfile;
+    const QList<WebCookie> jar = co_await m_cookieManager().allCookies();
+    // What was read must still be that profile's: a switch that began meanwhile saves it itself.
+    if (!self || m_switching || generation != m_generation)
+        co_return;
+    co_await store->saveHost(profileId, url.host(), jar);
 }
 
-QCoro::Task<> ProfileCookies::restoreActiveFor(QUrl url)
+QCoro::Task<> ProfileCookies::saveActive()
 {
-    if (const std::optional<QString> id = m_activeProfileId.value())
-        co_await restoreFor(*id, std::move(url));
+    QPointer<ProfileCookies> self(this);
+    const std::shared_ptr<ProfileCookieStore> store = storeForTask();
+    co_await untilSettled();
+    if (self && m_jarProfile)
+        co_await store->saveAll(*m_jarProfile);
 }

@@ -3,14 +3,18 @@
 #include "cookie_store.h"
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class ActiveProfileId;
 
-// The cookies of each profile: snapshots per profile and host in the preferences store, put back
-// into the web engine when a profile becomes active or a page is opened under it.
+// The cookies of each profile. The web engine keeps cookies in memory only and holds one profile's
+// at a time; the preferences store keeps every profile's as snapshots per host. When the active
+// profile changes, the engine's cookies are saved as the old profile's, the jar is emptied and the
+// new profile's snapshots go in; the first page of a run waits for the active profile's.
 class ProfileCookies : public QObject
 {
     Q_OBJECT
@@ -22,15 +26,33 @@ public:
 
     ProfileCookieStore &store();
 
-    QCoro::Task<> saveFor(QString profileId, QUrl url);
-    QCoro::Task<> restoreFor(QString profileId, QUrl url);
-    // The same for the active profile; nothing without one.
+    // Puts the active profile's cookies into the engine, once per run; later calls wait for it.
+    QCoro::Task<> restoreActive();
+    // Completes when the engine holds the active profile's cookies (no switch going on).
+    QCoro::Task<> untilSettled();
+    // The snapshot of a page's host for the profile whose cookies the engine holds. Skipped while
+    // a switch is going on: the jar then holds neither profile's cookies for sure.
     QCoro::Task<> saveActiveFor(QUrl url);
-    QCoro::Task<> restoreActiveFor(QUrl url);
+    // Saves the engine's cookies as the active profile's snapshots (at the end of a run).
+    QCoro::Task<> saveActive();
+
+Q_SIGNALS:
+    // A snapshot that could not be read was left out of a restore.
+    void snapshotDamaged(const QString &host);
+    void settled();
 
 private:
+    void startSwitching();
+    QCoro::Task<> switchJar();
+
     PreferencesStore &m_preferences;
     std::function<CookieManager &()> m_cookieManager;
     ActiveProfileId &m_activeProfileId;
-    std::unique_ptr<ProfileCookieStore> m_store;
+    std::shared_ptr<ProfileCookieStore> storeForTask();
+
+    std::shared_ptr<ProfileCookieStore> m_store; // shared with running tasks, which may outlive this
+    bool m_restoredOnce = false;
+    bool m_switching = false;
+    quint64 m_generation = 0; // changes whenever the jar changes hands
+    std::optional<QString> m_jarProfile; // whose cookies the engine holds
 };

@@ -4,6 +4,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QUrl>
 
 #include <QCoro/QCoroTask>
 
@@ -17,14 +18,23 @@ struct SavedCredential
     QString username;
     QString password;
     QString host;
+    // Where it was saved, "scheme://host:port"; empty for a login saved before origins were kept.
+    QString origin = {};
+    // The secret store's key of the password; empty: the entry's own key (older entries).
+    QString secretKey = {};
 
-    // The compact JSON text {"username":…,"host":…}, members in that order. The password is never part
-    // of it: it lives in the OS secret store only.
+    // The compact JSON text {"username":…,"host":…} followed by "origin" and "secret" when they
+    // are set, members in that order. The password is never part of it: it lives in the OS secret
+    // store only.
     QString toJson() const;
 
-    // Takes "username", "password" and "host", each in its text form whatever its JSON type; a
-    // missing or null member is empty text. None when any of the three is empty.
+    // Takes "username", "password", "host", "origin" and "secret", each in its text form whatever
+    // its JSON type; a missing or null member is empty text. None when any of the first three is
+    // empty.
     static std::optional<SavedCredential> fromJson(const QJsonObject &json);
+
+    // The origin of an address as logins keep it: "https://host:443".
+    static QString originOf(const QUrl &url);
 
     bool operator==(const SavedCredential &) const = default;
 };
@@ -36,8 +46,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Saved website logins per profile and host. The preferences store holds the user name and host under
-// the key; the password is held by the OS secret store under the same key and nowhere else.
+// Saved website logins per profile and host. The preferences store holds the user name, host and
+// origin under the key; the password is held by the OS secret store, under a key the entry names,
+// and nowhere else.
 class ProfileCredentialStore
 {
 public:
@@ -51,9 +62,12 @@ public:
     // once. Throws CredentialFormatError for an entry that is not a JSON object.
     QCoro::Task<std::optional<SavedCredential>> read(QString profileId, QString host);
 
-    // Stores the password in the secret store, then the user name and host in the preferences store.
-    // Throws SecretStoreError, with nothing written, when the secret store cannot take the password.
-    QCoro::Task<> save(QString profileId, QString host, QString username, QString password);
+    // Saves a login for the page at url. The password goes into the secret store under a new key,
+    // then the entry switches to it, then the old password is removed: whichever write fails, the
+    // old entry and its password stay a matching pair. Throws SecretStoreError, with nothing
+    // changed, when the secret store cannot take the password, PreferencesError when the entry
+    // cannot be written.
+    QCoro::Task<> save(QString profileId, QUrl url, QString username, QString password);
 
 private:
     PreferencesStore &m_preferences;

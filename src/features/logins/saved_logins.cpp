@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <utility>
+
 #include <stdexcept>
 
 namespace {
@@ -40,9 +42,20 @@ std::optional<QString> SavedLogins::activeProfileIdIfStored() const
     return id;
 }
 
+bool SavedLogins::mayFill(const SavedCredential &saved, const QUrl &url)
+{
+    // Only where it was saved: same scheme, host and port, so never from https into http. A login
+    // saved before origins were kept counts as saved over https on the usual port.
+    const QString origin = saved.origin.isEmpty()
+        ? SavedCredential::originOf(QUrl(QStringLiteral("https://") + saved.host + QLatin1Char('/')))
+        : saved.origin;
+    return SavedCredential::originOf(url) == origin;
+}
+
 bool SavedLogins::looksLikeLoginPage(const QUrl &url)
 {
-    const QString text = url.toString(QUrl::RemoveUserInfo).toLower();
+    // The page's own path, not its query or fragment, which any link can fill with anything.
+    const QString text = url.path().toLower();
     for (const QLatin1String word :
         {QLatin1String("login"), QLatin1String("signin"), QLatin1String("logon")}) {
         if (text.contains(word))
@@ -72,7 +85,8 @@ QCoro::Task<> SavedLogins::onCredentialSubmitted(
     if (!profileId)
         co_return;
     const QUrl url(pageUrl, QUrl::TolerantMode);
-    if (!url.isValid() || url.host().isEmpty())
+    if (!url.isValid() || url.host().isEmpty()
+        || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
         co_return;
     const QString host = url.host();
 
@@ -83,28 +97,38 @@ QCoro::Task<> SavedLogins::onCredentialSubmitted(
     } catch (const std::exception &) {
         co_return;
     }
-    if (saved && saved->username == username && saved->password == password)
+    if (saved && saved->username == username && saved->password == password
+        && saved->origin == SavedCredential::originOf(url))
         co_return;
     if (!parent)
         co_return;
 
+    // One prompt at a time: a page that submits again while it is open (or in a loop) only changes
+    // what the open prompt asks about.
+    m_pending = PendingLogin {*profileId, url, username, password};
+    if (m_prompt) {
+        m_prompt->setLogin(host, username);
+        co_return;
+    }
     const QPointer<SavePasswordPrompt> prompt = new SavePasswordPrompt(parent, host, username);
+    m_prompt = prompt;
     prompt->open();
     const std::optional<int> answer = co_await dialogAnswer(prompt);
     if (prompt)
         prompt->deleteLater();
-    if (answer != QDialog::Accepted)
+    const std::optional<PendingLogin> login = std::exchange(m_pending, std::nullopt);
+    if (answer != QDialog::Accepted || !login)
         co_return;
 
     try {
-        co_await m_credentials.save(*profileId, host, username, password);
+        co_await m_credentials.save(login->profileId, login->url, login->username, login->password);
     } catch (const std::exception &error) {
         // Never a clear-text fallback: the login is simply not saved, and the user is told why.
         Q_EMIT toastRequested(QStringLiteral("Could not save password: ") + QString::fromUtf8(error.what()));
         co_return;
     }
     Q_EMIT toastRequested(
-        QStringLiteral("Saved credentials for ") + host + QStringLiteral(" in current profile"));
+        QStringLiteral("Saved credentials for ") + login->url.host() + QStringLiteral(" in current profile"));
 }
 
 QCoro::Task<> SavedLogins::autofillLoginIfSaved(WebViewController *webView, QUrl url)
@@ -120,7 +144,7 @@ QCoro::Task<> SavedLogins::autofillLoginIfSaved(WebViewController *webView, QUrl
     bool filled = false;
     try {
         const std::optional<SavedCredential> saved = co_await m_credentials.read(*profileId, host);
-        if (!saved || view.expired())
+        if (!saved || view.expired() || !mayFill(*saved, url))
             co_return;
         const QJsonValue result = co_await webView->evaluateJavascript(loginFillScript(*saved));
         filled = result.isBool() && result.toBool();

@@ -34,6 +34,9 @@
               copy.setAttribute('mat-ripple-loader-disabled', 'false');
               btn.parentNode.replaceChild(copy, btn);
               copy.addEventListener('click', (ev) => {
+                // Only the traveller's own click starts a fill; a page script's click() or
+                // dispatchEvent gives an untrusted event.
+                if (!ev.isTrusted || !(navigator.userActivation && navigator.userActivation.isActive)) return;
                 ev.preventDefault();
                 ev.stopPropagation();
                 dbg('tdac:hijack:clicked_calling_native');

@@ -19,11 +19,14 @@
     return null;
   };
 
+  // A phone number as people write one; anything else is not kept.
+  const looksLikePhone = (s) => s.length <= 20 && /^[0-9+\- ]*[0-9][0-9+\- ]*$/.test(s);
+
   const emit = () => {
     try {
       const el = pickPhoneInput();
       const phone = norm(el ? el.value : '');
-      if (!phone) return;
+      if (!phone || !looksLikePhone(phone)) return;
       Promise.resolve(window.kelmorBridge.callHandler('kelmorTdacPhoneSubmit', { url: location.href, phone }))
         .catch(() => {});
     } catch (e) {
@@ -31,15 +34,21 @@
     }
   };
 
+  // Only what the traveller does counts. A page's click() or dispatchEvent gives an untrusted
+  // event; its requestSubmit() gives a trusted submit event, but without the transient activation
+  // that a real click or key press brings.
+  const byTraveller = (ev) =>
+    ev.isTrusted && !!navigator.userActivation && navigator.userActivation.isActive;
+
   // Capture phase: the page's own handlers may stop propagation or navigate away.
   for (const form of document.querySelectorAll('form')) {
-    form.addEventListener('submit', emit, true);
+    form.addEventListener('submit', (ev) => { if (byTraveller(ev)) emit(); }, true);
   }
   for (const el of document.querySelectorAll('button, [role="button"], a')) {
     const text = (el.textContent || el.innerText || '').toLowerCase();
     if (text.includes('continue') || text.includes('next') || text.includes('submit')) {
       // A moment later, so a value the page writes on the same click is seen.
-      el.addEventListener('click', () => setTimeout(emit, 10), true);
+      el.addEventListener('click', (ev) => { if (byTraveller(ev)) setTimeout(emit, 10); }, true);
     }
   }
 })();
