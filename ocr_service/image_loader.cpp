@@ -13,7 +13,8 @@ namespace {
 
 // Pictures bigger than this are refused before decoding: a hostile file must not exhaust memory.
 constexpr qint64 kMaxPixels = 120'000'000;
-constexpr int kHalveAbove = 2000;
+// A 12-megapixel phone frame is decoded whole: a page filling a third of it has no resolution to spare.
+constexpr int kHalveAbove = 4100;
 
 bool isHeif(const QByteArray &head)
 {

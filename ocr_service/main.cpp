@@ -65,9 +65,13 @@ int main(int argc, char **argv)
         if (debug)
             qWarning("templates at %lld ms", clock.elapsed());
         const MrzReader reader(templates);
-        const auto reading = reader.read(image);
+        QString refusal;
+        const auto reading = reader.read(image, &refusal);
         if (debug)
             qWarning("read at %lld ms", clock.elapsed());
+        // No answer is an answer (exit 0); the reason helps a person take a better photo.
+        if (!reading)
+            std::fprintf(stderr, "kelmor-ocr: no answer: %s\n", qPrintable(refusal));
         const QByteArray xml = mrzAnswerXml(reading ? std::optional(reading->result) : std::nullopt);
         std::fwrite(xml.constData(), 1, size_t(xml.size()), stdout);
         std::fflush(stdout);

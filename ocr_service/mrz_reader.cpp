@@ -72,20 +72,28 @@ struct LineFrame
 std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry &g)
 {
     LineFrame f {g.left, g.right, std::max(g.height, 4.0)};
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < 3; ++pass) {
         const double len = length(f.right - f.left);
         if (len < 20)
             return std::nullopt;
         const QPointF d = (f.right - f.left) / len;
         const QPointF n(-d.y(), d.x());
         const double step = f.height / kCoarseGlyph; // picture pixels per strip pixel
-        const double pad = 3 * f.height;
+        const double pad = 6 * f.height;
         const int w = int((len + 2 * pad) / step);
         const int h = kCoarseGlyph * 3;
         const QPointF origin = f.left - pad * d - (h / 2.0) * step * n;
         const Strip s = sampleStrip(img, origin, d * step, n * step, w, h);
         const GrayImage hat = blackHat(toGray(s), kCoarseGlyph + 7, kCoarseGlyph + 7);
-        const GrayImage ink = threshold(hat, std::max(otsuThreshold(hat), 25));
+        // Glare and shadow change the contrast along the line: ink is what stands out against the
+        // strongest print nearby (a few glyphs wide), not against one level for the whole strip.
+        const GrayImage local = dilate(hat, 4 * kCoarseGlyph + 1, 2 * kCoarseGlyph + 1);
+        const int global = std::max(otsuThreshold(hat), 25);
+        GrayImage ink(hat.width, hat.height);
+        for (size_t i = 0; i < hat.pixels.size(); ++i) {
+            const int level = std::max(std::min(global, int(local.pixels[i]) / 2), 12);
+            ink.pixels[i] = hat.pixels[i] > level ? 255 : 0;
+        }
         if (const QString dump = qEnvironmentVariable("KELMOR_OCR_DUMP"); !dump.isEmpty()) {
             static int k = 0;
             toGray(s).toQImage().save(QString("%1/coarse%2.png").arg(dump).arg(k));
@@ -118,7 +126,8 @@ std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry 
                 cols[x] += ink.at(x, y) ? 1 : 0;
         auto inked = [&](int x) { return cols[x] >= std::max(2, bandH / 8); };
         const int mid = (x0 + x1) / 2;
-        const int maxGap = int(0.85 * bandH);
+        // A glyph faded by glare may leave a gap of its own width.
+        const int maxGap = int(1.5 * bandH);
         int left = -1, right = -1;
         for (int x = mid, gap = 0; x >= 0 && gap <= maxGap; --x) {
             if (inked(x))
@@ -396,32 +405,40 @@ MrzReader::MrzReader(const OcrbTemplates &templates)
 {
 }
 
-std::optional<MrzReader::Reading> MrzReader::read(const GrayImage &image) const
+std::optional<MrzReader::Reading> MrzReader::read(const GrayImage &image, QString *refusal) const
 {
+    const bool debug = qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG");
     QElapsedTimer clock;
     clock.start();
     const auto candidates = locateMrzCandidates(image);
-    if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
-        qWarning("located in %lld ms", clock.elapsed());
+    if (debug)
+        qWarning("located %d candidates in %lld ms", int(candidates.size()), clock.elapsed());
+    // The reason of the candidate that came closest to an answer.
+    QString reason = "no machine-readable zone found";
+    int rank = 0;
     int tried = 0;
-    if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
-        qWarning("%d candidates", int(candidates.size()));
     for (const MrzCandidate &c : candidates) {
-        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+        if (debug)
             qWarning("candidate: %d lines, width %.0f", int(c.lines.size()),
                 std::hypot(
                     c.lines[0].right.x() - c.lines[0].left.x(), c.lines[0].right.y() - c.lines[0].left.y()));
         if (++tried > 3)
             break;
-        if (auto r = readCandidate(image, c))
+        if (auto r = readCandidate(image, c, reason, rank))
             return r;
     }
+    if (refusal)
+        *refusal = reason;
     return std::nullopt;
 }
 
 std::optional<MrzReader::Reading> MrzReader::readCandidate(
-    const GrayImage &image, const MrzCandidate &candidate) const
+    const GrayImage &image, const MrzCandidate &candidate, QString &refusal, int &refusalRank) const
 {
+    auto refuse = [&](int rank, const QString &why) {
+        if (rank > refusalRank)
+            refusalRank = rank, refusal = why;
+    };
     std::vector<LineFrame> frames;
     for (const MrzLineGeometry &g : candidate.lines) {
         const auto f = refineLine(image, g);
@@ -429,9 +446,55 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             return std::nullopt;
         frames.push_back(*f);
     }
+    // A card's three lines may have been found as two: look one line pitch beyond either end for
+    // another line of the same length.
+    if (frames.size() == 2) {
+        const QPointF step = (frames[1].left + frames[1].right - frames[0].left - frames[0].right) / 2;
+        const double len = length(frames[0].right - frames[0].left);
+        std::vector<LineFrame> extra;
+        for (int side : {-1, 1}) {
+            const LineFrame &from = side < 0 ? frames[0] : frames[1];
+            MrzLineGeometry g {from.left + side * step, from.right + side * step, from.height};
+            const auto f = refineLine(image, g);
+            if (!f)
+                continue;
+            const QPointF centre = (f->left + f->right) / 2, expected = (g.left + g.right) / 2;
+            if (std::abs(length(f->right - f->left) - len) < 0.06 * len
+                && length(centre - expected) < 0.3 * length(step)
+                && std::abs(f->height - from.height) < 0.3 * from.height)
+                extra.push_back(*f);
+        }
+        if (extra.size() == 1) {
+            const QPointF c = (extra[0].left + extra[0].right) / 2;
+            const bool before = QPointF::dotProduct(c - (frames[0].left + frames[0].right) / 2, step) < 0;
+            frames.insert(before ? frames.begin() : frames.end(), extra[0]);
+        }
+    }
     const int lineCount = int(frames.size());
     if (lineCount != 2 && lineCount != 3)
         return std::nullopt;
+    // All lines of a zone start and end together. Glare, shadow or a run of thin fillers can hide
+    // the end of one of them, so every line takes the outermost ends found on any.
+    {
+        QPointF d;
+        for (const LineFrame &f : frames)
+            d += (f.right - f.left) / length(f.right - f.left);
+        d /= length(d);
+        const QPointF origin = frames.front().left;
+        double lo = 1e300, hi = -1e300;
+        for (const LineFrame &f : frames) {
+            lo = std::min(lo, QPointF::dotProduct(f.left - origin, d));
+            hi = std::max(hi, QPointF::dotProduct(f.right - origin, d));
+        }
+        for (LineFrame &f : frames) {
+            const QPointF u = (f.right - f.left) / length(f.right - f.left);
+            const double cos = QPointF::dotProduct(u, d);
+            const double a = QPointF::dotProduct(f.left - origin, d),
+                         b = QPointF::dotProduct(f.right - origin, d);
+            f.left -= u * ((a - lo) / cos);
+            f.right += u * ((hi - b) / cos);
+        }
+    }
 
     for (int cells : likelyLengths(frames.front(), lineCount)) {
         const auto format = mrzFormatFor(lineCount, cells);
@@ -441,32 +504,46 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         const OcrbTemplates &t = m_templates;
         const CellStrip upStrip = cellStrip(image, frames.front(), cells, false);
         const CellStrip downStrip = cellStrip(image, frames.back(), cells, true);
-        const bool flipped = scoreLine(downStrip, t, true).mean > scoreLine(upStrip, t, true).mean;
-        std::vector<std::vector<MrzCellScores>> scores;
-        for (int i = 0; i < lineCount; ++i) {
-            const int li = flipped ? lineCount - 1 - i : i;
-            if (i == 0) {
-                scores.push_back(scoreLine(flipped ? downStrip : upStrip, t).cells);
+        const double upScore = scoreLine(upStrip, t, true).mean,
+                     downScore = scoreLine(downStrip, t, true).mean;
+        // The likelier way first; the other too when the first line did not settle it.
+        std::vector<bool> ways {downScore > upScore};
+        if (std::abs(downScore - upScore) < 0.15)
+            ways.push_back(!ways.front());
+        for (const bool flipped : ways) {
+            std::vector<std::vector<MrzCellScores>> scores;
+            for (int i = 0; i < lineCount; ++i) {
+                const int li = flipped ? lineCount - 1 - i : i;
+                if (i == 0) {
+                    scores.push_back(scoreLine(flipped ? downStrip : upStrip, t).cells);
+                    continue;
+                }
+                scores.push_back(scoreLine(cellStrip(image, frames[li], cells, flipped), t).cells);
+            }
+            const MrzDecoding d = decodeMrz(*format, scores);
+            auto parsed = d.found ? parseMrz(d.lines) : std::nullopt;
+            if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+                qWarning("cells %d flipped %d parsed %d corrections %d worst %.3f mean %.3f margin %.3f "
+                         "weakestCell %.3f doubtful '%s' %.3f\n%s",
+                    cells, flipped, bool(parsed), d.corrections, d.worstCorrection, d.meanScore,
+                    d.weakestMargin, d.weakestCell, qPrintable(d.doubtfulField), d.doubtfulMargin,
+                    qPrintable(d.lines.join('\n')));
+            if (!parsed) {
+                refuse(1, "the zone's check digits do not hold");
                 continue;
             }
-            scores.push_back(scoreLine(cellStrip(image, frames[li], cells, flipped), t).cells);
+            // Check digits can be made to hold by changing enough characters; a reading that needed
+            // more than a few, or any doubtful one, is not trusted.
+            if (d.corrections > 3 || d.worstCorrection > 0.25f || d.meanScore < 0.55f) {
+                refuse(2, "the zone is too unclear");
+                continue;
+            }
+            if (!d.doubtfulField.isEmpty()) {
+                refuse(3, d.doubtfulField + " not certain");
+                continue;
+            }
+            return Reading {*parsed, d.meanScore, d.corrections};
         }
-        const MrzDecoding d = decodeMrz(*format, scores);
-        auto parsed = parseMrz(d.lines);
-        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
-            qWarning(
-                "cells %d flipped %d parsed %d corrections %d worst %.3f mean %.3f weakestUnchecked %.3f "
-                "weakestCell %.3f\n%s",
-                cells, flipped, bool(parsed), d.corrections, d.worstCorrection, d.meanScore,
-                d.weakestUnchecked, d.weakestCell, qPrintable(d.lines.join('\n')));
-        if (!parsed)
-            continue;
-        // Check digits can be made to hold by changing enough characters; a reading that needed
-        // more than a few, or any doubtful one, is not trusted.
-        if (d.corrections > 3 || d.worstCorrection > 0.25f || d.meanScore < 0.55f
-            || d.weakestUnchecked < 0.02f)
-            continue;
-        return Reading {*parsed, d.meanScore, d.corrections};
     }
     return std::nullopt;
 }

@@ -286,8 +286,10 @@ void drawPage(QPainter &p, QRandomGenerator &rng, QSizeF sizeMm, const Identity 
         QRandomGenerator hard(rng.generate());
         const double top = lastBaseline - mrz.size() * linePitch - 1.0 * kUnit;
         const double bottom = lastBaseline + 1.5 * kUnit;
-        QColor line = QColor::fromHsv(hard.bounded(360), 120 + hard.bounded(120), 60 + hard.bounded(100));
-        line.setAlphaF(0.25 + 0.55 * d.securityLines);
+        // The zone's background must stay light for readers (ICAO 9303's clear zone), so the lines
+        // are paler than the ink, though they cross every character.
+        QColor line = QColor::fromHsv(hard.bounded(360), 100 + hard.bounded(120), 110 + hard.bounded(90));
+        line.setAlphaF(0.2 + 0.45 * d.securityLines);
         p.setPen(QPen(line, (0.08 + 0.1 * hard.generateDouble()) * kUnit));
         p.setBrush(Qt::NoBrush);
         const double wave = (2 + 6 * hard.generateDouble()) * kUnit;
