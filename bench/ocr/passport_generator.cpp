@@ -114,6 +114,23 @@ QChar checkOf(const QString &s)
 
 QStringList mrzLinesFor(const Identity &id, MrzFormat format)
 {
+    // ICAO 9303: a TD1 or TD2 number longer than nine characters puts a filler in the check digit's
+    // place and goes on in the optional data, with its check digit and a filler after it.
+    if (id.number.size() > 9 && format != MrzFormat::TD3) {
+        Identity head = id;
+        head.number = id.number.left(9);
+        head.optional1 = id.number.mid(9) + checkOf(id.number) + kMrzFiller + id.optional1;
+        QStringList lines = mrzLinesFor(head, format);
+        const int line = format == MrzFormat::TD1 ? 0 : 1, at = format == MrzFormat::TD1 ? 14 : 9;
+        lines[line][at] = kMrzFiller;
+        // The composite digit covers the changed cell.
+        const MrzCheckRule &composite = mrzLayout(format).checks.back();
+        QString covered;
+        for (const MrzSpan &span : composite.spans)
+            covered += lines[span.line].mid(span.start, span.length);
+        lines[composite.digit.line][composite.digit.start] = checkOf(covered);
+        return lines;
+    }
     const QString number = fit(id.number, 9);
     const QString birth = yymmdd(id.birth);
     const QString expiry = yymmdd(id.expiry);
@@ -508,14 +525,29 @@ QImage photograph(QRandomGenerator &rng, QSizeF pageMm, const PassportDistortion
 
 } // namespace
 
+QStringList mrzLinesWithNumber(quint32 seed, MrzFormat format, const QString &number)
+{
+    QRandomGenerator rng(seed);
+    Identity id = randomIdentity(rng, format);
+    id.number = number;
+    return mrzLinesFor(id, format);
+}
+
 GeneratedPassport generatePassport(quint32 seed, MrzFormat format, const PassportDistortion &distortion)
+{
+    return generatePassportWithZone(seed, format, distortion, {});
+}
+
+GeneratedPassport generatePassportWithZone(
+    quint32 seed, MrzFormat format, const PassportDistortion &distortion, const QStringList &zone)
 {
     QRandomGenerator rng(seed);
     const Identity id = randomIdentity(rng, format);
     GeneratedPassport out;
     out.format = format;
-    out.mrzLines = mrzLinesFor(id, format);
-    const auto parsed = parseMrz(out.mrzLines);
+    out.mrzLines = zone.isEmpty() ? mrzLinesFor(id, format) : zone;
+    // A given zone need not hold its check digits (tests print misleading ones on purpose).
+    const auto parsed = readMrz(out.mrzLines);
     Q_ASSERT(parsed);
     out.country = parsed->issuingState;
     out.lastName = parsed->surnames;

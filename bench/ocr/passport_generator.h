@@ -46,6 +46,14 @@ struct GeneratedPassport
 // The same seed always gives the same identity. The caller picks the format and distortion.
 GeneratedPassport generatePassport(quint32 seed, mrz::MrzFormat format, const PassportDistortion &distortion);
 
+// The same page with the zone given line by line (its fields are read from it whatever its check
+// digits say).
+GeneratedPassport generatePassportWithZone(
+    quint32 seed, mrz::MrzFormat format, const PassportDistortion &distortion, const QStringList &zone);
+// The zone of the seed's identity with another document number, of any length: longer than nine
+// characters, TD1 and TD2 continue it in the optional data.
+QStringList mrzLinesWithNumber(quint32 seed, mrz::MrzFormat format, const QString &number);
+
 // A random distortion within the benchmark's ranges.
 PassportDistortion randomDistortion(quint32 seed);
 // A random phone-photo distortion: 4-8 px/mm, tilt up to 20 degrees and upside down, keystone up to
