@@ -200,19 +200,6 @@ GrayImage threshold(const GrayImage &src, int level)
     return out;
 }
 
-float sampleBilinear(const GrayImage &src, float x, float y)
-{
-    x = std::clamp(x, 0.0f, float(src.width - 1));
-    y = std::clamp(y, 0.0f, float(src.height - 1));
-    const int x0 = std::min(int(x), src.width - 2 < 0 ? 0 : src.width - 2);
-    const int y0 = std::min(int(y), src.height - 2 < 0 ? 0 : src.height - 2);
-    const int x1 = std::min(x0 + 1, src.width - 1), y1 = std::min(y0 + 1, src.height - 1);
-    const float fx = x - x0, fy = y - y0;
-    const float a = src.at(x0, y0) + (src.at(x1, y0) - src.at(x0, y0)) * fx;
-    const float b = src.at(x0, y1) + (src.at(x1, y1) - src.at(x0, y1)) * fx;
-    return a + (b - a) * fy;
-}
-
 std::vector<ComponentBox> connectedComponents(const GrayImage &binary)
 {
     // Union-find over run starts would be faster; a flood fill with an explicit stack is plenty here.

@@ -39,7 +39,7 @@ struct MrzDecoderLimits
     // this much; a cell under no check (names, codes, sex) its runner-up glyph by the second, since
     // nothing else catches a misread there.
     float margin = 0.04f;
-    float uncheckedMargin = 0.06f;
+    float uncheckedMargin = 0.045f;
     // Two or more corrections in one field are only taken when each gave up at most this much.
     float nearTie = 0.06f;
 };

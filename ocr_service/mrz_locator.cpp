@@ -282,8 +282,12 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
             if (j == i || used[j] || flat[j].length < 8 * flat[j].thickness)
                 continue;
             const Bar &b = flat[j];
-            if (std::abs(b.length - seed.length) > 0.12 * seed.length
-                || std::abs(b.left() - seed.left()) > 0.08 * seed.length)
+            // Glare or shadow may hide part of a line: the lines must overlap over most of the
+            // shorter one, not match in length.
+            const double overlap
+                = std::min(b.left() + b.length, seed.left() + seed.length) - std::max(b.left(), seed.left());
+            if (std::min(b.length, seed.length) < 0.55 * std::max(b.length, seed.length)
+                || overlap < 0.8 * std::min(b.length, seed.length))
                 continue;
             const double gap = std::abs(b.centre.y() - seed.centre.y());
             if (gap <= 4.2 * std::max(b.thickness, seed.thickness))

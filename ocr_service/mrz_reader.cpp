@@ -270,10 +270,14 @@ void matchWindow(
         norm += double(v) * v;
     }
     const float inv = norm > 1e-6 ? float(1.0 / std::sqrt(norm)) : 0.0f;
+    // Eight running sums the compiler keeps in vector registers (one sum would be kept in order).
+    static_assert(OcrbTemplates::kSize % 8 == 0);
     for (const auto &t : templates) {
-        float dot = 0;
-        for (int i = 0; i < OcrbTemplates::kSize; ++i)
-            dot += t.pixels[i] * w[i];
+        float acc[8] = {};
+        for (int i = 0; i < OcrbTemplates::kSize; i += 8)
+            for (int k = 0; k < 8; ++k)
+                acc[k] += t.pixels[i + k] * w[i + k];
+        const float dot = ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
         best[t.cls] = std::max(best[t.cls], dot * inv);
     }
 }
@@ -417,6 +421,35 @@ std::optional<MrzReader::Reading> MrzReader::read(const GrayImage &image, QStrin
     QString reason = "no machine-readable zone found";
     int rank = 0;
     int tried = 0;
+    // A zone printed far larger than the glyph templates (a capture rendered at four times the
+    // screen's resolution) is read from a reduced copy: the same cells, a fraction of the work.
+    double tallest = 0;
+    for (const MrzCandidate &c : candidates)
+        for (const MrzLineGeometry &l : c.lines)
+            tallest = std::max(tallest, l.height);
+    constexpr double kComfortableHeight = 2.0 * OcrbTemplates::kHeight;
+    if (tallest > kComfortableHeight) {
+        const double scale = 1.4 * OcrbTemplates::kHeight / tallest;
+        const GrayImage reduced = downscale(image, scale);
+        std::vector<MrzCandidate> scaled = candidates;
+        for (MrzCandidate &c : scaled)
+            for (MrzLineGeometry &l : c.lines) {
+                l.left *= scale;
+                l.right *= scale;
+                l.height *= scale;
+            }
+        if (debug)
+            qWarning("reading at %.2f of the size", scale);
+        for (const MrzCandidate &c : scaled) {
+            if (++tried > 3)
+                break;
+            if (auto r = readCandidate(reduced, c, reason, rank))
+                return r;
+        }
+        if (refusal)
+            *refusal = reason;
+        return std::nullopt;
+    }
     for (const MrzCandidate &c : candidates) {
         if (debug)
             qWarning("candidate: %d lines, width %.0f", int(c.lines.size()),
