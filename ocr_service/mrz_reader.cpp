@@ -402,6 +402,55 @@ std::vector<int> likelyLengths(const LineFrame &f, int lineCount)
     return std::abs(n - 44) < std::abs(n - 36) ? std::vector<int> {44, 36} : std::vector<int> {36, 44};
 }
 
+// The glyph pitch of a line in picture pixels, from the period of its ink along the line: the
+// fixed pitch of an MRZ shows even where the ends of the line do not. 0 when no period stands out.
+double estimatePitch(const GrayImage &img, const LineFrame &f)
+{
+    constexpr int kRows = 20; // strip pixels per band height
+    const double len = length(f.right - f.left);
+    if (len < 20 || f.height < 3)
+        return 0;
+    const QPointF d = (f.right - f.left) / len, n(-d.y(), d.x());
+    const double step = f.height / kRows;
+    const int w = int(len / step);
+    const Strip s = sampleStrip(img, f.left - (kRows / 2.0) * step * n, d * step, n * step, w, kRows);
+    std::vector<double> col(size_t(w), 0), flat(size_t(w), 0);
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < kRows; ++y)
+            col[x] += s.at(x, y);
+    // Shading and glare change slowly along the line; the glyphs do not.
+    constexpr int kSmooth = 2 * kRows;
+    for (int x = 0; x < w; ++x) {
+        double sum = 0;
+        int count = 0;
+        for (int k = std::max(0, x - kSmooth); k <= std::min(w - 1, x + kSmooth); ++k, ++count)
+            sum += col[k];
+        flat[x] = col[x] - sum / count;
+    }
+    const int lo = int(0.75 * kRows), hi = int(1.5 * kRows) + 1;
+    if (w < 4 * hi)
+        return 0;
+    std::vector<double> r(size_t(hi + 2), 0);
+    double r0 = 0;
+    for (int x = 0; x < w; ++x)
+        r0 += flat[x] * flat[x];
+    r0 /= w;
+    for (int lag = lo - 1; lag <= hi + 1; ++lag) {
+        for (int x = 0; x + lag < w; ++x)
+            r[lag] += flat[x] * flat[x + lag];
+        r[lag] /= (w - lag);
+    }
+    int best = lo;
+    for (int lag = lo; lag <= hi; ++lag)
+        if (r[lag] > r[best])
+            best = lag;
+    if (r0 <= 0 || r[best] < 0.2 * r0 || best == lo || best == hi)
+        return 0;
+    const double den = r[best - 1] - 2 * r[best] + r[best + 1];
+    const double delta = den < 0 ? 0.5 * (r[best - 1] - r[best + 1]) / den : 0;
+    return (best + delta) * step;
+}
+
 } // namespace
 
 MrzReader::MrzReader(const OcrbTemplates &templates)
@@ -529,10 +578,11 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         }
     }
 
-    for (int cells : likelyLengths(frames.front(), lineCount)) {
+    // Reads the zone with the given ends and number of cells, both ways up when in doubt.
+    auto readLayout = [&](const std::vector<LineFrame> &frames, int cells) -> std::optional<Reading> {
         const auto format = mrzFormatFor(lineCount, cells);
         if (!format)
-            continue;
+            return std::nullopt;
         // Upright or upside down: the way whose first line matches the glyphs better.
         const OcrbTemplates &t = m_templates;
         const CellStrip upStrip = cellStrip(image, frames.front(), cells, false);
@@ -576,6 +626,43 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
                 continue;
             }
             return Reading {*parsed, d.meanScore, d.corrections};
+        }
+        return std::nullopt;
+    };
+    for (int cells : likelyLengths(frames.front(), lineCount))
+        if (auto r = readLayout(frames, cells))
+            return r;
+    if (refusalRank == 0)
+        return std::nullopt;
+
+    // Glare or shadow over one end of every line hides the same cells on all of them. The glyph
+    // pitch tells how many cells the found ends hold; the missing ones are put back at either end,
+    // every way, and the check digits and margins judge each.
+    std::vector<double> pitches;
+    for (const LineFrame &f : frames)
+        if (const double p = estimatePitch(image, f); p > 0)
+            pitches.push_back(p);
+    if (pitches.empty())
+        return std::nullopt;
+    std::sort(pitches.begin(), pitches.end());
+    const double pitch = pitches[pitches.size() / 2];
+    const double visible = length(frames[0].right - frames[0].left) / pitch - OcrbTemplates::kInkWidth + 1;
+    int tries = 0;
+    for (int cells : lineCount == 3 ? std::vector<int> {30} : std::vector<int> {44, 36}) {
+        const int missing = int(std::lround(cells - visible));
+        if (missing < 1 || missing > 9)
+            continue;
+        for (int k = 0; k <= missing && tries < 8; ++k, ++tries) {
+            std::vector<LineFrame> wider = frames;
+            for (LineFrame &f : wider) {
+                const QPointF u = (f.right - f.left) / length(f.right - f.left);
+                f.left -= u * (k * pitch);
+                f.right += u * ((missing - k) * pitch);
+            }
+            if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+                qWarning("%d cells hidden? %d put back on the left", missing, k);
+            if (auto r = readLayout(wider, cells))
+                return r;
         }
     }
     return std::nullopt;
