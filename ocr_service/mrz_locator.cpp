@@ -120,21 +120,51 @@ std::optional<std::vector<std::pair<QPointF, double>>> splitBar(
         }
         profile[r] = count;
     }
-    const double peak = *std::max_element(profile.begin(), profile.end());
+    // Smooth a little, then take the strongest peaks that stand apart with a clear valley between:
+    // blur may fill the gap between lines without closing it.
+    std::vector<double> smooth(size_t(rows), 0);
+    for (int r = 0; r < rows; ++r) {
+        double sum = 0;
+        int count = 0;
+        for (int k = std::max(0, r - 1); k <= std::min(rows - 1, r + 1); ++k, ++count)
+            sum += profile[k];
+        smooth[r] = sum / count;
+    }
+    const double peak = *std::max_element(smooth.begin(), smooth.end());
     if (peak <= 0)
         return std::nullopt;
-    // Runs of rows above a third of the peak are lines; the gaps between them must be real.
-    std::vector<std::pair<int, int>> runs;
-    for (int r = 0; r < rows; ++r) {
-        if (profile[r] < peak / 3)
+    std::vector<int> peaks;
+    for (int r = 1; r + 1 < rows; ++r)
+        if (smooth[r] >= smooth[r - 1] && smooth[r] > smooth[r + 1] && smooth[r] > 0.45 * peak)
+            peaks.push_back(r);
+    // Merge peaks closer than a line's height apart, keeping the stronger.
+    const int minGap = std::max(3, int(0.28 * thickness));
+    std::vector<int> kept;
+    for (int r : peaks) {
+        if (!kept.empty() && r - kept.back() < minGap) {
+            if (smooth[r] > smooth[kept.back()])
+                kept.back() = r;
             continue;
-        if (!runs.empty() && runs.back().second >= r - 1)
-            runs.back().second = r;
-        else
-            runs.emplace_back(r, r);
+        }
+        kept.push_back(r);
     }
-    if (runs.size() < 2 || runs.size() > 3)
+    if (kept.size() < 2 || kept.size() > 3)
         return std::nullopt;
+    for (size_t i = 0; i + 1 < kept.size(); ++i) {
+        const double valley = *std::min_element(smooth.begin() + kept[i], smooth.begin() + kept[i + 1]);
+        if (valley > 0.8 * std::min(smooth[kept[i]], smooth[kept[i + 1]]))
+            return std::nullopt;
+    }
+    // Each line spans the rows around its peak down to half its height, within the valleys.
+    std::vector<std::pair<int, int>> runs;
+    for (int p : kept) {
+        int a = p, b = p;
+        while (a > 0 && smooth[a - 1] > 0.5 * smooth[p] && smooth[a - 1] <= smooth[a] + 1e-9)
+            --a;
+        while (b + 1 < rows && smooth[b + 1] > 0.5 * smooth[p] && smooth[b + 1] <= smooth[b] + 1e-9)
+            ++b;
+        runs.emplace_back(a, b);
+    }
     std::vector<std::pair<QPointF, double>> out;
     for (auto [a, b] : runs) {
         const double h = b - a + 1;
