@@ -579,7 +579,8 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     }
 
     // Reads the zone with the given ends and number of cells, both ways up when in doubt.
-    auto readLayout = [&](const std::vector<LineFrame> &frames, int cells) -> std::optional<Reading> {
+    auto readLayout = [&](const std::vector<LineFrame> &frames, int cells,
+                          bool bothWays = true) -> std::optional<Reading> {
         const auto format = mrzFormatFor(lineCount, cells);
         if (!format)
             return std::nullopt;
@@ -591,7 +592,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
                      downScore = scoreLine(downStrip, t, true).mean;
         // The likelier way first; the other too when the first line did not settle it.
         std::vector<bool> ways {downScore > upScore};
-        if (std::abs(downScore - upScore) < 0.15)
+        if (bothWays && std::abs(downScore - upScore) < 0.15)
             ways.push_back(!ways.front());
         for (const bool flipped : ways) {
             std::vector<std::vector<MrzCellScores>> scores;
@@ -650,18 +651,29 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     int tries = 0;
     for (int cells : lineCount == 3 ? std::vector<int> {30} : std::vector<int> {44, 36}) {
         const int missing = int(std::lround(cells - visible));
-        if (missing < 1 || missing > 9)
+        if (missing == 0 || missing < -4 || missing > 9)
             continue;
-        for (int k = 0; k <= missing && tries < 8; ++k, ++tries) {
+        // Negative: a mark beside the line was taken for glyphs. One end is the likelier culprit,
+        // so the splits are tried from the ends inwards: all on one side, all on the other, ...
+        const int m = std::abs(missing), sign = missing > 0 ? 1 : -1;
+        std::vector<int> order;
+        for (int i = 0; i <= m / 2; ++i) {
+            order.push_back(i);
+            if (m - i != i)
+                order.push_back(m - i);
+        }
+        for (int k : order) {
+            if (++tries > 6)
+                break;
             std::vector<LineFrame> wider = frames;
             for (LineFrame &f : wider) {
                 const QPointF u = (f.right - f.left) / length(f.right - f.left);
-                f.left -= u * (k * pitch);
-                f.right += u * ((missing - k) * pitch);
+                f.left -= u * (sign * k * pitch);
+                f.right += u * (sign * (m - k) * pitch);
             }
             if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
-                qWarning("%d cells hidden? %d put back on the left", missing, k);
-            if (auto r = readLayout(wider, cells))
+                qWarning("%d cells off? %d of them at the left", missing, k);
+            if (auto r = readLayout(wider, cells, false))
                 return r;
         }
     }
