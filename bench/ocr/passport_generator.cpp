@@ -329,6 +329,7 @@ void drawPage(QPainter &p, QRandomGenerator &rng, QSizeF sizeMm, const Identity 
             }
             p.drawPath(path);
         }
+        p.setPen(mrzInk);
     }
 
     // Toner and embossing make the strokes heavier or lighter than the font's.
