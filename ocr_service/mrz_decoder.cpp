@@ -267,8 +267,8 @@ QString mrzFieldName(MrzFormat format, int line, int pos)
     return td3 ? "personal number" : "optional data";
 }
 
-MrzDecoding decodeMrz(
-    MrzFormat format, const std::vector<std::vector<MrzCellScores>> &scores, const MrzDecoderLimits &limits)
+MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellScores>> &scores,
+    const MrzDecoderLimits &limits, const std::vector<std::vector<bool>> *steady)
 {
     const MrzLayout &layout = mrzLayout(format);
     MrzDecoding out;
@@ -360,7 +360,10 @@ MrzDecoding decodeMrz(
                 fieldCorrections[fieldOf(l, p)] << given;
             }
             out.weakestMargin = std::min(out.weakestMargin, margin[l][p]);
-            const float needed = v.checked[l][p] ? limits.margin : limits.uncheckedMargin;
+            const bool unsteady = steady && !(*steady)[l][p];
+            const float needed = v.checked[l][p] ? limits.margin
+                : unsteady                       ? limits.unsteadyMargin
+                                                 : limits.uncheckedMargin;
             if (margin[l][p] < needed && (out.doubtfulField.isEmpty() || margin[l][p] < out.doubtfulMargin)) {
                 out.doubtfulField = fieldOf(l, p);
                 out.doubtfulMargin = margin[l][p];

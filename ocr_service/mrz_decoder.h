@@ -39,13 +39,16 @@ struct MrzDecoderLimits
     // this much; a cell under no check (names, codes, sex) its runner-up glyph by the second, since
     // nothing else catches a misread there.
     float margin = 0.04f;
-    float uncheckedMargin = 0.045f;
+    float uncheckedMargin = 0.03f;
+    // Under no check, a cell whose winner changes when the window moves a pixel needs this lead.
+    float unsteadyMargin = 0.045f;
     // Two or more corrections in one field are only taken when each gave up at most this much.
     float nearTie = 0.06f;
 };
 
+// `steady` (optional, per cell) tells where the best glyph stays the best a pixel to either side.
 MrzDecoding decodeMrz(mrz::MrzFormat format, const std::vector<std::vector<MrzCellScores>> &lines,
-    const MrzDecoderLimits &limits = {});
+    const MrzDecoderLimits &limits = {}, const std::vector<std::vector<bool>> *steady = nullptr);
 
 // The name of the field a cell belongs to, for messages ("document number", "birth date").
 QString mrzFieldName(mrz::MrzFormat format, int line, int pos);

@@ -292,6 +292,9 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
         // Lines close together, joined by blur or security print, make one thick bar: split it by
         // the rows of its edges.
         if (auto split = splitBar(edges, seed.centre, seed.dir, seed.length, seed.thickness)) {
+            if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+                qWarning("bar at %.0f,%.0f split into %d lines", seed.centre.x(), seed.centre.y(),
+                    int(split->size()));
             used[i] = true;
             MrzCandidate c;
             for (const auto &[centre, height] : *split) {
@@ -325,13 +328,15 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
         }
         std::sort(group.begin(), group.end(),
             [&](size_t a, size_t b) { return flat[a].centre.y() < flat[b].centre.y(); });
-        // Keep the seed and its closest neighbours, at most three lines.
+        // At most three lines: the ones most like the seed in length stay (a line of other print
+        // near the zone is shorter or longer than the zone's lines).
         while (group.size() > 3) {
-            const auto seedPos = std::find(group.begin(), group.end(), i) - group.begin();
-            if (seedPos > 1)
-                group.erase(group.begin());
-            else
-                group.pop_back();
+            auto worst = std::max_element(group.begin(), group.end(), [&](size_t x, size_t y) {
+                const double dx = x == i ? -1 : std::abs(flat[x].length - seed.length);
+                const double dy = y == i ? -1 : std::abs(flat[y].length - seed.length);
+                return dx < dy;
+            });
+            group.erase(worst);
         }
         if (group.size() < 2)
             continue;

@@ -285,6 +285,7 @@ void matchWindow(
 struct LineScores
 {
     std::vector<MrzCellScores> cells;
+    std::vector<bool> steady; // the same class wins a pixel left, right and in place
     double mean = 0;
 };
 
@@ -319,7 +320,7 @@ LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool q
         ++quickCount;
     }
     if (quick)
-        return {{}, quickSum / std::max(1, quickCount)};
+        return {{}, {}, quickSum / std::max(1, quickCount)};
     // Robust quadratic fit of dx and linear fit of dy over the cell index.
     auto fit = [&](const std::vector<double> &val, int degree) {
         std::vector<double> w = weight;
@@ -381,10 +382,31 @@ LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool q
                 if (m > bestScore)
                     bestScore = m, bx = x, by = y;
             }
+        // Every class is scored at the blur that suits the cell best: the blur is the photo's, not
+        // the glyph's, and a blurred Q matches a sharp O better than a sharp Q does.
         MrzCellScores &s = out.cells[i];
-        s.fill(-1);
-        for (int ox = -1; ox <= 1; ++ox)
-            matchWindow(cs.strip, std::clamp(bx + ox, 0, cs.strip.width - P), by, templates.all(), s);
+        std::array<MrzCellScores, OcrbTemplates::kBlurLevels> levels;
+        std::array<std::array<int, 3>, OcrbTemplates::kBlurLevels> winners {};
+        for (MrzCellScores &l : levels)
+            l.fill(-1);
+        for (int level = 0; level < OcrbTemplates::kBlurLevels; ++level)
+            for (int ox = -1; ox <= 1; ++ox) {
+                MrzCellScores here;
+                here.fill(-1);
+                matchWindow(
+                    cs.strip, std::clamp(bx + ox, 0, cs.strip.width - P), by, templates.level(level), here);
+                winners[level][ox + 1] = int(std::max_element(here.begin(), here.end()) - here.begin());
+                for (int c = 0; c < OcrbTemplates::kClasses; ++c)
+                    levels[level][c] = std::max(levels[level][c], here[c]);
+            }
+        int bestLevel = 0;
+        for (int level = 1; level < OcrbTemplates::kBlurLevels; ++level)
+            if (*std::max_element(levels[level].begin(), levels[level].end())
+                > *std::max_element(levels[bestLevel].begin(), levels[bestLevel].end()))
+                bestLevel = level;
+        s = levels[bestLevel];
+        const auto &w = winners[bestLevel];
+        out.steady.push_back(w[0] == w[1] && w[1] == w[2]);
         sum += *std::max_element(s.begin(), s.end());
     }
     out.mean = sum / n;
@@ -596,15 +618,20 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             ways.push_back(!ways.front());
         for (const bool flipped : ways) {
             std::vector<std::vector<MrzCellScores>> scores;
+            std::vector<std::vector<bool>> steady;
             for (int i = 0; i < lineCount; ++i) {
                 const int li = flipped ? lineCount - 1 - i : i;
                 if (i == 0) {
-                    scores.push_back(scoreLine(flipped ? downStrip : upStrip, t).cells);
+                    LineScores line = scoreLine(flipped ? downStrip : upStrip, t);
+                    scores.push_back(line.cells);
+                    steady.push_back(line.steady);
                     continue;
                 }
-                scores.push_back(scoreLine(cellStrip(image, frames[li], cells, flipped), t).cells);
+                LineScores line = scoreLine(cellStrip(image, frames[li], cells, flipped), t);
+                scores.push_back(line.cells);
+                steady.push_back(line.steady);
             }
-            const MrzDecoding d = decodeMrz(*format, scores);
+            const MrzDecoding d = decodeMrz(*format, scores, {}, &steady);
             auto parsed = d.found ? parseMrz(d.lines) : std::nullopt;
             if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
                 qWarning("cells %d flipped %d parsed %d corrections %d worst %.3f mean %.3f margin %.3f "
