@@ -343,10 +343,17 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                 // Under no check: the best allowed glyph, as far ahead as it is of the next one.
                 choice[l][p] = b;
                 float rival = -1;
+                int rivalClass = -1;
                 for (int c = 0; c < OcrbTemplates::kClasses; ++c)
-                    if (c != b && allowed[c])
-                        rival = std::max(rival, s[c]);
+                    if (c != b && allowed[c] && s[c] > rival)
+                        rival = s[c], rivalClass = c;
                 margin[l][p] = s[b] - rival;
+                // OCR-B's I and T differ only by the foot serif, the first thing glare and blur
+                // take away: between those two a lead counts for half.
+                const char pair[2]
+                    = {OcrbTemplates::charOf(b), rivalClass >= 0 ? OcrbTemplates::charOf(rivalClass) : ' '};
+                if ((pair[0] == 'I' && pair[1] == 'T') || (pair[0] == 'T' && pair[1] == 'I'))
+                    margin[l][p] /= 2;
             }
             const int c = choice[l][p];
             text += QChar(OcrbTemplates::charOf(c));
