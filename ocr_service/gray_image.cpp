@@ -105,14 +105,39 @@ template<typename Op> GrayImage rectFilter(const GrayImage &src, int w, int h, O
     }
     if (h <= 1)
         return tmp;
-    GrayImage out(src.width, src.height);
-    std::vector<uint8_t> col(src.height), res(src.height);
-    for (int x = 0; x < src.width; ++x) {
-        for (int y = 0; y < src.height; ++y)
-            col[y] = tmp.at(x, y);
-        runningExtreme(col.data(), res.data(), src.height, h, g, hh, op, pad);
-        for (int y = 0; y < src.height; ++y)
-            out.at(x, y) = res[y];
+    // The same running extreme down the columns, done a whole row at a time: walking down single
+    // columns of a wide picture misses the cache on every pixel.
+    const int W = src.width, H = src.height, r = h / 2;
+    const int blocks = (H + 2 * r + h - 1) / h, len = blocks * h;
+    const std::vector<uint8_t> padRow(size_t(W), pad);
+    auto rowAt = [&](int i) { // padded input
+        const int s = i - r;
+        return s >= 0 && s < H ? tmp.row(s) : padRow.data();
+    };
+    std::vector<uint8_t> gv(size_t(len) * W), hv(size_t(len) * W);
+    for (int b = 0; b < blocks; ++b) {
+        const int s0 = b * h;
+        std::copy_n(rowAt(s0), W, &gv[size_t(s0) * W]);
+        for (int i = 1; i < h; ++i) {
+            const uint8_t *in = rowAt(s0 + i), *prev = &gv[size_t(s0 + i - 1) * W];
+            uint8_t *o = &gv[size_t(s0 + i) * W];
+            for (int x = 0; x < W; ++x)
+                o[x] = op(prev[x], in[x]);
+        }
+        std::copy_n(rowAt(s0 + h - 1), W, &hv[size_t(s0 + h - 1) * W]);
+        for (int i = h - 2; i >= 0; --i) {
+            const uint8_t *in = rowAt(s0 + i), *next = &hv[size_t(s0 + i + 1) * W];
+            uint8_t *o = &hv[size_t(s0 + i) * W];
+            for (int x = 0; x < W; ++x)
+                o[x] = op(next[x], in[x]);
+        }
+    }
+    GrayImage out(W, H);
+    for (int y = 0; y < H; ++y) { // window [y, y + h - 1] in padded rows
+        const uint8_t *a = &hv[size_t(y) * W], *c = &gv[size_t(y + h - 1) * W];
+        uint8_t *o = out.row(y);
+        for (int x = 0; x < W; ++x)
+            o[x] = op(a[x], c[x]);
     }
     return out;
 }
@@ -198,19 +223,6 @@ GrayImage threshold(const GrayImage &src, int level)
     for (size_t i = 0; i < src.pixels.size(); ++i)
         out.pixels[i] = src.pixels[i] > level ? 255 : 0;
     return out;
-}
-
-float sampleBilinear(const GrayImage &src, float x, float y)
-{
-    x = std::clamp(x, 0.0f, float(src.width - 1));
-    y = std::clamp(y, 0.0f, float(src.height - 1));
-    const int x0 = std::min(int(x), src.width - 2 < 0 ? 0 : src.width - 2);
-    const int y0 = std::min(int(y), src.height - 2 < 0 ? 0 : src.height - 2);
-    const int x1 = std::min(x0 + 1, src.width - 1), y1 = std::min(y0 + 1, src.height - 1);
-    const float fx = x - x0, fy = y - y0;
-    const float a = src.at(x0, y0) + (src.at(x1, y0) - src.at(x0, y0)) * fx;
-    const float b = src.at(x0, y1) + (src.at(x1, y1) - src.at(x0, y1)) * fx;
-    return a + (b - a) * fy;
 }
 
 std::vector<ComponentBox> connectedComponents(const GrayImage &binary)

@@ -2,6 +2,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -47,8 +48,19 @@ GrayImage horizontalGradient(const GrayImage &src);
 int otsuThreshold(const GrayImage &src);
 GrayImage threshold(const GrayImage &src, int level); // 255 where > level
 
-// Bilinear sample, clamped at the border.
-float sampleBilinear(const GrayImage &src, float x, float y);
+// Bilinear sample, clamped at the border. Inline: the readers call it millions of times.
+inline float sampleBilinear(const GrayImage &src, float x, float y)
+{
+    x = std::clamp(x, 0.0f, float(src.width - 1));
+    y = std::clamp(y, 0.0f, float(src.height - 1));
+    const int x0 = std::min(int(x), src.width - 2 < 0 ? 0 : src.width - 2);
+    const int y0 = std::min(int(y), src.height - 2 < 0 ? 0 : src.height - 2);
+    const int x1 = std::min(x0 + 1, src.width - 1), y1 = std::min(y0 + 1, src.height - 1);
+    const float fx = x - x0, fy = y - y0;
+    const float a = src.at(x0, y0) + (src.at(x1, y0) - src.at(x0, y0)) * fx;
+    const float b = src.at(x0, y1) + (src.at(x1, y1) - src.at(x0, y1)) * fx;
+    return a + (b - a) * fy;
+}
 
 struct ComponentBox
 {

@@ -2,18 +2,25 @@
 
 #include <QBuffer>
 #include <QFile>
-#include <QFileInfo>
 #include <QImageReader>
 
 #include <libheif/heif.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
 
 // Pictures bigger than this are refused before decoding: a hostile file must not exhaust memory.
 constexpr qint64 kMaxPixels = 120'000'000;
-constexpr int kHalveAbove = 2000;
+// A 12-megapixel phone frame is decoded whole: a page filling a third of it has no resolution to spare.
+constexpr int kHalveAbove = 4100;
 
 bool isHeif(const QByteArray &head)
 {
@@ -37,6 +44,42 @@ void watchDecodeMessages(QtMsgType type, const QMessageLogContext &context, cons
         previousHandler(type, context, message);
 }
 
+// One line for a message of ours: libheif's texts may end in a line break.
+std::string oneLine(const QString &text)
+{
+    return text.simplified().toStdString();
+}
+
+// libpng (inside Qt's PNG reader) and the HEVC decoder print their own complaints straight to
+// standard error; while a picture is decoded, that goes nowhere, so a failure is one line of ours.
+class SilencedStderr
+{
+public:
+    SilencedStderr()
+    {
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~SilencedStderr()
+    {
+        std::fflush(stderr);
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+    }
+    SilencedStderr(const SilencedStderr &) = delete;
+    SilencedStderr &operator=(const SilencedStderr &) = delete;
+
+private:
+    int m_saved = -1;
+};
+
 GrayImage loadHeif(const QByteArray &data, const QString &path)
 {
     std::unique_ptr<heif_context, decltype(&heif_context_free)> ctx(heif_context_alloc(), heif_context_free);
@@ -44,29 +87,32 @@ GrayImage loadHeif(const QByteArray &data, const QString &path)
         ctx.get(), data.constData(), size_t(data.size()), nullptr);
     if (err.code != heif_error_Ok)
         throw ImageLoadError(
-            QString("%1 is not a readable HEIC image (%2).").arg(path, err.message).toStdString());
+            oneLine(QString("%1 is not a readable HEIC image (%2).").arg(path, err.message)));
     heif_image_handle *rawHandle = nullptr;
     err = heif_context_get_primary_image_handle(ctx.get(), &rawHandle);
     if (err.code != heif_error_Ok)
-        throw ImageLoadError(QString("%1 holds no HEIC picture (%2).").arg(path, err.message).toStdString());
+        throw ImageLoadError(oneLine(QString("%1 holds no HEIC picture (%2).").arg(path, err.message)));
     std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(
         rawHandle, heif_image_handle_release);
     const qint64 pixels
         = qint64(heif_image_handle_get_width(handle.get())) * heif_image_handle_get_height(handle.get());
     if (pixels <= 0 || pixels > kMaxPixels)
-        throw ImageLoadError(QString("%1 is too large a picture to read.").arg(path).toStdString());
+        throw ImageLoadError(oneLine(QString("%1 is too large a picture to read.").arg(path)));
     heif_image *rawImage = nullptr;
-    err = heif_decode_image(
-        handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr);
+    {
+        const SilencedStderr quiet;
+        err = heif_decode_image(
+            handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr);
+    }
     if (err.code != heif_error_Ok)
-        throw ImageLoadError(QString("%1 could not be decoded (%2).").arg(path, err.message).toStdString());
+        throw ImageLoadError(oneLine(QString("%1 could not be decoded (%2).").arg(path, err.message)));
     std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, heif_image_release);
     int stride = 0;
     const uint8_t *plane = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
     const int w = heif_image_get_width(image.get(), heif_channel_interleaved);
     const int h = heif_image_get_height(image.get(), heif_channel_interleaved);
     if (!plane || w <= 0 || h <= 0)
-        throw ImageLoadError(QString("%1 could not be decoded.").arg(path).toStdString());
+        throw ImageLoadError(oneLine(QString("%1 could not be decoded.").arg(path)));
     GrayImage out(w, h);
     for (int y = 0; y < h; ++y) {
         const uint8_t *p = plane + size_t(y) * stride;
@@ -77,48 +123,104 @@ GrayImage loadHeif(const QByteArray &data, const QString &path)
     return out;
 }
 
+// Reads the whole of an open file of known size.
+QByteArray readAll(int fd, qint64 size)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, data.data() + done, size_t(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        done += n;
+    }
+    data.truncate(done);
+    return data;
+}
+
+struct FileCloser
+{
+    int fd;
+    ~FileCloser()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 } // namespace
 
-GrayImage loadGrayImage(const QString &path)
+GrayImage loadGrayImage(const QByteArray &nativePath)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile())
-        throw ImageLoadError(QString("%1 does not exist or is not a file.").arg(path).toStdString());
-    if (!file.open(QIODevice::ReadOnly))
-        throw ImageLoadError(QString("%1 cannot be opened: %2.").arg(path, file.errorString()).toStdString());
-    const QByteArray data = file.readAll();
-    if (data.isEmpty())
-        throw ImageLoadError(QString("%1 is empty.").arg(path).toStdString());
-    if (isHeif(data.left(12)))
+    // For messages only: the file itself is opened by its bytes.
+    const QString path = QFile::decodeName(nativePath);
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            throw ImageLoadError(oneLine(QString("%1 does not exist or is not a file.").arg(path)));
+        throw ImageLoadError(oneLine(
+            QString("%1 cannot be opened: %2.").arg(path, QString::fromLocal8Bit(std::strerror(errno)))));
+    }
+    const FileCloser closer {fd};
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        throw ImageLoadError(oneLine(QString("%1 does not exist or is not a file.").arg(path)));
+    if (st.st_size == 0)
+        throw ImageLoadError(oneLine(QString("%1 is empty.").arg(path)));
+    if (st.st_size > kMaxImageFileBytes)
+        throw ImageLoadError(oneLine(QString("%1 is too large (%2 MiB; at most %3 MiB are read).")
+                                         .arg(path)
+                                         .arg(st.st_size / (1024 * 1024))
+                                         .arg(kMaxImageFileBytes / (1024 * 1024))));
+    // The type first, from the first bytes: anything else is refused before it is read whole.
+    const QByteArray head = readAll(fd, std::min<qint64>(st.st_size, 16));
+    const bool heif = isHeif(head);
+    QByteArray format;
+    if (head.startsWith("\xFF\xD8\xFF"))
+        format = "jpeg";
+    else if (head.startsWith("\x89PNG\r\n\x1A\n"))
+        format = "png";
+    else if (!heif)
+        throw ImageLoadError(oneLine(QString("%1 is not a JPEG, PNG or HEIC image.").arg(path)));
+    const QByteArray data = head + readAll(fd, st.st_size - head.size());
+    if (data.size() != st.st_size)
+        throw ImageLoadError(oneLine(QString("%1 could not be read whole.").arg(path)));
+    if (heif)
         return loadHeif(data, path);
 
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
-    QByteArray format;
-    if (data.startsWith("\xFF\xD8\xFF"))
-        format = "jpeg";
-    else if (data.startsWith("\x89PNG\r\n\x1A\n"))
-        format = "png";
-    else
-        throw ImageLoadError(QString("%1 is not a JPEG, PNG or HEIC image.").arg(path).toStdString());
-    QImageReader reader(&buffer, format);
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPixels)
-        throw ImageLoadError(QString("%1 is too large a picture to read.").arg(path).toStdString());
-    // Larger pictures are decoded at a reduced size (JPEG does that cheaply in its DCT): an MRZ
-    // filling a fair part of the frame keeps well over the resolution the reader needs.
-    if (size.isValid() && std::max(size.width(), size.height()) > kHalveAbove)
-        reader.setScaledSize(size / 2);
-    reader.setAutoTransform(true);
+    QImage image;
+    QString error;
+    bool tooLarge = false;
     jpegTruncated = false;
     previousHandler = qInstallMessageHandler(watchDecodeMessages);
-    const QImage image = reader.read();
+    {
+        const SilencedStderr quiet; // the header is parsed already when the size is asked for
+        QImageReader reader(&buffer, format);
+        const QSize size = reader.size();
+        tooLarge = size.isValid() && qint64(size.width()) * size.height() > kMaxPixels;
+        if (!tooLarge) {
+            // Larger pictures are decoded at a reduced size (JPEG does that cheaply in its DCT): an
+            // MRZ filling a fair part of the frame keeps well over the resolution the reader needs.
+            if (size.isValid() && std::max(size.width(), size.height()) > kHalveAbove)
+                reader.setScaledSize(size / 2);
+            reader.setAutoTransform(true);
+            image = reader.read();
+            error = reader.errorString();
+        }
+    }
     qInstallMessageHandler(previousHandler);
+    if (tooLarge)
+        throw ImageLoadError(oneLine(QString("%1 is too large a picture to read.").arg(path)));
     if (image.isNull())
-        throw ImageLoadError(
-            QString("%1 could not be decoded (%2).").arg(path, reader.errorString()).toStdString());
+        throw ImageLoadError(oneLine(QString("%1 could not be decoded (%2).").arg(path, error)));
     if (jpegTruncated)
-        throw ImageLoadError(QString("%1 is cut off: the JPEG data ends early.").arg(path).toStdString());
+        throw ImageLoadError(oneLine(QString("%1 is cut off: the JPEG data ends early.").arg(path)));
     return GrayImage::fromQImage(image);
 }

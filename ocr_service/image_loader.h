@@ -13,6 +13,11 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Reads a JPEG, PNG or HEIC picture (told apart by content, not by name) as grey levels.
-// Throws ImageLoadError for a missing, unreadable, truncated or unsupported file.
-GrayImage loadGrayImage(const QString &path);
+// Files larger than this are refused before they are read: no passport photo comes near it.
+inline constexpr qint64 kMaxImageFileBytes = 64 * 1024 * 1024;
+
+// Reads a JPEG, PNG or HEIC picture (told apart by content, not by name) as grey levels. The path
+// is the operating system's bytes, so that any file name works, whatever its encoding.
+// Throws ImageLoadError, with one line of text, for a missing, unreadable, oversized, truncated or
+// unsupported file. The decoders' own messages never reach standard error.
+GrayImage loadGrayImage(const QByteArray &nativePath);

@@ -26,6 +26,21 @@ void quietMessages(QtMsgType type, const QMessageLogContext &, const QString &me
         std::fprintf(stderr, "kelmor-ocr: %s\n", qPrintable(message));
 }
 
+// The value of --path exactly as the operating system passed it: a file name need not be valid
+// UTF-8, and decoding it to text would lose the bytes that name the file.
+QByteArray rawPathArgument(int argc, char **argv)
+{
+    QByteArray path;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if ((arg == "--path" || arg == "-path") && i + 1 < argc)
+            path = QByteArray(argv[++i]);
+        else if (arg.startsWith("--path="))
+            path = arg.mid(7);
+    }
+    return path;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -35,6 +50,7 @@ int main(int argc, char **argv)
     qInstallMessageHandler(quietMessages);
     // The service never shows a window; glyph rendering needs a platform all the same.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QByteArray rawPath = rawPathArgument(argc, argv);
     QGuiApplication app(argc, argv);
     QCommandLineParser cli;
     cli.addOption({"path", "The picture to read (JPEG, PNG or HEIC).", "image"});
@@ -43,7 +59,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "kelmor-ocr: %s\n", qPrintable(cli.errorText()));
         return 2;
     }
-    if (!cli.isSet("path") || cli.value("path").isEmpty()) {
+    if (!cli.isSet("path") || rawPath.isEmpty()) {
         std::fputs("kelmor-ocr: usage: kelmor-ocr --path IMAGE --xml OUT\n", stderr);
         return 2;
     }
@@ -53,7 +69,7 @@ int main(int argc, char **argv)
         qWarning("start-up %lld ms", clock.elapsed());
     GrayImage image;
     try {
-        image = loadGrayImage(cli.value("path"));
+        image = loadGrayImage(rawPath);
     } catch (const ImageLoadError &e) {
         std::fprintf(stderr, "kelmor-ocr: %s\n", e.what());
         return 1;
@@ -65,9 +81,13 @@ int main(int argc, char **argv)
         if (debug)
             qWarning("templates at %lld ms", clock.elapsed());
         const MrzReader reader(templates);
-        const auto reading = reader.read(image);
+        QString refusal;
+        const auto reading = reader.read(image, &refusal);
         if (debug)
             qWarning("read at %lld ms", clock.elapsed());
+        // No answer is an answer (exit 0); the reason helps a person take a better photo.
+        if (!reading)
+            std::fprintf(stderr, "kelmor-ocr: no answer: %s\n", qPrintable(refusal));
         const QByteArray xml = mrzAnswerXml(reading ? std::optional(reading->result) : std::nullopt);
         std::fwrite(xml.constData(), 1, size_t(xml.size()), stdout);
         std::fflush(stdout);

@@ -1,6 +1,9 @@
 #include "mrz_decoder.h"
 
+#include <QMap>
+
 #include <algorithm>
+#include <bitset>
 #include <limits>
 
 using namespace mrz;
@@ -8,170 +11,388 @@ using namespace mrz;
 namespace {
 
 constexpr int kWeights[3] = {7, 3, 1};
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr int kFiller = OcrbTemplates::kClasses - 1;
+using ClassSet = std::bitset<OcrbTemplates::kClasses>;
 
 int valueOf(int cls)
 {
     return mrzCharValue(QChar(OcrbTemplates::charOf(cls)));
 }
 
-bool allowed(MrzCharClass c, int cls)
+ClassSet allowedSet(MrzCharClass cc)
 {
-    return mrzCharAllowed(c, QChar(OcrbTemplates::charOf(cls)));
+    ClassSet s;
+    for (int c = 0; c < OcrbTemplates::kClasses; ++c)
+        s[c] = mrzCharAllowed(cc, QChar(OcrbTemplates::charOf(c)));
+    return s;
 }
 
+ClassSet digitsOnly()
+{
+    return allowedSet(MrzCharClass::Digit);
+}
+
+// One cell under the composite check. A field's running sum lives in one of two slots: slot 0 for
+// the document number, which in TD1 and TD2 may continue past other fields, slot 1 for the others.
 struct Item
 {
-    int line, pos;
-    int compositeWeight;
-    int field = -1; // index of the field check, or -1
+    int line = 0, pos = 0;
+    int compositeWeight = 0; // 0 for the composite check digit itself
+    bool compositeDigit = false;
+    int slot = -1;
     int fieldWeight = 0;
     bool isCheck = false;
+    ClassSet allowed;
 };
 
-} // namespace
+// State: composite sum * 100 + slot 0 sum * 10 + slot 1 sum, all modulo 10.
+constexpr int kStates = 1000;
 
-MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellScores>> &scores)
+int nextState(const Item &it, int state, int v)
 {
-    const MrzLayout &layout = mrzLayout(format);
-    MrzDecoding out;
-    std::vector<std::vector<int>> choice(layout.lineCount, std::vector<int>(layout.lineLength, -1));
-    std::vector<std::vector<int>> best(layout.lineCount, std::vector<int>(layout.lineLength, -1));
-
-    // The best allowed character of every cell.
-    double sum = 0;
-    for (int l = 0; l < layout.lineCount; ++l)
-        for (int p = 0; p < layout.lineLength; ++p) {
-            const MrzCharClass cc = layout.classAt(l, p);
-            int b = -1;
-            for (int c = 0; c < OcrbTemplates::kClasses; ++c)
-                if (allowed(cc, c) && (b < 0 || scores[l][p][c] > scores[l][p][b]))
-                    b = c;
-            best[l][p] = b;
-            choice[l][p] = b;
-            sum += scores[l][p][b];
-            out.weakestCell = std::min(out.weakestCell, scores[l][p][b]);
+    int comp = state / 100, s0 = state / 10 % 10, s1 = state % 10;
+    if (it.compositeDigit) {
+        if (v != comp)
+            return -1;
+        return s0 * 10 + s1;
+    }
+    comp = (comp + v * it.compositeWeight) % 10;
+    if (it.slot >= 0) {
+        int &s = it.slot == 0 ? s0 : s1;
+        if (it.isCheck) {
+            if (v != s)
+                return -1;
+            s = 0;
+        } else {
+            s = (s + v * it.fieldWeight) % 10;
         }
-    out.meanScore = float(sum / (layout.lineCount * layout.lineLength));
+    }
+    return comp * 100 + s0 * 10 + s1;
+}
 
-    // The composite check runs over every field with a check digit, so one pass of dynamic
-    // programming over its characters, keeping the composite and the current field's partial sums
-    // modulo 10, finds the best text on which all checks hold.
-    const MrzCheckRule &composite = layout.checks.back();
+// One way the check digits may be laid out: the plain layout, or a long document number that
+// continues for `extra` characters into the optional data.
+struct Variant
+{
     std::vector<Item> items;
+    std::vector<std::vector<ClassSet>> allowed; // per cell, for cells under no check too
+    std::vector<std::vector<bool>> checked;
+    std::vector<std::pair<int, int>> numberCells; // cells that belong to the document number
+};
+
+Variant makeVariant(const MrzLayout &layout, int extra)
+{
+    Variant v;
+    v.allowed.resize(layout.lineCount);
+    v.checked.assign(layout.lineCount, std::vector<bool>(layout.lineLength));
+    for (int l = 0; l < layout.lineCount; ++l)
+        for (int p = 0; p < layout.lineLength; ++p)
+            v.allowed[l].push_back(allowedSet(layout.classAt(l, p)));
+
+    QList<MrzCheckRule> rules = layout.checks;
+    const MrzCheckRule composite = rules.takeLast();
+    MrzCheckRule &number = rules[0];
+    for (const MrzSpan &s : number.spans)
+        for (int i = 0; i < s.length; ++i)
+            v.numberCells.emplace_back(s.line, s.start + i);
+    v.numberCells.emplace_back(number.digit.line, number.digit.start);
+    if (extra > 0) {
+        // ICAO 9303: a filler where the check digit would be, the rest of the number at the start
+        // of the optional data, its check digit, then a filler.
+        const MrzSpan head = number.spans.front();
+        const int line = number.digit.line,
+                  start = number.digit.start + (layout.format == MrzFormat::TD1 ? 1 : 19);
+        v.allowed[line][number.digit.start] = ClassSet().set(kFiller);
+        for (int i = 0; i < extra; ++i) {
+            v.allowed[line][start + i].reset(kFiller);
+            v.numberCells.emplace_back(line, start + i);
+        }
+        v.allowed[line][start + extra] = digitsOnly();
+        v.numberCells.emplace_back(line, start + extra);
+        if (start + extra + 1 < layout.lineLength)
+            v.allowed[line][start + extra + 1] = ClassSet().set(kFiller);
+        number.spans = {head, MrzSpan {line, start, extra}};
+        number.digit = MrzSpan {line, start + extra, 1};
+    }
+
     for (const MrzSpan &span : composite.spans)
-        for (int i = 0; i < span.length; ++i)
-            items.push_back({span.line, span.start + i, kWeights[items.size() % 3]});
-    for (int f = 0; f + 1 < int(layout.checks.size()); ++f) {
-        const MrzCheckRule &rule = layout.checks[f];
+        for (int i = 0; i < span.length; ++i) {
+            Item it;
+            it.line = span.line;
+            it.pos = span.start + i;
+            it.compositeWeight = kWeights[v.items.size() % 3];
+            v.items.push_back(it);
+        }
+    Item last;
+    last.line = composite.digit.line;
+    last.pos = composite.digit.start;
+    last.compositeDigit = true;
+    v.items.push_back(last);
+
+    for (int f = 0; f < int(rules.size()); ++f) {
+        const MrzCheckRule &rule = rules[f];
+        const int slot = f == 0 ? 0 : 1;
         int k = 0;
         for (const MrzSpan &span : rule.spans)
             for (int i = 0; i < span.length; ++i, ++k)
-                for (Item &it : items)
-                    if (it.line == span.line && it.pos == span.start + i)
-                        it.field = f, it.fieldWeight = kWeights[k % 3];
-        for (Item &it : items)
-            if (it.line == rule.digit.line && it.pos == rule.digit.start)
-                it.field = f, it.isCheck = true;
+                for (Item &it : v.items)
+                    if (!it.compositeDigit && it.line == span.line && it.pos == span.start + i)
+                        it.slot = slot, it.fieldWeight = kWeights[k % 3];
+        for (Item &it : v.items)
+            if (!it.compositeDigit && it.line == rule.digit.line && it.pos == rule.digit.start)
+                it.slot = slot, it.isCheck = true;
     }
+    for (Item &it : v.items) {
+        it.allowed = v.allowed[it.line][it.pos];
+        v.checked[it.line][it.pos] = true;
+    }
+    return v;
+}
 
-    constexpr float kInf = std::numeric_limits<float>::infinity();
+struct Solution
+{
+    float total = kInf;
+    std::vector<int> classes; // per item
+    // Best total with a different class at each item: min over those classes.
+    std::vector<float> bestOther;
+};
+
+// Min-sum search over the items: the cheapest classes on which every check holds, and for each
+// item the cheapest such text that differs there (forward and backward costs combined).
+Solution solve(const Variant &v, const std::vector<std::vector<MrzCellScores>> &scores,
+    const std::vector<std::vector<float>> &top)
+{
+    const auto &items = v.items;
     const int n = int(items.size());
-    std::vector<std::array<float, 100>> cost(n + 1);
-    std::vector<std::array<short, 100>> from(n + 1); // previous state * 64 + class
-    cost[0].fill(kInf);
-    cost[0][0] = 0;
+    std::vector<std::vector<float>> fwd(n + 1, std::vector<float>(kStates, kInf));
+    std::vector<std::vector<int>> from(n + 1, std::vector<int>(kStates, -1));
+    fwd[0][0] = 0;
     for (int j = 0; j < n; ++j) {
         const Item &it = items[j];
-        const MrzCharClass cc = layout.classAt(it.line, it.pos);
         const MrzCellScores &s = scores[it.line][it.pos];
-        const float top = s[best[it.line][it.pos]];
-        cost[j + 1].fill(kInf);
-        for (int state = 0; state < 100; ++state) {
-            if (cost[j][state] == kInf)
+        const float t = top[it.line][it.pos];
+        for (int state = 0; state < kStates; ++state) {
+            const float base = fwd[j][state];
+            if (base == kInf)
                 continue;
-            const int comp = state / 10, field = state % 10;
             for (int c = 0; c < OcrbTemplates::kClasses; ++c) {
-                if (!allowed(cc, c))
+                if (!it.allowed[c])
                     continue;
-                const int v = valueOf(c);
-                int nf = field;
-                if (it.isCheck) {
-                    if (v != field)
-                        continue;
-                    nf = 0;
-                } else if (it.field >= 0) {
-                    nf = (field + v * it.fieldWeight) % 10;
-                }
-                const int ns = ((comp + v * it.compositeWeight) % 10) * 10 + nf;
-                const float nc = cost[j][state] + (top - s[c]);
-                if (nc < cost[j + 1][ns]) {
-                    cost[j + 1][ns] = nc;
-                    from[j + 1][ns] = short(state * 64 + c);
+                const int ns = nextState(it, state, valueOf(c));
+                if (ns < 0)
+                    continue;
+                const float nc = base + (t - s[c]);
+                if (nc < fwd[j + 1][ns]) {
+                    fwd[j + 1][ns] = nc;
+                    from[j + 1][ns] = state * 64 + c;
                 }
             }
         }
     }
-    const int dl = composite.digit.line, dp = composite.digit.start;
-    const MrzCellScores &ds = scores[dl][dp];
-    float bestTotal = kInf;
-    int bestState = -1, bestDigit = -1;
-    for (int comp = 0; comp < 10; ++comp) {
-        const int state = comp * 10;
-        if (cost[n][state] == kInf)
-            continue;
-        for (int c = 0; c < OcrbTemplates::kClasses; ++c) {
-            if (!allowed(layout.classAt(dl, dp), c) || valueOf(c) != comp)
-                continue;
-            const float total = cost[n][state] + (ds[best[dl][dp]] - ds[c]);
-            if (total < bestTotal)
-                bestTotal = total, bestState = state, bestDigit = c;
-        }
-    }
-    if (bestState >= 0) {
-        choice[dl][dp] = bestDigit;
-        int state = bestState;
-        for (int j = n; j > 0; --j) {
-            const int packed = from[j][state];
-            choice[items[j - 1].line][items[j - 1].pos] = packed % 64;
-            state = packed / 64;
-        }
+    Solution out;
+    if (fwd[n][0] == kInf)
+        return out;
+    out.total = fwd[n][0];
+    out.classes.resize(n);
+    for (int j = n, state = 0; j > 0; --j) {
+        out.classes[j - 1] = from[j][state] % 64;
+        state = from[j][state] / 64;
     }
 
+    // Backward: cheapest completion from each state to the end with every check holding.
+    std::vector<float> bwd(kStates, kInf), prev(kStates);
+    bwd[0] = 0;
+    out.bestOther.assign(n, kInf);
+    for (int j = n - 1; j >= 0; --j) {
+        const Item &it = items[j];
+        const MrzCellScores &s = scores[it.line][it.pos];
+        const float t = top[it.line][it.pos];
+        prev = bwd;
+        std::fill(bwd.begin(), bwd.end(), kInf);
+        for (int state = 0; state < kStates; ++state) {
+            const float before = fwd[j][state];
+            if (before == kInf)
+                continue;
+            for (int c = 0; c < OcrbTemplates::kClasses; ++c) {
+                if (!it.allowed[c])
+                    continue;
+                const int ns = nextState(it, state, valueOf(c));
+                if (ns < 0 || prev[ns] == kInf)
+                    continue;
+                const float rest = (t - s[c]) + prev[ns];
+                bwd[state] = std::min(bwd[state], rest);
+                if (c != out.classes[j])
+                    out.bestOther[j] = std::min(out.bestOther[j], before + rest);
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+QString mrzFieldName(MrzFormat format, int line, int pos)
+{
+    if (format == MrzFormat::TD1) {
+        if (line == 2)
+            return "name";
+        if (line == 0)
+            return pos < 2 ? "document type"
+                : pos < 5  ? "issuing state"
+                : pos < 15 ? "document number"
+                           : "optional data";
+        return pos < 7 ? "birth date"
+            : pos == 7 ? "sex"
+            : pos < 15 ? "expiry date"
+            : pos < 18 ? "nationality"
+            : pos < 29 ? "optional data"
+                       : "final check digit";
+    }
+    const bool td3 = format == MrzFormat::TD3;
+    if (line == 0)
+        return pos < 2 ? "document type" : pos < 5 ? "issuing state" : "name";
+    if (pos < 10)
+        return "document number";
+    if (pos < 13)
+        return "nationality";
+    if (pos < 20)
+        return "birth date";
+    if (pos == 20)
+        return "sex";
+    if (pos < 28)
+        return "expiry date";
+    if (pos == (td3 ? 43 : 35))
+        return "final check digit";
+    return td3 ? "personal number" : "optional data";
+}
+
+MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellScores>> &scores,
+    const MrzDecoderLimits &limits, const std::vector<std::vector<bool>> *steady)
+{
+    const MrzLayout &layout = mrzLayout(format);
+    MrzDecoding out;
+    // Costs count from the best glyph of the cell whatever its class, so that layouts that allow
+    // different characters somewhere compare fairly.
+    std::vector<std::vector<float>> top(layout.lineCount, std::vector<float>(layout.lineLength));
+    for (int l = 0; l < layout.lineCount; ++l)
+        for (int p = 0; p < layout.lineLength; ++p)
+            top[l][p] = *std::max_element(scores[l][p].begin(), scores[l][p].end());
+
+    std::vector<Variant> variants {makeVariant(layout, 0)};
+    // A filler where the number's check digit belongs may mean a number longer than nine.
+    if (format != MrzFormat::TD3) {
+        const MrzSpan digit = layout.checks.front().digit;
+        const MrzCellScores &s = scores[digit.line][digit.start];
+        float bestDigit = -1;
+        for (int c = 0; c < 10; ++c)
+            bestDigit = std::max(bestDigit, s[c]);
+        if (s[kFiller] > bestDigit - 0.1f)
+            for (int extra = 1; extra <= 7; ++extra)
+                variants.push_back(makeVariant(layout, extra));
+    }
+    std::vector<Solution> solutions;
+    int bestVariant = -1;
+    for (const Variant &v : variants) {
+        solutions.push_back(solve(v, scores, top));
+        if (solutions.back().total < kInf
+            && (bestVariant < 0 || solutions.back().total < solutions[bestVariant].total))
+            bestVariant = int(solutions.size()) - 1;
+    }
+    if (bestVariant < 0)
+        return out;
+    out.found = true;
+    const Variant &v = variants[bestVariant];
+    const Solution &best = solutions[bestVariant];
+
+    std::vector<std::vector<int>> choice(layout.lineCount, std::vector<int>(layout.lineLength, -1));
+    std::vector<std::vector<float>> margin(layout.lineCount, std::vector<float>(layout.lineLength, kInf));
+    for (int j = 0; j < int(v.items.size()); ++j) {
+        const Item &it = v.items[j];
+        choice[it.line][it.pos] = best.classes[j];
+        margin[it.line][it.pos] = best.bestOther[j] - best.total;
+    }
+    // Another layout of the check digits that reads nearly as well leaves the number in doubt.
+    float otherVariant = kInf;
+    for (int i = 0; i < int(solutions.size()); ++i)
+        if (i != bestVariant)
+            otherVariant = std::min(otherVariant, solutions[i].total - best.total);
+    for (auto [l, p] : v.numberCells)
+        margin[l][p] = std::min(margin[l][p], otherVariant);
+
+    auto fieldOf = [&](int l, int p) {
+        const bool number
+            = std::find(v.numberCells.begin(), v.numberCells.end(), std::pair(l, p)) != v.numberCells.end();
+        return number ? QString("document number") : mrzFieldName(format, l, p);
+    };
+    double sum = 0;
+    QMap<QString, QList<float>> fieldCorrections;
+    QStringList lines;
     for (int l = 0; l < layout.lineCount; ++l) {
         QString text;
         for (int p = 0; p < layout.lineLength; ++p) {
+            const MrzCellScores &s = scores[l][p];
+            const ClassSet &allowed = v.allowed[l][p];
+            int b = -1;
+            for (int c = 0; c < OcrbTemplates::kClasses; ++c)
+                if (allowed[c] && (b < 0 || s[c] > s[b]))
+                    b = c;
+            sum += s[b];
+            out.weakestCell = std::min(out.weakestCell, s[b]);
+            if (!v.checked[l][p]) {
+                // Under no check: the best allowed glyph, as far ahead as it is of the next one.
+                choice[l][p] = b;
+                float rival = -1;
+                int rivalClass = -1;
+                for (int c = 0; c < OcrbTemplates::kClasses; ++c)
+                    if (c != b && allowed[c] && s[c] > rival)
+                        rival = s[c], rivalClass = c;
+                margin[l][p] = s[b] - rival;
+                // OCR-B's I and T differ only by the foot serif, the first thing glare and blur
+                // take away: between those two a lead counts for half.
+                const char pair[2]
+                    = {OcrbTemplates::charOf(b), rivalClass >= 0 ? OcrbTemplates::charOf(rivalClass) : ' '};
+                if ((pair[0] == 'I' && pair[1] == 'T') || (pair[0] == 'T' && pair[1] == 'I'))
+                    margin[l][p] /= 2;
+            }
             const int c = choice[l][p];
             text += QChar(OcrbTemplates::charOf(c));
-            const float given = scores[l][p][best[l][p]] - scores[l][p][c];
-            if (c != best[l][p]) {
+            if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS") && margin[l][p] < 0.15f)
+                qWarning("cell %d:%d %c score %.3f margin %.3f checked %d", l, p, OcrbTemplates::charOf(c),
+                    s[c], margin[l][p], int(v.checked[l][p]));
+            if (c != b) {
+                const float given = s[b] - s[c];
                 ++out.corrections;
                 out.worstCorrection = std::max(out.worstCorrection, given);
-                out.totalCorrection += given;
+                fieldCorrections[fieldOf(l, p)] << given;
+            }
+            out.weakestMargin = std::min(out.weakestMargin, margin[l][p]);
+            const bool unsteady = steady && !(*steady)[l][p];
+            const float needed = v.checked[l][p] ? limits.margin
+                : unsteady                       ? limits.unsteadyMargin
+                                                 : limits.uncheckedMargin;
+            if (margin[l][p] < needed && (out.doubtfulField.isEmpty() || margin[l][p] < out.doubtfulMargin)) {
+                out.doubtfulField = fieldOf(l, p);
+                out.doubtfulMargin = margin[l][p];
             }
         }
-        out.lines << text;
+        lines << text;
     }
+    out.lines = lines;
+    out.meanScore = float(sum / (layout.lineCount * layout.lineLength));
 
-    // Names, codes and sex carry no check digit, and a check digit cannot tell apart characters
-    // whose values differ by a multiple of 10: how sure was each cell against those?
-    std::vector<std::vector<bool>> checked(layout.lineCount, std::vector<bool>(layout.lineLength));
-    for (const Item &it : items)
-        checked[it.line][it.pos] = true;
-    checked[dl][dp] = true;
-    for (int l = 0; l < layout.lineCount; ++l)
-        for (int p = 0; p < layout.lineLength; ++p) {
-            const MrzCellScores &s = scores[l][p];
-            const MrzCharClass cc = layout.classAt(l, p);
-            const int c = choice[l][p];
-            float rival = -1;
-            for (int o = 0; o < OcrbTemplates::kClasses; ++o) {
-                if (o == c || !allowed(cc, o))
-                    continue;
-                if (checked[l][p] && valueOf(o) % 10 != valueOf(c) % 10)
-                    continue;
-                rival = std::max(rival, s[o]);
+    // Look-alikes (S and 5, O and 0, B and 8) swapped in several cells of one field can make its
+    // check digit hold by chance; that is only believed when every swap was close to a tie.
+    if (out.doubtfulField.isEmpty())
+        for (auto it = fieldCorrections.cbegin(); it != fieldCorrections.cend(); ++it) {
+            if (it->size() < 2)
+                continue;
+            const float worst = *std::max_element(it->begin(), it->end());
+            if (worst > limits.nearTie) {
+                out.doubtfulField = it.key();
+                out.doubtfulMargin = -worst;
+                break;
             }
-            out.weakestUnchecked = std::min(out.weakestUnchecked, s[c] - rival);
         }
     return out;
 }

@@ -4,6 +4,7 @@
 
 #include "mrz/mrz_layout.h"
 
+#include <QString>
 #include <QStringList>
 
 #include <array>
@@ -11,21 +12,43 @@
 
 // Chooses the zone text from per-cell glyph scores: every position only takes the characters its
 // field allows, and among the texts whose check digits all hold, the one with the best total match
-// wins. The decoder also says how far that text is from the plain best match of each cell.
+// wins. The decoder also says how sure that choice is, field by field.
 struct MrzDecoding
 {
+    bool found = false; // some text has all its check digits holding
     QStringList lines;
     int corrections = 0; // cells whose chosen character is not their best allowed match
     float worstCorrection = 0; // the largest score given up at one cell
-    float totalCorrection = 0;
-    // Smallest lead of a chosen character over any other the check digits could not tell from it:
-    // every other one in names and codes, and those of the same value modulo 10 (F and P, 0 and A)
-    // under a check digit.
-    float weakestUnchecked = 1;
     float meanScore = 0;
     float weakestCell = 1; // smallest best score of any cell
+    // How much worse the best other reading that keeps every check digit holding would be, at the
+    // least certain cell: for a cell under no check that is its lead over the runner-up glyph; under
+    // a check, any other character there must be paid for by changes elsewhere as well.
+    float weakestMargin = 1;
+    // The field of that cell ("document number"), or of a field that only holds its check digits
+    // through several look-alike swaps that are not near ties.
+    QString doubtfulField;
+    float doubtfulMargin = 1;
 };
 
 using MrzCellScores = std::array<float, OcrbTemplates::kClasses>;
 
-MrzDecoding decodeMrz(mrz::MrzFormat format, const std::vector<std::vector<MrzCellScores>> &lines);
+struct MrzDecoderLimits
+{
+    // A cell under a check digit must lead every other reading that keeps the checks holding by
+    // this much; a cell under no check (names, codes, sex) its runner-up glyph by the second, since
+    // nothing else catches a misread there.
+    float margin = 0.04f;
+    float uncheckedMargin = 0.03f;
+    // Under no check, a cell whose winner changes when the window moves a pixel needs this lead.
+    float unsteadyMargin = 0.045f;
+    // Two or more corrections in one field are only taken when each gave up at most this much.
+    float nearTie = 0.06f;
+};
+
+// `steady` (optional, per cell) tells where the best glyph stays the best a pixel to either side.
+MrzDecoding decodeMrz(mrz::MrzFormat format, const std::vector<std::vector<MrzCellScores>> &lines,
+    const MrzDecoderLimits &limits = {}, const std::vector<std::vector<bool>> *steady = nullptr);
+
+// The name of the field a cell belongs to, for messages ("document number", "birth date").
+QString mrzFieldName(mrz::MrzFormat format, int line, int pos);

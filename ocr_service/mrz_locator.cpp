@@ -3,7 +3,9 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -44,7 +46,7 @@ double estimateSkew(const GrayImage &mask)
         return sum;
     };
     double best = 0, bestScore = -1;
-    for (double a = -14; a <= 14; a += 0.5) {
+    for (double a = -24; a <= 24; a += 0.5) {
         const double sc = score(a);
         if (sc > bestScore)
             bestScore = sc, best = a;
@@ -96,6 +98,87 @@ Rotated rotate(const GrayImage &src, double deg)
     return r;
 }
 
+// The two or three text lines inside a thick bar (centre, direction, length and thickness in the
+// picture `edges`): rows of dense edges across it, as line centres and heights.
+std::optional<std::vector<std::pair<QPointF, double>>> splitBar(
+    const GrayImage &edges, QPointF centre, QPointF dir, double length, double thickness)
+{
+    if (thickness < 5 || length < 12 * thickness / 3)
+        return std::nullopt;
+    const QPointF normal(-dir.y(), dir.x());
+    const int half = int(thickness);
+    const int rows = 2 * half + 1;
+    std::vector<double> profile(size_t(rows), 0);
+    for (int r = 0; r < rows; ++r) {
+        const double off = r - half;
+        int count = 0;
+        for (double t = -length / 2 * 0.9; t <= length / 2 * 0.9; t += 1) {
+            const QPointF p = centre + dir * t + normal * off;
+            const int x = int(std::lround(p.x())), y = int(std::lround(p.y()));
+            if (x >= 0 && y >= 0 && x < edges.width && y < edges.height && edges.at(x, y))
+                ++count;
+        }
+        profile[r] = count;
+    }
+    // Smooth a little, then take the strongest peaks that stand apart with a clear valley between:
+    // blur may fill the gap between lines without closing it.
+    std::vector<double> smooth(size_t(rows), 0);
+    for (int r = 0; r < rows; ++r) {
+        double sum = 0;
+        int count = 0;
+        for (int k = std::max(0, r - 1); k <= std::min(rows - 1, r + 1); ++k, ++count)
+            sum += profile[k];
+        smooth[r] = sum / count;
+    }
+    const double peak = *std::max_element(smooth.begin(), smooth.end());
+    if (peak <= 0)
+        return std::nullopt;
+    std::vector<int> peaks;
+    for (int r = 1; r + 1 < rows; ++r)
+        if (smooth[r] >= smooth[r - 1] && smooth[r] > smooth[r + 1] && smooth[r] > 0.45 * peak)
+            peaks.push_back(r);
+    // Merge peaks closer than a line's height apart, keeping the stronger.
+    const int minGap = std::max(3, int(0.28 * thickness));
+    std::vector<int> kept;
+    for (int r : peaks) {
+        if (!kept.empty() && r - kept.back() < minGap) {
+            if (smooth[r] > smooth[kept.back()])
+                kept.back() = r;
+            continue;
+        }
+        kept.push_back(r);
+    }
+    if (kept.size() < 2 || kept.size() > 3)
+        return std::nullopt;
+    for (size_t i = 0; i + 1 < kept.size(); ++i) {
+        const double valley = *std::min_element(smooth.begin() + kept[i], smooth.begin() + kept[i + 1]);
+        if (valley > 0.8 * std::min(smooth[kept[i]], smooth[kept[i + 1]]))
+            return std::nullopt;
+    }
+    // Each line spans the rows around its peak down to half its height, within the valleys.
+    std::vector<std::pair<int, int>> runs;
+    for (int p : kept) {
+        int a = p, b = p;
+        while (a > 0 && smooth[a - 1] > 0.5 * smooth[p] && smooth[a - 1] <= smooth[a] + 1e-9)
+            --a;
+        while (b + 1 < rows && smooth[b + 1] > 0.5 * smooth[p] && smooth[b + 1] <= smooth[b] + 1e-9)
+            ++b;
+        runs.emplace_back(a, b);
+    }
+    std::vector<std::pair<QPointF, double>> out;
+    for (auto [a, b] : runs) {
+        const double h = b - a + 1;
+        if (h < 2)
+            return std::nullopt;
+        out.emplace_back(centre + normal * ((a + b) / 2.0 - half), h);
+    }
+    const double pitch = (runs.back().first + runs.back().second - runs.front().first - runs.front().second)
+        / 2.0 / double(runs.size() - 1);
+    if (pitch < 1.2 * out.front().second || pitch > 3.5 * out.front().second)
+        return std::nullopt;
+    return out;
+}
+
 } // namespace
 
 std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
@@ -115,7 +198,15 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
     const Rotated upright = rotate(hat, skew);
     // Character strokes give strong horizontal gradients; rules and waves in the background do not.
     const GrayImage grad = horizontalGradient(upright.image);
-    const GrayImage edges = threshold(grad, std::max(otsuThreshold(grad), 30));
+    // Under a glare spot the print is faint: an edge is one that is strong for the picture, or strong
+    // among its neighbours (a few characters around) and clear of the noise.
+    const int strong = std::max(otsuThreshold(grad), 30);
+    const GrayImage near = dilate(grad, 8 * k + 1, 2 * k + 1);
+    GrayImage edges(grad.width, grad.height);
+    for (size_t i = 0; i < grad.pixels.size(); ++i) {
+        const int level = std::min(strong, std::max(strong / 2, int(near.pixels[i]) * 2 / 5));
+        edges.pixels[i] = grad.pixels[i] > level ? 255 : 0;
+    }
     const GrayImage joined = closing(edges, odd(size / 60), 3);
     const std::vector<ComponentBox> boxes = connectedComponents(joined);
     if (const QString dump = qEnvironmentVariable("KELMOR_OCR_DUMP"); !dump.isEmpty()) {
@@ -134,7 +225,7 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
     };
     std::vector<Bar> flat;
     for (const ComponentBox &b : boxes) {
-        if (b.area < 50 || b.width() < 0.15 * upright.image.width)
+        if (b.area < 30 || b.width() < 0.03 * upright.image.width)
             continue;
         const double n = b.area;
         const double mx = b.sx / n, my = b.sy / n;
@@ -147,11 +238,50 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
             std::sqrt(12 * l2)};
         if (bar.dir.x() < 0)
             bar.dir = -bar.dir;
-        if (bar.length < 8 * bar.thickness || bar.thickness < 2 || n < 0.6 * bar.length * bar.thickness)
+        // Lines joined into one block leave a gap inside, so a block may be hollow.
+        if (bar.length < 3 * bar.thickness || bar.thickness < 2 || n < 0.35 * bar.length * bar.thickness)
             continue;
         flat.push_back(bar);
     }
+    // A glare spot or a shadow edge can break a line into pieces: pieces in line with each other,
+    // a few characters apart, are one line.
+    for (bool merged = true; merged;) {
+        merged = false;
+        std::sort(flat.begin(), flat.end(), [](const Bar &a, const Bar &b) { return a.left() < b.left(); });
+        for (size_t i = 0; i < flat.size() && !merged; ++i)
+            for (size_t j = 0; j < flat.size() && !merged; ++j) {
+                if (i == j)
+                    continue;
+                const Bar &a = flat[i], &b = flat[j];
+                const QPointF aRight = a.centre + a.dir * (a.length / 2),
+                              bLeft = b.centre - b.dir * (b.length / 2);
+                const double t = std::max(a.thickness, b.thickness);
+                const double gap = QPointF::dotProduct(bLeft - aRight, a.dir);
+                const QPointF n(-a.dir.y(), a.dir.x());
+                if (gap < -t || gap > 6 * t || std::abs(QPointF::dotProduct(bLeft - aRight, n)) > 0.6 * t
+                    || std::abs(a.thickness - b.thickness) > 0.5 * t
+                    || QPointF::dotProduct(a.dir, b.dir) < 0.995)
+                    continue;
+                const QPointF left = a.centre - a.dir * (a.length / 2),
+                              right = b.centre + b.dir * (b.length / 2);
+                Bar m {(left + right) / 2,
+                    (right - left) / std::hypot((right - left).x(), (right - left).y()),
+                    std::hypot((right - left).x(), (right - left).y()), t};
+                flat[i] = m;
+                flat.erase(flat.begin() + long(j));
+                merged = true;
+            }
+    }
+    flat.erase(std::remove_if(flat.begin(), flat.end(),
+                   [&](const Bar &b) {
+                       return b.length < 0.15 * upright.image.width || b.length < 6 * b.thickness;
+                   }),
+        flat.end());
     std::sort(flat.begin(), flat.end(), [](const Bar &a, const Bar &b) { return a.length > b.length; });
+    if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+        for (const Bar &b : flat)
+            qWarning("bar at %.0f,%.0f length %.0f thickness %.1f angle %.1f", b.centre.x(), b.centre.y(),
+                b.length, b.thickness, std::atan2(b.dir.y(), b.dir.x()) * 180 / M_PI);
 
     std::vector<MrzCandidate> candidates;
     std::vector<bool> used(flat.size());
@@ -159,13 +289,38 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
         if (used[i])
             continue;
         const Bar &seed = flat[i];
+        // Lines close together, joined by blur or security print, make one thick bar: split it by
+        // the rows of its edges.
+        if (auto split = splitBar(edges, seed.centre, seed.dir, seed.length, seed.thickness)) {
+            if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+                qWarning("bar at %.0f,%.0f split into %d lines", seed.centre.x(), seed.centre.y(),
+                    int(split->size()));
+            used[i] = true;
+            MrzCandidate c;
+            for (const auto &[centre, height] : *split) {
+                MrzLineGeometry line;
+                line.left = upright.toSource(centre - seed.dir * (seed.length / 2)) / scale;
+                line.right = upright.toSource(centre + seed.dir * (seed.length / 2)) / scale;
+                line.height = height / scale;
+                c.lines.push_back(line);
+                c.score += seed.length;
+            }
+            candidates.push_back(c);
+            continue;
+        }
+        if (seed.length < 8 * seed.thickness)
+            continue;
         std::vector<size_t> group {i};
         for (size_t j = 0; j < flat.size(); ++j) {
-            if (j == i || used[j])
+            if (j == i || used[j] || flat[j].length < 8 * flat[j].thickness)
                 continue;
             const Bar &b = flat[j];
-            if (std::abs(b.length - seed.length) > 0.12 * seed.length
-                || std::abs(b.left() - seed.left()) > 0.08 * seed.length)
+            // Glare or shadow may hide part of a line: the lines must overlap over most of the
+            // shorter one, not match in length.
+            const double overlap
+                = std::min(b.left() + b.length, seed.left() + seed.length) - std::max(b.left(), seed.left());
+            if (std::min(b.length, seed.length) < 0.55 * std::max(b.length, seed.length)
+                || overlap < 0.8 * std::min(b.length, seed.length))
                 continue;
             const double gap = std::abs(b.centre.y() - seed.centre.y());
             if (gap <= 4.2 * std::max(b.thickness, seed.thickness))
@@ -173,13 +328,15 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
         }
         std::sort(group.begin(), group.end(),
             [&](size_t a, size_t b) { return flat[a].centre.y() < flat[b].centre.y(); });
-        // Keep the seed and its closest neighbours, at most three lines.
+        // At most three lines: the ones most like the seed in length stay (a line of other print
+        // near the zone is shorter or longer than the zone's lines).
         while (group.size() > 3) {
-            const auto seedPos = std::find(group.begin(), group.end(), i) - group.begin();
-            if (seedPos > 1)
-                group.erase(group.begin());
-            else
-                group.pop_back();
+            auto worst = std::max_element(group.begin(), group.end(), [&](size_t x, size_t y) {
+                const double dx = x == i ? -1 : std::abs(flat[x].length - seed.length);
+                const double dy = y == i ? -1 : std::abs(flat[y].length - seed.length);
+                return dx < dy;
+            });
+            group.erase(worst);
         }
         if (group.size() < 2)
             continue;

@@ -72,20 +72,28 @@ struct LineFrame
 std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry &g)
 {
     LineFrame f {g.left, g.right, std::max(g.height, 4.0)};
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < 3; ++pass) {
         const double len = length(f.right - f.left);
         if (len < 20)
             return std::nullopt;
         const QPointF d = (f.right - f.left) / len;
         const QPointF n(-d.y(), d.x());
         const double step = f.height / kCoarseGlyph; // picture pixels per strip pixel
-        const double pad = 3 * f.height;
+        const double pad = 6 * f.height;
         const int w = int((len + 2 * pad) / step);
         const int h = kCoarseGlyph * 3;
         const QPointF origin = f.left - pad * d - (h / 2.0) * step * n;
         const Strip s = sampleStrip(img, origin, d * step, n * step, w, h);
         const GrayImage hat = blackHat(toGray(s), kCoarseGlyph + 7, kCoarseGlyph + 7);
-        const GrayImage ink = threshold(hat, std::max(otsuThreshold(hat), 25));
+        // Glare and shadow change the contrast along the line: ink is what stands out against the
+        // strongest print nearby (a few glyphs wide), not against one level for the whole strip.
+        const GrayImage local = dilate(hat, 4 * kCoarseGlyph + 1, 2 * kCoarseGlyph + 1);
+        const int global = std::max(otsuThreshold(hat), 25);
+        GrayImage ink(hat.width, hat.height);
+        for (size_t i = 0; i < hat.pixels.size(); ++i) {
+            const int level = std::max(std::min(global, int(local.pixels[i]) / 2), 12);
+            ink.pixels[i] = hat.pixels[i] > level ? 255 : 0;
+        }
         if (const QString dump = qEnvironmentVariable("KELMOR_OCR_DUMP"); !dump.isEmpty()) {
             static int k = 0;
             toGray(s).toQImage().save(QString("%1/coarse%2.png").arg(dump).arg(k));
@@ -118,7 +126,8 @@ std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry 
                 cols[x] += ink.at(x, y) ? 1 : 0;
         auto inked = [&](int x) { return cols[x] >= std::max(2, bandH / 8); };
         const int mid = (x0 + x1) / 2;
-        const int maxGap = int(0.85 * bandH);
+        // A glyph faded by glare may leave a gap of its own width.
+        const int maxGap = int(1.5 * bandH);
         int left = -1, right = -1;
         for (int x = mid, gap = 0; x >= 0 && gap <= maxGap; --x) {
             if (inked(x))
@@ -261,10 +270,14 @@ void matchWindow(
         norm += double(v) * v;
     }
     const float inv = norm > 1e-6 ? float(1.0 / std::sqrt(norm)) : 0.0f;
+    // Eight running sums the compiler keeps in vector registers (one sum would be kept in order).
+    static_assert(OcrbTemplates::kSize % 8 == 0);
     for (const auto &t : templates) {
-        float dot = 0;
-        for (int i = 0; i < OcrbTemplates::kSize; ++i)
-            dot += t.pixels[i] * w[i];
+        float acc[8] = {};
+        for (int i = 0; i < OcrbTemplates::kSize; i += 8)
+            for (int k = 0; k < 8; ++k)
+                acc[k] += t.pixels[i + k] * w[i + k];
+        const float dot = ((acc[0] + acc[1]) + (acc[2] + acc[3])) + ((acc[4] + acc[5]) + (acc[6] + acc[7]));
         best[t.cls] = std::max(best[t.cls], dot * inv);
     }
 }
@@ -272,6 +285,7 @@ void matchWindow(
 struct LineScores
 {
     std::vector<MrzCellScores> cells;
+    std::vector<bool> steady; // the same class wins a pixel left, right and in place
     double mean = 0;
 };
 
@@ -306,7 +320,7 @@ LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool q
         ++quickCount;
     }
     if (quick)
-        return {{}, quickSum / std::max(1, quickCount)};
+        return {{}, {}, quickSum / std::max(1, quickCount)};
     // Robust quadratic fit of dx and linear fit of dy over the cell index.
     auto fit = [&](const std::vector<double> &val, int degree) {
         std::vector<double> w = weight;
@@ -368,10 +382,31 @@ LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool q
                 if (m > bestScore)
                     bestScore = m, bx = x, by = y;
             }
+        // Every class is scored at the blur that suits the cell best: the blur is the photo's, not
+        // the glyph's, and a blurred Q matches a sharp O better than a sharp Q does.
         MrzCellScores &s = out.cells[i];
-        s.fill(-1);
-        for (int ox = -1; ox <= 1; ++ox)
-            matchWindow(cs.strip, std::clamp(bx + ox, 0, cs.strip.width - P), by, templates.all(), s);
+        std::array<MrzCellScores, OcrbTemplates::kBlurLevels> levels;
+        std::array<std::array<int, 3>, OcrbTemplates::kBlurLevels> winners {};
+        for (MrzCellScores &l : levels)
+            l.fill(-1);
+        for (int level = 0; level < OcrbTemplates::kBlurLevels; ++level)
+            for (int ox = -1; ox <= 1; ++ox) {
+                MrzCellScores here;
+                here.fill(-1);
+                matchWindow(
+                    cs.strip, std::clamp(bx + ox, 0, cs.strip.width - P), by, templates.level(level), here);
+                winners[level][ox + 1] = int(std::max_element(here.begin(), here.end()) - here.begin());
+                for (int c = 0; c < OcrbTemplates::kClasses; ++c)
+                    levels[level][c] = std::max(levels[level][c], here[c]);
+            }
+        int bestLevel = 0;
+        for (int level = 1; level < OcrbTemplates::kBlurLevels; ++level)
+            if (*std::max_element(levels[level].begin(), levels[level].end())
+                > *std::max_element(levels[bestLevel].begin(), levels[bestLevel].end()))
+                bestLevel = level;
+        s = levels[bestLevel];
+        const auto &w = winners[bestLevel];
+        out.steady.push_back(w[0] == w[1] && w[1] == w[2]);
         sum += *std::max_element(s.begin(), s.end());
     }
     out.mean = sum / n;
@@ -389,6 +424,55 @@ std::vector<int> likelyLengths(const LineFrame &f, int lineCount)
     return std::abs(n - 44) < std::abs(n - 36) ? std::vector<int> {44, 36} : std::vector<int> {36, 44};
 }
 
+// The glyph pitch of a line in picture pixels, from the period of its ink along the line: the
+// fixed pitch of an MRZ shows even where the ends of the line do not. 0 when no period stands out.
+double estimatePitch(const GrayImage &img, const LineFrame &f)
+{
+    constexpr int kRows = 20; // strip pixels per band height
+    const double len = length(f.right - f.left);
+    if (len < 20 || f.height < 3)
+        return 0;
+    const QPointF d = (f.right - f.left) / len, n(-d.y(), d.x());
+    const double step = f.height / kRows;
+    const int w = int(len / step);
+    const Strip s = sampleStrip(img, f.left - (kRows / 2.0) * step * n, d * step, n * step, w, kRows);
+    std::vector<double> col(size_t(w), 0), flat(size_t(w), 0);
+    for (int x = 0; x < w; ++x)
+        for (int y = 0; y < kRows; ++y)
+            col[x] += s.at(x, y);
+    // Shading and glare change slowly along the line; the glyphs do not.
+    constexpr int kSmooth = 2 * kRows;
+    for (int x = 0; x < w; ++x) {
+        double sum = 0;
+        int count = 0;
+        for (int k = std::max(0, x - kSmooth); k <= std::min(w - 1, x + kSmooth); ++k, ++count)
+            sum += col[k];
+        flat[x] = col[x] - sum / count;
+    }
+    const int lo = int(0.75 * kRows), hi = int(1.5 * kRows) + 1;
+    if (w < 4 * hi)
+        return 0;
+    std::vector<double> r(size_t(hi + 2), 0);
+    double r0 = 0;
+    for (int x = 0; x < w; ++x)
+        r0 += flat[x] * flat[x];
+    r0 /= w;
+    for (int lag = lo - 1; lag <= hi + 1; ++lag) {
+        for (int x = 0; x + lag < w; ++x)
+            r[lag] += flat[x] * flat[x + lag];
+        r[lag] /= (w - lag);
+    }
+    int best = lo;
+    for (int lag = lo; lag <= hi; ++lag)
+        if (r[lag] > r[best])
+            best = lag;
+    if (r0 <= 0 || r[best] < 0.2 * r0 || best == lo || best == hi)
+        return 0;
+    const double den = r[best - 1] - 2 * r[best] + r[best + 1];
+    const double delta = den < 0 ? 0.5 * (r[best - 1] - r[best + 1]) / den : 0;
+    return (best + delta) * step;
+}
+
 } // namespace
 
 MrzReader::MrzReader(const OcrbTemplates &templates)
@@ -396,32 +480,69 @@ MrzReader::MrzReader(const OcrbTemplates &templates)
 {
 }
 
-std::optional<MrzReader::Reading> MrzReader::read(const GrayImage &image) const
+std::optional<MrzReader::Reading> MrzReader::read(const GrayImage &image, QString *refusal) const
 {
+    const bool debug = qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG");
     QElapsedTimer clock;
     clock.start();
     const auto candidates = locateMrzCandidates(image);
-    if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
-        qWarning("located in %lld ms", clock.elapsed());
+    if (debug)
+        qWarning("located %d candidates in %lld ms", int(candidates.size()), clock.elapsed());
+    // The reason of the candidate that came closest to an answer.
+    QString reason = "no machine-readable zone found";
+    int rank = 0;
     int tried = 0;
-    if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
-        qWarning("%d candidates", int(candidates.size()));
+    // A zone printed far larger than the glyph templates (a capture rendered at four times the
+    // screen's resolution) is read from a reduced copy: the same cells, a fraction of the work.
+    double tallest = 0;
+    for (const MrzCandidate &c : candidates)
+        for (const MrzLineGeometry &l : c.lines)
+            tallest = std::max(tallest, l.height);
+    constexpr double kComfortableHeight = 2.0 * OcrbTemplates::kHeight;
+    if (tallest > kComfortableHeight) {
+        const double scale = 1.4 * OcrbTemplates::kHeight / tallest;
+        const GrayImage reduced = downscale(image, scale);
+        std::vector<MrzCandidate> scaled = candidates;
+        for (MrzCandidate &c : scaled)
+            for (MrzLineGeometry &l : c.lines) {
+                l.left *= scale;
+                l.right *= scale;
+                l.height *= scale;
+            }
+        if (debug)
+            qWarning("reading at %.2f of the size", scale);
+        for (const MrzCandidate &c : scaled) {
+            if (++tried > 3)
+                break;
+            if (auto r = readCandidate(reduced, c, reason, rank))
+                return r;
+        }
+        if (refusal)
+            *refusal = reason;
+        return std::nullopt;
+    }
     for (const MrzCandidate &c : candidates) {
-        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+        if (debug)
             qWarning("candidate: %d lines, width %.0f", int(c.lines.size()),
                 std::hypot(
                     c.lines[0].right.x() - c.lines[0].left.x(), c.lines[0].right.y() - c.lines[0].left.y()));
         if (++tried > 3)
             break;
-        if (auto r = readCandidate(image, c))
+        if (auto r = readCandidate(image, c, reason, rank))
             return r;
     }
+    if (refusal)
+        *refusal = reason;
     return std::nullopt;
 }
 
 std::optional<MrzReader::Reading> MrzReader::readCandidate(
-    const GrayImage &image, const MrzCandidate &candidate) const
+    const GrayImage &image, const MrzCandidate &candidate, QString &refusal, int &refusalRank) const
 {
+    auto refuse = [&](int rank, const QString &why) {
+        if (rank > refusalRank)
+            refusalRank = rank, refusal = why;
+    };
     std::vector<LineFrame> frames;
     for (const MrzLineGeometry &g : candidate.lines) {
         const auto f = refineLine(image, g);
@@ -429,44 +550,159 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             return std::nullopt;
         frames.push_back(*f);
     }
+    // A card's three lines may have been found as two: look one line pitch beyond either end for
+    // another line of the same length.
+    if (frames.size() == 2) {
+        const QPointF step = (frames[1].left + frames[1].right - frames[0].left - frames[0].right) / 2;
+        const double len = length(frames[0].right - frames[0].left);
+        std::vector<LineFrame> extra;
+        for (int side : {-1, 1}) {
+            const LineFrame &from = side < 0 ? frames[0] : frames[1];
+            MrzLineGeometry g {from.left + side * step, from.right + side * step, from.height};
+            const auto f = refineLine(image, g);
+            if (!f)
+                continue;
+            const QPointF centre = (f->left + f->right) / 2, expected = (g.left + g.right) / 2;
+            if (std::abs(length(f->right - f->left) - len) < 0.06 * len
+                && length(centre - expected) < 0.3 * length(step)
+                && std::abs(f->height - from.height) < 0.3 * from.height)
+                extra.push_back(*f);
+        }
+        if (extra.size() == 1) {
+            const QPointF c = (extra[0].left + extra[0].right) / 2;
+            const bool before = QPointF::dotProduct(c - (frames[0].left + frames[0].right) / 2, step) < 0;
+            frames.insert(before ? frames.begin() : frames.end(), extra[0]);
+        }
+    }
     const int lineCount = int(frames.size());
     if (lineCount != 2 && lineCount != 3)
         return std::nullopt;
+    // All lines of a zone start and end together. Glare, shadow or a run of thin fillers can hide
+    // the end of one of them, so every line takes the outermost ends found on any.
+    {
+        QPointF d;
+        for (const LineFrame &f : frames)
+            d += (f.right - f.left) / length(f.right - f.left);
+        d /= length(d);
+        const QPointF origin = frames.front().left;
+        double lo = 1e300, hi = -1e300;
+        for (const LineFrame &f : frames) {
+            lo = std::min(lo, QPointF::dotProduct(f.left - origin, d));
+            hi = std::max(hi, QPointF::dotProduct(f.right - origin, d));
+        }
+        for (LineFrame &f : frames) {
+            const QPointF u = (f.right - f.left) / length(f.right - f.left);
+            const double cos = QPointF::dotProduct(u, d);
+            const double a = QPointF::dotProduct(f.left - origin, d),
+                         b = QPointF::dotProduct(f.right - origin, d);
+            f.left -= u * ((a - lo) / cos);
+            f.right += u * ((hi - b) / cos);
+        }
+    }
 
-    for (int cells : likelyLengths(frames.front(), lineCount)) {
+    // Reads the zone with the given ends and number of cells, both ways up when in doubt.
+    auto readLayout = [&](const std::vector<LineFrame> &frames, int cells,
+                          bool bothWays = true) -> std::optional<Reading> {
         const auto format = mrzFormatFor(lineCount, cells);
         if (!format)
-            continue;
+            return std::nullopt;
         // Upright or upside down: the way whose first line matches the glyphs better.
         const OcrbTemplates &t = m_templates;
         const CellStrip upStrip = cellStrip(image, frames.front(), cells, false);
         const CellStrip downStrip = cellStrip(image, frames.back(), cells, true);
-        const bool flipped = scoreLine(downStrip, t, true).mean > scoreLine(upStrip, t, true).mean;
-        std::vector<std::vector<MrzCellScores>> scores;
-        for (int i = 0; i < lineCount; ++i) {
-            const int li = flipped ? lineCount - 1 - i : i;
-            if (i == 0) {
-                scores.push_back(scoreLine(flipped ? downStrip : upStrip, t).cells);
+        const double upScore = scoreLine(upStrip, t, true).mean,
+                     downScore = scoreLine(downStrip, t, true).mean;
+        // The likelier way first; the other too when the first line did not settle it.
+        std::vector<bool> ways {downScore > upScore};
+        if (bothWays && std::abs(downScore - upScore) < 0.15)
+            ways.push_back(!ways.front());
+        for (const bool flipped : ways) {
+            std::vector<std::vector<MrzCellScores>> scores;
+            std::vector<std::vector<bool>> steady;
+            for (int i = 0; i < lineCount; ++i) {
+                const int li = flipped ? lineCount - 1 - i : i;
+                if (i == 0) {
+                    LineScores line = scoreLine(flipped ? downStrip : upStrip, t);
+                    scores.push_back(line.cells);
+                    steady.push_back(line.steady);
+                    continue;
+                }
+                LineScores line = scoreLine(cellStrip(image, frames[li], cells, flipped), t);
+                scores.push_back(line.cells);
+                steady.push_back(line.steady);
+            }
+            const MrzDecoding d = decodeMrz(*format, scores, {}, &steady);
+            auto parsed = d.found ? parseMrz(d.lines) : std::nullopt;
+            if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+                qWarning("cells %d flipped %d parsed %d corrections %d worst %.3f mean %.3f margin %.3f "
+                         "weakestCell %.3f doubtful '%s' %.3f\n%s",
+                    cells, flipped, bool(parsed), d.corrections, d.worstCorrection, d.meanScore,
+                    d.weakestMargin, d.weakestCell, qPrintable(d.doubtfulField), d.doubtfulMargin,
+                    qPrintable(d.lines.join('\n')));
+            if (!parsed) {
+                refuse(1, "the zone's check digits do not hold");
                 continue;
             }
-            scores.push_back(scoreLine(cellStrip(image, frames[li], cells, flipped), t).cells);
+            // Check digits can be made to hold by changing enough characters; a reading that needed
+            // more than a few, or any doubtful one, is not trusted.
+            if (d.corrections > 3 || d.worstCorrection > 0.25f || d.meanScore < 0.55f) {
+                refuse(2, "the zone is too unclear");
+                continue;
+            }
+            if (!d.doubtfulField.isEmpty()) {
+                refuse(3, d.doubtfulField + " not certain");
+                continue;
+            }
+            return Reading {*parsed, d.meanScore, d.corrections};
         }
-        const MrzDecoding d = decodeMrz(*format, scores);
-        auto parsed = parseMrz(d.lines);
-        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
-            qWarning(
-                "cells %d flipped %d parsed %d corrections %d worst %.3f mean %.3f weakestUnchecked %.3f "
-                "weakestCell %.3f\n%s",
-                cells, flipped, bool(parsed), d.corrections, d.worstCorrection, d.meanScore,
-                d.weakestUnchecked, d.weakestCell, qPrintable(d.lines.join('\n')));
-        if (!parsed)
+        return std::nullopt;
+    };
+    for (int cells : likelyLengths(frames.front(), lineCount))
+        if (auto r = readLayout(frames, cells))
+            return r;
+    if (refusalRank == 0)
+        return std::nullopt;
+
+    // Glare or shadow over one end of every line hides the same cells on all of them. The glyph
+    // pitch tells how many cells the found ends hold; the missing ones are put back at either end,
+    // every way, and the check digits and margins judge each.
+    std::vector<double> pitches;
+    for (const LineFrame &f : frames)
+        if (const double p = estimatePitch(image, f); p > 0)
+            pitches.push_back(p);
+    if (pitches.empty())
+        return std::nullopt;
+    std::sort(pitches.begin(), pitches.end());
+    const double pitch = pitches[pitches.size() / 2];
+    const double visible = length(frames[0].right - frames[0].left) / pitch - OcrbTemplates::kInkWidth + 1;
+    int tries = 0;
+    for (int cells : lineCount == 3 ? std::vector<int> {30} : std::vector<int> {44, 36}) {
+        const int missing = int(std::lround(cells - visible));
+        if (missing == 0 || missing < -4 || missing > 9)
             continue;
-        // Check digits can be made to hold by changing enough characters; a reading that needed
-        // more than a few, or any doubtful one, is not trusted.
-        if (d.corrections > 3 || d.worstCorrection > 0.25f || d.meanScore < 0.55f
-            || d.weakestUnchecked < 0.02f)
-            continue;
-        return Reading {*parsed, d.meanScore, d.corrections};
+        // Negative: a mark beside the line was taken for glyphs. One end is the likelier culprit,
+        // so the splits are tried from the ends inwards: all on one side, all on the other, ...
+        const int m = std::abs(missing), sign = missing > 0 ? 1 : -1;
+        std::vector<int> order;
+        for (int i = 0; i <= m / 2; ++i) {
+            order.push_back(i);
+            if (m - i != i)
+                order.push_back(m - i);
+        }
+        for (int k : order) {
+            if (++tries > 6)
+                break;
+            std::vector<LineFrame> wider = frames;
+            for (LineFrame &f : wider) {
+                const QPointF u = (f.right - f.left) / length(f.right - f.left);
+                f.left -= u * (sign * k * pitch);
+                f.right += u * (sign * (m - k) * pitch);
+            }
+            if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+                qWarning("%d cells off? %d of them at the left", missing, k);
+            if (auto r = readLayout(wider, cells, false))
+                return r;
+        }
     }
     return std::nullopt;
 }

@@ -22,14 +22,16 @@ public:
         int corrections = 0; // cells where the check digits overruled the best match
     };
 
-    // The picture's zone, or none when no candidate reads with all check digits holding.
-    std::optional<Reading> read(const GrayImage &image) const;
+    // The picture's zone, or none when no candidate reads with all check digits holding and every
+    // field certain; then `refusal` says why in a few words ("document number not certain").
+    std::optional<Reading> read(const GrayImage &image, QString *refusal = nullptr) const;
 
     // Per-cell match scores of one line (best normalised correlation per class).
     using CellScores = std::array<float, OcrbTemplates::kClasses>;
 
 private:
-    std::optional<Reading> readCandidate(const GrayImage &image, const MrzCandidate &candidate) const;
+    std::optional<Reading> readCandidate(
+        const GrayImage &image, const MrzCandidate &candidate, QString &refusal, int &refusalRank) const;
 
     const OcrbTemplates &m_templates;
 };

@@ -112,10 +112,12 @@ OcrbTemplates::OcrbTemplates()
                 }
                 cell[y * kPitch + x] = float(sum) / (kOversample * kOversample * 255.0f);
             }
+        int level = 0;
         for (double sigma : {0.0, 0.8, 1.5}) {
             Template t {cls, blurred(cell, sigma)};
             normalise(t.pixels);
             m_all.push_back(t);
+            m_levels[level++].push_back(t);
             if (sigma == 0.8)
                 m_base.push_back(t);
         }

@@ -31,10 +31,14 @@ public:
         std::array<float, kSize> pixels;
     };
     const std::vector<Template> &all() const { return m_all; }
+    // The templates of one blur level, every class once.
+    static constexpr int kBlurLevels = 3;
+    const std::vector<Template> &level(int i) const { return m_levels[i]; }
     // One sharp-ish template per class, for quick alignment.
     const std::vector<Template> &base() const { return m_base; }
 
 private:
     std::vector<Template> m_all;
     std::vector<Template> m_base;
+    std::array<std::vector<Template>, kBlurLevels> m_levels;
 };

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -37,7 +38,41 @@ struct Sample
 {
     QString file;
     QStringList truth; // kFields order
+    QMap<QString, double> conditions; // from the truth table's last column, when it has one
 };
+
+// The condition buckets a picture falls in, one per condition, so that a regression shows where it
+// lives ("tilt 12-20", "glare yes").
+QStringList bucketsOf(const QMap<QString, double> &c)
+{
+    if (c.isEmpty())
+        return {};
+    auto band = [](double v, std::initializer_list<double> edges, const char *fmt) {
+        double lo = -1;
+        for (double e : edges) {
+            if (v < e)
+                return lo < 0 ? QString("< %1").arg(e) : QString::asprintf(fmt, lo, e);
+            lo = e;
+        }
+        return QString(">= %1").arg(lo);
+    };
+    QStringList out;
+    out << "tilt "
+            + (c.value("upside") > 0 ? QString("upside down")
+                                     : band(std::abs(c.value("tilt")), {5, 12, 20.01}, "%g-%g deg"));
+    out << "px/mm " + band(c.value("pxmm"), {5, 6.5, 8.01, 12}, "%g-%g");
+    out << "keystone " + band(c.value("keystone") * 100, {1, 5, 10.01}, "%g-%g%%");
+    out << "blur " + band(c.value("blur"), {0.5, 1.0, 1.51}, "%g-%g px");
+    out << "jpeg " + band(c.value("jpeg"), {41, 61, 101}, "%g-%g");
+    out << "glare " + QString(c.value("glare") > 0 ? "yes" : "no");
+    out << "shadow " + QString(c.value("shadow") > 0 ? "yes" : "no");
+    out << "security lines " + QString(c.value("lines") > 0 ? "yes" : "no");
+    out << "print weight "
+            + QString(c.value("weight") > 0 ? "heavier"
+                    : c.value("weight") < 0 ? "lighter"
+                                            : "as font");
+    return out;
+}
 
 struct Tally
 {
@@ -147,14 +182,20 @@ int main(int argc, char **argv)
     QTextStream ts(&truthFile);
     while (!ts.atEnd()) {
         const QStringList cols = ts.readLine().split('\t');
-        if (cols.size() >= 9)
-            samples.push_back({QDir(cli.value("set")).filePath(cols[0]), cols.mid(1, 8)});
+        if (cols.size() < 9)
+            continue;
+        Sample sample {QDir(cli.value("set")).filePath(cols[0]), cols.mid(1, 8), {}};
+        if (cols.size() >= 11)
+            for (const QString &kv : cols[10].split(' ', Qt::SkipEmptyParts))
+                sample.conditions.insert(kv.section('=', 0, 0), kv.section('=', 1).toDouble());
+        samples.push_back(sample);
     }
     if (cli.isSet("limit"))
         samples.resize(std::min(samples.size(), size_t(cli.value("limit").toInt())));
     const bool verbose = cli.isSet("verbose");
 
     Tally kelmor, tessChecked, tessRaw;
+    QMap<QString, Tally> buckets;
     for (const Sample &s : samples) {
         QElapsedTimer timer;
         QProcess p;
@@ -164,10 +205,15 @@ int main(int argc, char **argv)
         p.waitForFinished(60000);
         const double ms = timer.nsecsElapsed() / 1e6;
         const auto answer = p.exitCode() == 0 ? kelmorAnswer(p.readAllStandardOutput()) : std::nullopt;
-        kelmor.add(answer, s.truth, ms, childCpuMs() - cpu);
+        const double cpuMs = childCpuMs() - cpu;
+        kelmor.add(answer, s.truth, ms, cpuMs);
+        for (const QString &b : bucketsOf(s.conditions))
+            buckets[b].add(answer, s.truth, ms, cpuMs);
         if (verbose && answer != s.truth)
-            std::printf("kelmor-ocr %s: %s\n", qPrintable(s.file),
-                answer ? qPrintable(answer->join('|') + "  expected " + s.truth.join('|')) : "no answer");
+            std::printf("kelmor-ocr %s: %s  [%s]\n", qPrintable(s.file),
+                answer ? qPrintable("WRONG " + answer->join('|') + "  expected " + s.truth.join('|'))
+                       : qPrintable("no answer: " + QString::fromUtf8(p.readAllStandardError()).trimmed()),
+                qPrintable(bucketsOf(s.conditions).join(", ")));
 
         if (cli.isSet("no-tesseract"))
             continue;
@@ -193,6 +239,17 @@ int main(int argc, char **argv)
         tessRaw.add(tesseractAnswer(text, false), s.truth, tms, tcpu);
     }
     kelmor.print("kelmor-ocr");
+    if (!buckets.isEmpty()) {
+        std::printf("\n%-28s %6s %8s %6s %6s %10s\n", "kelmor-ocr by condition", "images", "exact", "wrong",
+            "none", "median ms");
+        for (auto it = buckets.cbegin(); it != buckets.cend(); ++it) {
+            std::vector<double> t = it->ms;
+            std::sort(t.begin(), t.end());
+            std::printf("%-28s %6d %7.1f%% %6d %6d %10.0f\n", qPrintable(it.key()), it->total,
+                100.0 * it->exact / std::max(1, it->total), it->wrong, it->none, t[t.size() / 2]);
+        }
+        std::printf("\n");
+    }
     if (!cli.isSet("no-tesseract")) {
         tessChecked.print("tesseract (checked)");
         tessRaw.print("tesseract (unchecked)");

@@ -3,11 +3,13 @@
 //   kelmor-passport-gen --out DIR [--count N] [--seed S] [--format td1|td2|td3]
 //                       [--clean] [--rotate DEG] [--blur SIGMA] [--px-per-mm N] [--perspective S]
 //                       [--noise SIGMA] [--light S] [--quality Q] [--upside-down] [--png|--heic]
-//                       [--no-mrz]
+//                       [--no-mrz] [--hard]
 //
 // Without --format the formats are mixed (mostly TD3); without --clean each picture gets a random
-// distortion. truth.tsv holds one line per picture: file, then Country, LastName, Name, DocNumber,
-// Nationality, BirthDate, ExpDate, Sex, then the MRZ lines joined by "|".
+// distortion; --hard gives phone photos instead (tilt to 20 degrees, 4-8 px/mm, keystone, glare,
+// shadow, security print, print weight, JPEG 25-60). truth.tsv holds one line per picture: file, then
+// Country, LastName, Name, DocNumber, Nationality, BirthDate, ExpDate, Sex, then the MRZ lines joined by "|",
+// then the distortion's conditions.
 
 #include "passport_generator.h"
 
@@ -31,7 +33,7 @@ int main(int argc, char **argv)
         {"noise", "Noise in grey levels.", "sigma"}, {"light", "Light falloff, 0 to 0.5.", "share"},
         {"quality", "JPEG quality.", "q"}, {"upside-down", "Turn the page over."},
         {"png", "Write PNG instead of JPEG."}, {"heic", "Write HEIC instead of JPEG."},
-        {"no-mrz", "Pages without an MRZ."}});
+        {"no-mrz", "Pages without an MRZ."}, {"hard", "Phone-photo conditions."}});
     cli.process(app);
     if (!cli.isSet("out")) {
         std::fputs("kelmor-passport-gen: --out is required\n", stderr);
@@ -52,7 +54,17 @@ int main(int argc, char **argv)
     const quint32 firstSeed = cli.value("seed").toUInt();
     for (int i = 0; i < count; ++i) {
         const quint32 seed = firstSeed + quint32(i);
-        PassportDistortion d = cli.isSet("clean") ? PassportDistortion {} : randomDistortion(seed);
+        mrz::MrzFormat format = randomFormat(seed);
+        const QString f = cli.value("format").toLower();
+        if (f == "td1")
+            format = mrz::MrzFormat::TD1;
+        else if (f == "td2")
+            format = mrz::MrzFormat::TD2;
+        else if (f == "td3")
+            format = mrz::MrzFormat::TD3;
+        PassportDistortion d = cli.isSet("clean") ? PassportDistortion {}
+            : cli.isSet("hard")                   ? randomHardDistortion(seed, format)
+                                                  : randomDistortion(seed);
         if (cli.isSet("rotate"))
             d.rotationDeg = cli.value("rotate").toDouble();
         if (cli.isSet("blur"))
@@ -81,14 +93,6 @@ int main(int argc, char **argv)
             ts << name << "\n";
             continue;
         }
-        mrz::MrzFormat format = randomFormat(seed);
-        const QString f = cli.value("format").toLower();
-        if (f == "td1")
-            format = mrz::MrzFormat::TD1;
-        else if (f == "td2")
-            format = mrz::MrzFormat::TD2;
-        else if (f == "td3")
-            format = mrz::MrzFormat::TD3;
         const GeneratedPassport p = generatePassport(seed, format, d);
         if (!savePassportImage(p, d, out.filePath(name))) {
             std::fprintf(stderr, "kelmor-passport-gen: cannot write %s\n", qPrintable(name));
@@ -96,7 +100,7 @@ int main(int argc, char **argv)
         }
         ts << name << '\t' << p.country << '\t' << p.lastName << '\t' << p.name << '\t' << p.docNumber << '\t'
            << p.nationality << '\t' << p.birthDate << '\t' << p.expDate << '\t' << p.sex << '\t'
-           << p.mrzLines.join('|') << "\n";
+           << p.mrzLines.join('|') << '\t' << describeDistortion(d) << "\n";
     }
     return 0;
 }

@@ -114,6 +114,23 @@ QChar checkOf(const QString &s)
 
 QStringList mrzLinesFor(const Identity &id, MrzFormat format)
 {
+    // ICAO 9303: a TD1 or TD2 number longer than nine characters puts a filler in the check digit's
+    // place and goes on in the optional data, with its check digit and a filler after it.
+    if (id.number.size() > 9 && format != MrzFormat::TD3) {
+        Identity head = id;
+        head.number = id.number.left(9);
+        head.optional1 = id.number.mid(9) + checkOf(id.number) + kMrzFiller + id.optional1;
+        QStringList lines = mrzLinesFor(head, format);
+        const int line = format == MrzFormat::TD1 ? 0 : 1, at = format == MrzFormat::TD1 ? 14 : 9;
+        lines[line][at] = kMrzFiller;
+        // The composite digit covers the changed cell.
+        const MrzCheckRule &composite = mrzLayout(format).checks.back();
+        QString covered;
+        for (const MrzSpan &span : composite.spans)
+            covered += lines[span.line].mid(span.start, span.length);
+        lines[composite.digit.line][composite.digit.start] = checkOf(covered);
+        return lines;
+    }
     const QString number = fit(id.number, 9);
     const QString birth = yymmdd(id.birth);
     const QString expiry = yymmdd(id.expiry);
@@ -184,7 +201,8 @@ QString printedDate(QDate d)
 }
 
 // Draws the page in millimetre hundredths, origin at its top left corner.
-void drawPage(QPainter &p, QRandomGenerator &rng, QSizeF sizeMm, const Identity *id, const QStringList &mrz)
+void drawPage(QPainter &p, QRandomGenerator &rng, QSizeF sizeMm, const Identity *id, const QStringList &mrz,
+    const PassportDistortion &d = {})
 {
     const double w = sizeMm.width() * kUnit;
     const double h = sizeMm.height() * kUnit;
@@ -273,15 +291,113 @@ void drawPage(QPainter &p, QRandomGenerator &rng, QSizeF sizeMm, const Identity 
     const double advance = QFontMetricsF(f).horizontalAdvance(u'<');
     f.setPixelSize(int(1000 * kPitchMm * kUnit / advance));
     p.setFont(f);
-    p.setPen(QColor(10 + rng.bounded(30), 10 + rng.bounded(30), 10 + rng.bounded(30)));
+    const QColor mrzInk(10 + rng.bounded(30), 10 + rng.bounded(30), 10 + rng.bounded(30));
+    p.setPen(mrzInk);
     const int n = int(mrz.first().size());
     const double x0 = (w - n * kPitchMm * kUnit) / 2;
     const double linePitch = 4.25 * kUnit;
     const double lastBaseline = h - (card ? 3.6 : 4.2) * kUnit;
+
+    // Security print under the zone: thin wavy lines in a printed colour, crossing the characters.
+    if (d.securityLines > 0) {
+        QRandomGenerator hard(rng.generate());
+        const double top = lastBaseline - mrz.size() * linePitch - 1.0 * kUnit;
+        const double bottom = lastBaseline + 1.5 * kUnit;
+        // The zone's background must stay light for readers (ICAO 9303's clear zone), so the lines
+        // are paler than the ink, though they cross every character.
+        QColor line = QColor::fromHsv(hard.bounded(360), 100 + hard.bounded(120), 110 + hard.bounded(90));
+        line.setAlphaF(0.2 + 0.45 * d.securityLines);
+        p.setPen(QPen(line, (0.08 + 0.1 * hard.generateDouble()) * kUnit));
+        p.setBrush(Qt::NoBrush);
+        const double wave = (2 + 6 * hard.generateDouble()) * kUnit;
+        const double amp = (0.4 + 1.2 * hard.generateDouble()) * kUnit;
+        const double spacing = (0.7 + 1.3 * hard.generateDouble()) * kUnit;
+        const double slope = (hard.generateDouble() * 2 - 1) * 0.3;
+        for (double y0 = top - 0.3 * w; y0 < bottom + 0.3 * w; y0 += spacing) {
+            QPainterPath path;
+            bool started = false;
+            for (double x = 0; x <= w; x += 0.25 * kUnit) {
+                const double y = y0 + slope * x + amp * std::sin(x / wave * 6.283 + y0 / kUnit);
+                if (y < top || y > bottom) {
+                    started = false;
+                    continue;
+                }
+                if (!started)
+                    path.moveTo(x, y), started = true;
+                else
+                    path.lineTo(x, y);
+            }
+            p.drawPath(path);
+        }
+        p.setPen(mrzInk);
+    }
+
+    // Toner and embossing make the strokes heavier or lighter than the font's.
+    if (d.printWeightMm != 0) {
+        QPainterPath glyphs;
+        for (int line = 0; line < mrz.size(); ++line) {
+            const double baseline = lastBaseline - (mrz.size() - 1 - line) * linePitch;
+            for (int i = 0; i < n; ++i)
+                glyphs.addText(QPointF(x0 + i * kPitchMm * kUnit, baseline), f, QString(mrz[line][i]));
+        }
+        glyphs.setFillRule(Qt::WindingFill);
+        QPainterPathStroker stroker;
+        stroker.setWidth(std::abs(d.printWeightMm) * 2 * kUnit);
+        stroker.setJoinStyle(Qt::RoundJoin);
+        stroker.setCapStyle(Qt::RoundCap);
+        const QPainterPath edge = stroker.createStroke(glyphs);
+        const QPainterPath shape = d.printWeightMm > 0 ? glyphs.united(edge) : glyphs.subtracted(edge);
+        p.fillPath(shape, mrzInk);
+        return;
+    }
     for (int line = 0; line < mrz.size(); ++line) {
         const double baseline = lastBaseline - (mrz.size() - 1 - line) * linePitch;
         for (int i = 0; i < n; ++i)
             p.drawText(QPointF(x0 + i * kPitchMm * kUnit, baseline), QString(mrz[line][i]));
+    }
+}
+
+// A flash or lamp reflected by the laminate: the picture whitens towards the spot's centre.
+void glareSpot(QImage &img, QPointF centre, double radius, double strength)
+{
+    if (strength <= 0 || radius <= 0)
+        return;
+    const int x0 = std::max(0, int(centre.x() - 3 * radius)),
+              x1 = std::min(img.width(), int(centre.x() + 3 * radius));
+    const int y0 = std::max(0, int(centre.y() - 3 * radius)),
+              y1 = std::min(img.height(), int(centre.y() + 3 * radius));
+    for (int y = y0; y < y1; ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = x0; x < x1; ++x) {
+            const double r2 = (std::pow(x - centre.x(), 2) + std::pow(y - centre.y(), 2)) / (radius * radius);
+            // A flat-topped spot with soft edges, as a specular highlight looks.
+            const double g = strength * std::exp(-0.5 * r2 * r2);
+            auto ch = [&](int v) { return std::clamp(int(v + (255 - v) * g + 0.5), 0, 255); };
+            row[x] = qRgb(ch(qRed(row[x])), ch(qGreen(row[x])), ch(qBlue(row[x])));
+        }
+    }
+}
+
+// A hand or phone between the lamp and the page: darker on one side, with a soft edge.
+void shadowGradient(QImage &img, QRandomGenerator &rng, double strength)
+{
+    if (strength <= 0)
+        return;
+    const int w = img.width(), h = img.height();
+    const double angle = rng.generateDouble() * 6.283;
+    const double dx = std::cos(angle), dy = std::sin(angle);
+    const double diag = std::hypot(w, h);
+    const double edge = (rng.generateDouble() - 0.5) * 0.5 * diag; // where the shadow starts
+    const double soft = (0.1 + 0.4 * rng.generateDouble()) * diag;
+    for (int y = 0; y < h; ++y) {
+        QRgb *row = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const double t
+                = std::clamp(((x - w / 2.0) * dx + (y - h / 2.0) * dy - edge) / soft + 0.5, 0.0, 1.0);
+            const double gain = 1 - strength * t * t * (3 - 2 * t);
+            auto ch = [&](int v) { return std::clamp(int(v * gain + 0.5), 0, 255); };
+            row[x] = qRgb(ch(qRed(row[x])), ch(qGreen(row[x])), ch(qBlue(row[x])));
+        }
     }
 }
 
@@ -353,12 +469,21 @@ QImage photograph(QRandomGenerator &rng, QSizeF pageMm, const PassportDistortion
     const double pw = pageMm.width() * d.pxPerMm;
     const double ph = pageMm.height() * d.pxPerMm;
     const double margin = 0.08 + rng.generateDouble() * 0.1;
-    const QSize canvas(int(pw * (1 + 2 * margin) + std::abs(std::sin(d.rotationDeg * M_PI / 180)) * ph),
-        int(ph * (1 + 2 * margin) + std::abs(std::sin(d.rotationDeg * M_PI / 180)) * pw));
+    const double sinA = std::abs(std::sin(d.rotationDeg * M_PI / 180));
+    QSize canvas(int(pw * (1 + 2 * margin) + sinA * ph), int(ph * (1 + 2 * margin) + sinA * pw));
+    QPointF c(canvas.width() / 2.0, canvas.height() / 2.0);
+    if (d.frameShare > 0) {
+        // A phone frame (4:3) in which the page takes the given share of the width, off centre.
+        const int fw = std::max(canvas.width(), int(pw / d.frameShare));
+        canvas = QSize(fw, std::max(canvas.height(), fw * 3 / 4));
+        c = QPointF(
+            canvas.width() / 2.0 + (rng.generateDouble() - 0.5) * (canvas.width() - pw - sinA * ph) * 0.8,
+            canvas.height() / 2.0
+                + (rng.generateDouble() - 0.5) * std::max(0.0, canvas.height() - ph - sinA * pw) * 0.8);
+    }
     QImage img(canvas, QImage::Format_RGB32);
     img.fill(QColor::fromHsv(rng.bounded(360), rng.bounded(120), 60 + rng.bounded(150)));
 
-    const QPointF c(canvas.width() / 2.0, canvas.height() / 2.0);
     QTransform rot;
     rot.translate(c.x(), c.y());
     rot.rotate(d.rotationDeg + (d.upsideDown ? 180 : 0));
@@ -368,6 +493,14 @@ QImage photograph(QRandomGenerator &rng, QSizeF pageMm, const PassportDistortion
         const QPointF jitter((rng.generateDouble() * 2 - 1) * d.perspective * pw,
             (rng.generateDouble() * 2 - 1) * d.perspective * ph);
         corners << rot.map(q + jitter);
+    }
+    if (d.keystone > 0) {
+        // The page not parallel to the lens: the far edge (any of the four) comes out shorter.
+        const int side = rng.bounded(4);
+        const int a = side, b = (side + 1) % 4;
+        const QPointF mid = (corners[a] + corners[b]) / 2;
+        corners[a] = mid + (corners[a] - mid) * (1 - d.keystone);
+        corners[b] = mid + (corners[b] - mid) * (1 - d.keystone);
     }
     const QPolygonF page({QPointF(0, 0), QPointF(pageMm.width() * kUnit, 0),
         QPointF(pageMm.width() * kUnit, pageMm.height() * kUnit), QPointF(0, pageMm.height() * kUnit)});
@@ -380,6 +513,11 @@ QImage photograph(QRandomGenerator &rng, QSizeF pageMm, const PassportDistortion
         p.setTransform(t);
         draw(p);
     }
+    if (d.shadow > 0 || d.glare > 0) {
+        QRandomGenerator light(rng.generate());
+        shadowGradient(img, light, d.shadow);
+        glareSpot(img, t.map(d.glareCentreMm * kUnit), d.glareRadiusMm * d.pxPerMm, d.glare);
+    }
     lightAndNoise(img, rng, d.lightFalloff, 0);
     gaussianBlur(img, d.blurSigma);
     lightAndNoise(img, rng, 0, d.noiseSigma);
@@ -388,14 +526,29 @@ QImage photograph(QRandomGenerator &rng, QSizeF pageMm, const PassportDistortion
 
 } // namespace
 
+QStringList mrzLinesWithNumber(quint32 seed, MrzFormat format, const QString &number)
+{
+    QRandomGenerator rng(seed);
+    Identity id = randomIdentity(rng, format);
+    id.number = number;
+    return mrzLinesFor(id, format);
+}
+
 GeneratedPassport generatePassport(quint32 seed, MrzFormat format, const PassportDistortion &distortion)
+{
+    return generatePassportWithZone(seed, format, distortion, {});
+}
+
+GeneratedPassport generatePassportWithZone(
+    quint32 seed, MrzFormat format, const PassportDistortion &distortion, const QStringList &zone)
 {
     QRandomGenerator rng(seed);
     const Identity id = randomIdentity(rng, format);
     GeneratedPassport out;
     out.format = format;
-    out.mrzLines = mrzLinesFor(id, format);
-    const auto parsed = parseMrz(out.mrzLines);
+    out.mrzLines = zone.isEmpty() ? mrzLinesFor(id, format) : zone;
+    // A given zone need not hold its check digits (tests print misleading ones on purpose).
+    const auto parsed = readMrz(out.mrzLines);
     Q_ASSERT(parsed);
     out.country = parsed->issuingState;
     out.lastName = parsed->surnames;
@@ -406,8 +559,8 @@ GeneratedPassport generatePassport(quint32 seed, MrzFormat format, const Passpor
     out.expDate = parsed->expiryDateText;
     out.sex = parsed->sexCode == u'M' || parsed->sexCode == u'F' ? QString(parsed->sexCode) : QString();
     const QSizeF pageMm = pageSizeMm(format);
-    out.image = photograph(
-        rng, pageMm, distortion, [&](QPainter &p) { drawPage(p, rng, pageMm, &id, out.mrzLines); });
+    out.image = photograph(rng, pageMm, distortion,
+        [&](QPainter &p) { drawPage(p, rng, pageMm, &id, out.mrzLines, distortion); });
     return out;
 }
 
@@ -433,6 +586,54 @@ PassportDistortion randomDistortion(quint32 seed)
     d.lightFalloff = rng.generateDouble() * 0.45;
     d.jpegQuality = 45 + rng.bounded(51);
     return d;
+}
+
+PassportDistortion randomHardDistortion(quint32 seed, MrzFormat format)
+{
+    QRandomGenerator rng(seed ^ 0x27d4eb2fu);
+    auto uniform = [&](double a, double b) { return a + (b - a) * rng.generateDouble(); };
+    PassportDistortion d;
+    d.pxPerMm = uniform(4, 8);
+    d.rotationDeg = uniform(-20, 20);
+    d.upsideDown = rng.bounded(5) == 0;
+    d.perspective = uniform(0, 0.015);
+    d.keystone = rng.bounded(3) ? uniform(0, 0.10) : 0;
+    d.blurSigma = uniform(0, 1.5);
+    d.noiseSigma = uniform(2, 12);
+    d.lightFalloff = uniform(0, 0.3);
+    d.jpegQuality = 25 + rng.bounded(36);
+    d.frameShare = uniform(0.33, 0.5);
+    if (rng.bounded(2)) {
+        // Partly over the zone: centred within a few millimetres of the MRZ band.
+        const QSizeF page = pageSizeMm(format);
+        d.glare = uniform(0.65, 0.9);
+        d.glareRadiusMm = uniform(5, 12);
+        d.glareCentreMm = QPointF(uniform(0.1, 0.9) * page.width(), page.height() - uniform(0, 14));
+    }
+    if (rng.bounded(2))
+        d.shadow = uniform(0.2, 0.6);
+    if (rng.bounded(2))
+        d.securityLines = uniform(0.1, 1);
+    if (rng.bounded(3))
+        d.printWeightMm = uniform(-0.06, 0.09);
+    return d;
+}
+
+QString describeDistortion(const PassportDistortion &d)
+{
+    return QString("tilt=%1 upside=%2 pxmm=%3 keystone=%4 blur=%5 jpeg=%6 noise=%7 glare=%8 shadow=%9 "
+                   "lines=%10 weight=%11")
+        .arg(d.rotationDeg, 0, 'f', 1)
+        .arg(d.upsideDown ? 1 : 0)
+        .arg(d.pxPerMm, 0, 'f', 2)
+        .arg(d.keystone, 0, 'f', 3)
+        .arg(d.blurSigma, 0, 'f', 2)
+        .arg(d.jpegQuality)
+        .arg(d.noiseSigma, 0, 'f', 1)
+        .arg(d.glare, 0, 'f', 2)
+        .arg(d.shadow, 0, 'f', 2)
+        .arg(d.securityLines, 0, 'f', 2)
+        .arg(d.printWeightMm, 0, 'f', 3);
 }
 
 MrzFormat randomFormat(quint32 seed)

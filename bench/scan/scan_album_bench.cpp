@@ -79,8 +79,10 @@ int main(int argc, char **argv)
         window.show();
         QApplication::processEvents();
         const QImage capture = crop->renderCaptureArea(PassportCropScreen::kCaptureRatio);
+        const qint64 rendered = clock.elapsed();
         const QString png = work.filePath(QString("capture_%1.png").arg(total));
         capture.save(png, "PNG");
+        const qint64 captured = clock.elapsed();
 
         std::optional<QStringList> answer;
         QString detail;
@@ -107,11 +109,11 @@ int main(int argc, char **argv)
         else
             ++wrong;
         if (cli.isSet("verbose"))
-            std::printf("%s %s %.0f ms  %s\n", qPrintable(row[0]),
+            std::printf("%s %s %.0f ms (rendered %lld ms, %dx%d, saved %lld ms)  %s\n", qPrintable(row[0]),
                 !answer                   ? "NONE "
                     : *answer == expected ? "OK   "
                                           : "WRONG",
-                ms.back(), qPrintable(detail));
+                ms.back(), rendered, capture.width(), capture.height(), captured, qPrintable(detail));
         std::fflush(stdout);
     }
     std::sort(ms.begin(), ms.end());

@@ -28,23 +28,7 @@ void splitName(QStringView field, QString &surnames, QString &givenNames)
 
 std::optional<QDate> toDate(QStringView yymmdd, bool birth, QDate today)
 {
-    bool ok = false;
-    const int yy = yymmdd.left(2).toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    const int mm = yymmdd.mid(2, 2).toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    const int dd = yymmdd.mid(4, 2).toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    int year = 2000 + yy;
-    if (birth ? year > today.year() : year > today.year() + 50)
-        year -= 100;
-    const QDate date(year, mm, dd);
-    if (!date.isValid())
-        return std::nullopt;
-    return date;
+    return mrzDate(yymmdd, birth ? MrzDateKind::Birth : MrzDateKind::Expiry, today);
 }
 
 MrzCheck check(QStringView text, QChar digit)
@@ -80,6 +64,24 @@ void readLongDocumentNumber(MrzResult &r, QStringView head, QStringView optional
 }
 
 } // namespace
+
+std::optional<QDate> mrzDate(QStringView yymmdd, MrzDateKind kind, QDate today)
+{
+    if (yymmdd.size() != 6)
+        return std::nullopt;
+    for (QChar c : yymmdd)
+        if (c < u'0' || c > u'9')
+            return std::nullopt;
+    const int yy = yymmdd.left(2).toInt(), mm = yymmdd.mid(2, 2).toInt(), dd = yymmdd.mid(4, 2).toInt();
+    QDate date(2000 + yy, mm, dd);
+    if (!date.isValid())
+        return std::nullopt;
+    if (kind == MrzDateKind::Birth ? date > today : date.year() > today.year() + 50)
+        date = QDate(1900 + yy, mm, dd);
+    if (!date.isValid()) // 29 February of a year that has none in the other century
+        return std::nullopt;
+    return date;
+}
 
 bool MrzResult::allChecksValid() const
 {

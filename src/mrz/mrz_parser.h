@@ -52,11 +52,18 @@ struct MrzResult
     bool allChecksValid() const;
 };
 
+enum class MrzDateKind { Birth, Expiry };
+
+// The date of an MRZ YYMMDD text under the century rule below, or none when the text is not six
+// digits or names no calendar day.
+std::optional<QDate> mrzDate(QStringView yymmdd, MrzDateKind kind, QDate today = QDate::currentDate());
+
 // Reads the fields of a zone of 2x44 (TD3), 2x36 (TD2) or 3x30 (TD1) characters whatever its check
 // digits say; none when the shape or a character does not fit. Surrounding blanks are ignored.
 //
-// Two-digit years: a birth date is the latest such year not after `today`; an expiry date is the
-// 20YY year unless that lies more than 50 years after `today`, then 19YY. A date that does not exist
+// Two-digit years: a birth date is the latest such date not after `today` (a person is not born in
+// the future); an expiry date is the 20YY year unless that lies more than 50 years after `today`,
+// then 19YY. A date that does not exist
 // gives no QDate (the text stays).
 std::optional<MrzResult> readMrz(const QStringList &lines, QDate today = QDate::currentDate());
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QImageReader>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -156,33 +157,27 @@ RecognizedText TesseractRecognizer::withMrzZone(
 
 QCoro::Task<RecognizedText> TesseractRecognizer::processImage(QString path)
 {
-    // The OCR-B reader locates the zone by itself, also where Tesseract sees none (a page upside
-    // down): it starts first and reads in its own process while Tesseract reads here.
+    // The OCR-B reader locates and reads the zone by itself in a fraction of a second, also where
+    // Tesseract sees none (a page upside down). The whole-page Tesseract pass takes seconds, so it
+    // only runs when the reader gave no zone.
     NativeChannel channel(QStringLiteral("windows_ocr"));
     const QVariantMap arguments {{QStringLiteral("path"), path},
         {QStringLiteral("pathXml"), QDir::tempPath() + QStringLiteral("/out.xml")}};
-    QCoro::Task<QVariant> zoneReading = channel.invokeMethod(QStringLiteral("getMrz"), arguments);
-
-    PageText page;
-    std::exception_ptr failure;
-    try {
-        std::function<void()> read = [&path, &page] { page = runTesseract(path); };
-        co_await runInWorkerThread(std::move(read));
-    } catch (...) {
-        failure = std::current_exception(); // the OCR-B reading is awaited all the same
-    }
-
     QStringList zone;
     try {
-        const QVariant answer = co_await std::move(zoneReading);
+        const QVariant answer = co_await channel.invokeMethod(QStringLiteral("getMrz"), arguments);
         zone = zoneLines(answer.toString());
     } catch (const std::exception &) {
         // Without the OCR-B reader (not installed, or it gave up on the picture) Tesseract's own
         // reading of the zone is all there is.
     }
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return withMrzZone(page.text, zone, page.height);
+    if (!zone.isEmpty())
+        co_return withMrzZone({}, zone, QImageReader(path).size().height());
+
+    PageText page;
+    std::function<void()> read = [&path, &page] { page = runTesseract(path); };
+    co_await runInWorkerThread(std::move(read));
+    co_return page.text;
 }
 
 QCoro::Task<> TesseractRecognizer::close()

@@ -5,7 +5,8 @@
 // The Latin text recogniser: Tesseract's English model finds the blocks and lines of a picture,
 // and the OCR-B reader of the kelmor-ocr service reads the machine-readable zone, whose lines take
 // the place of Tesseract's (the English model misreads the MRZ font: "<" as "K" or "«", 0 as O).
-// Tesseract runs on a worker thread of its own, the OCR-B reader in its own process.
+// The OCR-B reader runs first, in its own process; Tesseract, on a worker thread of its own, only
+// when the reader found no zone.
 class TesseractRecognizer : public TextRecognizer
 {
 public:

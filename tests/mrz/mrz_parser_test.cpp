@@ -161,6 +161,14 @@ private slots:
             << "760101" << QDate(2000, 2, 29) << QDate(1976, 1, 1);
         QTest::newRow("impossible date") << "990231"
                                          << "301301" << QDate() << QDate();
+        // Today is 2025-06-01: a birth date later this year has not happened yet.
+        QTest::newRow("born later this year is last century")
+            << "251224"
+            << "350101" << QDate(1925, 12, 24) << QDate(2035, 1, 1);
+        QTest::newRow("born in 1930") << "300101"
+                                      << "300101" << QDate(1930, 1, 1) << QDate(2030, 1, 1);
+        QTest::newRow("born on 29 February 2000") << "000229"
+                                                  << "300101" << QDate(2000, 2, 29) << QDate(2030, 1, 1);
     }
     void centuries()
     {

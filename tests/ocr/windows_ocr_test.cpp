@@ -37,46 +37,56 @@ class WindowsOcrTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The zone's century rule: a birth date is never after today (a traveller born in 1930 is not
+    // born in 2030), an expiry date is 20YY unless that is more than 50 years ahead.
     void formatDate_data()
     {
         QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("birth");
+        QTest::addColumn<QDate>("today");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("last century") << "850315"
-                                      << "1985-03-15";
-        QTest::newRow("pivot year is this century") << "350101"
-                                                    << "2035-01-01";
-        QTest::newRow("after the pivot is last century") << "360101"
-                                                         << "1936-01-01";
-        QTest::newRow("year zero") << "000101"
-                                   << "2000-01-01";
-        QTest::newRow("already ISO") << "1985-03-15"
-                                     << "1985-03-15";
-        QTest::newRow("empty") << ""
-                               << "";
-        QTest::newRow("year not numeric") << "8A0315"
-                                          << "8A0315";
-        QTest::newRow("year with a sign") << "-10315"
-                                          << "-10315";
-        QTest::newRow("month and day copied as they are") << "85AB12"
-                                                          << "1985-AB-12";
-        QTest::newRow("five characters") << "85031"
-                                         << "85031";
+        const QDate d2025(2025, 6, 15);
+        QTest::newRow("born last century") << "850315" << true << d2025 << "1985-03-15";
+        QTest::newRow("born in 1930, read in 2025") << "300101" << true << d2025 << "1930-01-01";
+        QTest::newRow("born in 1935, read in 2025") << "350101" << true << d2025 << "1935-01-01";
+        QTest::newRow("born this year, before today") << "250614" << true << d2025 << "2025-06-14";
+        QTest::newRow("born today") << "250615" << true << d2025 << "2025-06-15";
+        QTest::newRow("a day after today is a century ago") << "250616" << true << d2025 << "1925-06-16";
+        QTest::newRow("born in 2030, read in 2035") << "300101" << true << QDate(2035, 1, 1) << "2030-01-01";
+        QTest::newRow("born in 1934, read in 2033")
+            << "340101" << true << QDate(2033, 12, 31) << "1934-01-01";
+        QTest::newRow("born in 2000") << "000101" << true << d2025 << "2000-01-01";
+        QTest::newRow("expiry ten years ahead") << "350101" << false << d2025 << "2035-01-01";
+        QTest::newRow("expiry forty years ahead") << "650101" << false << d2025 << "2065-01-01";
+        QTest::newRow("expiry more than fifty years ahead") << "800101" << false << d2025 << "1980-01-01";
+        QTest::newRow("already ISO") << "1985-03-15" << true << d2025 << "1985-03-15";
+        QTest::newRow("empty") << "" << true << d2025 << "";
+        QTest::newRow("year not numeric") << "8A0315" << true << d2025 << "8A0315";
+        QTest::newRow("year with a sign") << "-10315" << true << d2025 << "-10315";
+        QTest::newRow("month and day copied as they are") << "85AB12" << true << d2025 << "1985-AB-12";
+        QTest::newRow("no such day, birth year by the rule") << "309931" << true << d2025 << "1930-99-31";
+        QTest::newRow("five characters") << "85031" << true << d2025 << "85031";
     }
     void formatDate()
     {
         QFETCH(QString, input);
+        QFETCH(bool, birth);
+        QFETCH(QDate, today);
         QFETCH(QString, expected);
-        QCOMPARE(PassportOcrService::formatDate(input, 2025), expected);
+        QCOMPARE(PassportOcrService::formatDate(
+                     input, birth ? mrz::MrzDateKind::Birth : mrz::MrzDateKind::Expiry, today),
+            expected);
     }
 
     void formatDateFollowsTheClock()
     {
-        const int yy = QDate::currentDate().year() % 100;
-        const QString pivot = QString("%1").arg(yy + 10, 2, 10, QChar(u'0'));
-        if (yy + 10 < 100)
-            QVERIFY(PassportOcrService::formatDate(pivot + "0101").startsWith("20"));
-        if (yy + 11 < 100)
-            QVERIFY(PassportOcrService::formatDate(QString::number(yy + 11) + "0101").startsWith("19"));
+        const QDate today = QDate::currentDate();
+        QCOMPARE(PassportOcrService::formatDate(today.toString("yyMMdd"), mrz::MrzDateKind::Birth),
+            today.toString(Qt::ISODate));
+        const QDate tomorrow = today.addDays(1);
+        if (tomorrow.year() == today.year())
+            QVERIFY(PassportOcrService::formatDate(tomorrow.toString("yyMMdd"), mrz::MrzDateKind::Birth)
+                        .startsWith(QString::number(today.year() - 100)));
     }
 
     void sexWord_data()

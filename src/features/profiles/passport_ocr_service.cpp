@@ -25,28 +25,25 @@ QCoro::Task<PassportProfile> PassportOcrService::runWindowsOcr(QString path)
     profile.givenName = mrz->name;
     profile.surname = mrz->lastName;
     profile.sex = sexWord(mrz->sex);
-    profile.dateOfBirthIso = formatDate(mrz->birthDate);
-    profile.expiryDateIso = formatDate(mrz->expDate);
+    profile.dateOfBirthIso = formatDate(mrz->birthDate, mrz::MrzDateKind::Birth);
+    profile.expiryDateIso = formatDate(mrz->expDate, mrz::MrzDateKind::Expiry);
     co_return profile;
 }
 
-QString PassportOcrService::formatDate(const QString &yymmdd)
-{
-    return formatDate(yymmdd, QDate::currentDate().year());
-}
-
-QString PassportOcrService::formatDate(const QString &yymmdd, int currentYear)
+QString PassportOcrService::formatDate(const QString &yymmdd, mrz::MrzDateKind kind, QDate today)
 {
     if (yymmdd.size() != 6)
         return yymmdd;
     const QChar a = yymmdd.at(0), b = yymmdd.at(1);
     if (a < u'0' || a > u'9' || b < u'0' || b > u'9')
         return yymmdd;
+    if (const auto date = mrz::mrzDate(yymmdd, kind, today))
+        return date->toString(Qt::ISODate);
+    // Month and day that name no day are copied as they are; the year still follows the rule.
     const int yy = (a.unicode() - u'0') * 10 + (b.unicode() - u'0');
-    const int cc = currentYear % 100;
-    const QString century = yy > cc + 10 ? QStringLiteral("19") : QStringLiteral("20");
-    return century + QString("%1").arg(yy, 2, 10, QChar(u'0')) + u'-' + yymmdd.mid(2, 2) + u'-'
-        + yymmdd.mid(4, 2);
+    const int limit = kind == mrz::MrzDateKind::Birth ? today.year() : today.year() + 50;
+    const int year = 2000 + yy > limit ? 1900 + yy : 2000 + yy;
+    return QString::number(year) + u'-' + yymmdd.mid(2, 2) + u'-' + yymmdd.mid(4, 2);
 }
 
 QString PassportOcrService::sexWord(const QString &sex)
