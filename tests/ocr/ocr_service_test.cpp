@@ -1,3 +1,4 @@
+#include "outcome.h"
 #include "features/profiles/passport_ocr_service.h"
 #include "features/profiles/passport_reader_client.h"
 #include "passport_generator.h"
@@ -22,30 +23,9 @@ template<typename F> void withService(const QString &path, F body)
     qputenv("KELMOR_OCR_PATH", saved);
 }
 
-// QCoro::waitFor never returns when the task throws, so tasks are awaited through this, which
-// turns an exception into its message.
-template<typename T> struct Outcome
-{
-    std::optional<T> value;
-    QString error;
-};
-
-template<typename T> Outcome<T> outcomeOf(QCoro::Task<T> task)
-{
-    auto run = [](QCoro::Task<T> t) -> QCoro::Task<Outcome<T>> {
-        try {
-            T value = co_await std::move(t);
-            co_return Outcome<T> {std::move(value), {}};
-        } catch (const std::exception &e) {
-            co_return Outcome<T> {std::nullopt, QString::fromUtf8(e.what())};
-        }
-    };
-    return waitForTask(run(std::move(task)));
-}
-
 QString failureOf(const QString &imagePath)
 {
-    return outcomeOf(WindowsOcr::getMrz(imagePath)).error;
+    return outcomeOf(WindowsOcr::getMrz(imagePath)).error.value_or(QString());
 }
 
 } // namespace
@@ -120,7 +100,7 @@ private slots:
         QVERIFY(savePassportImage(passport, d, path));
 
         const auto outcome = outcomeOf(WindowsOcr::getMrz(path));
-        QVERIFY2(outcome.error.isEmpty(), qPrintable(outcome.error));
+        QVERIFY2(!outcome.error, qPrintable(outcome.error.value_or(QString())));
         const std::optional<Mrz> mrz = *outcome.value;
         QVERIFY2(mrz, qPrintable("no MRZ read from " + passport.mrzLines.join(" / ")));
         QCOMPARE(mrz->country, passport.country);
@@ -140,12 +120,12 @@ private slots:
         blank.image = generatePageWithoutMrz(21, 10);
         QVERIFY(savePassportImage(blank, PassportDistortion {}, path));
         const auto read = outcomeOf(WindowsOcr::getMrz(path));
-        QVERIFY2(read.error.isEmpty(), qPrintable(read.error));
+        QVERIFY2(!read.error, qPrintable(read.error.value_or(QString())));
         QCOMPARE(*read.value, std::nullopt);
         PassportOcrService service;
         const auto profile = outcomeOf(service.runWindowsOcr(path));
         QVERIFY(!profile.value);
-        QCOMPARE(profile.error, "Exception: Could not extract MRZ from image on Windows");
+        QCOMPARE(profile.error, QStringLiteral("Exception: Could not extract MRZ from image on Windows"));
     }
 
     // Files that are no picture fail with the service's reason, not with an empty answer.
