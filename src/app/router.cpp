@@ -23,15 +23,9 @@ Router::Router(QHash<QString, Factory> routes, QWidget *parent)
     setObjectName(QStringLiteral("router"));
     auto *back = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
     back->setContext(Qt::WindowShortcut);
-    connect(back, &QShortcut::activated, this, [this] {
-        if (depth() > 1)
-            pop();
-    });
+    connect(back, &QShortcut::activated, this, &Router::goBack);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] {
-        if (depth() > 1)
-            pop();
-    });
+    connect(escape, &QShortcut::activated, this, &Router::goBack);
 }
 
 void Router::start()
@@ -59,7 +53,7 @@ void Router::pushScreen(Screen *screen)
         column->setSpacing(0);
         auto *bar = new TitleBar(screen->title(), screen->centredTitle(), frame);
         screen->decorateTitleBar(*bar);
-        connect(bar, &TitleBar::backRequested, this, [this, screen] { close(screen, QVariant()); });
+        connect(bar, &TitleBar::backRequested, screen, &Screen::goBack);
         column->addWidget(bar);
         column->addWidget(screen, 1);
     }
@@ -70,6 +64,12 @@ void Router::pushScreen(Screen *screen)
     setCurrentWidget(frame);
     screen->setFocus();
     Q_EMIT topChanged();
+}
+
+void Router::goBack()
+{
+    if (m_stack.size() > 1 && m_stack.last().screen)
+        m_stack.last().screen->goBack();
 }
 
 void Router::pop()

@@ -45,6 +45,9 @@ public:
 
     // Closes the screen with a result (for screens opened with Router::open).
     void closeWithResult(const QVariant &result);
+    // The user asks to go back (the back control, Escape, Alt+Left): closes the screen without a
+    // result. A screen holding unsaved work may ask first and close later, or stay.
+    virtual void goBack() { closeWithResult(QVariant()); }
 
 Q_SIGNALS:
     void closeRequested(const QVariant &result);
