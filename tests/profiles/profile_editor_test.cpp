@@ -1,4 +1,6 @@
 #include "app/router.h"
+#include "features/profiles/mrz_paste_dialog.h"
+#include "features/profiles/passport_import.h"
 #include "features/profiles/profile_detail_screen.h"
 #include "features/profiles/profile_editor_screen.h"
 #include "features/profiles/profiles_controller.h"
@@ -7,6 +9,7 @@
 #include "test_main.h"
 #include "travellers.h"
 #include "ui/list_tile.h"
+#include "ui/ui_task.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -14,6 +17,7 @@
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -23,6 +27,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString key = SharedPrefsProfileRepository::storageKey;
+
+// The ICAO 9303 specimen passport's zone: every check digit holds.
+const QString kSpecimenLine1 = u"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<"_s;
+const QString kSpecimenLine2 = u"L898902C36UTO7408122F1204159ZE184226B<<<<<10"_s;
 
 QString storedText(const PassportProfile &p)
 {
@@ -144,6 +152,9 @@ private Q_SLOTS:
     void cancelChangesNothing();
     void leavingWithChanges_data();
     void leavingWithChanges();
+    void mrzPaste_data();
+    void mrzPaste();
+    void handMadeProfileIsStoredAndActive();
 };
 
 void ProfileEditorTest::editEveryFieldRoundTrip()
@@ -411,6 +422,169 @@ void ProfileEditorTest::leavingWithChanges()
         QVERIFY(qobject_cast<ProfileDetailScreen *>(h.router->top()));
     }
     QTRY_COMPARE(SharedPrefsProfileRepository(*h.store).load().first().surname, storedSurname);
+}
+
+void ProfileEditorTest::mrzPaste_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("problem"); // empty: the editor opens filled
+
+    QTest::newRow("passport zone") << kSpecimenLine1 + u'\n' + kSpecimenLine2 << QString();
+    QTest::newRow("lower case, blanks and an empty line")
+        << u"  p<utoeriksson<<anna<maria<<<<<<<<<<<<<<<<<<<\n\n"_s
+            + u"L898902C36UTO 7408122F1204159ZE184226B<<<<<10 "_s
+        << QString();
+    QTest::newRow("document number mistyped")
+        << kSpecimenLine1 + u'\n' + QString(kSpecimenLine2).replace(u"C36"_s, u"C37"_s)
+        << u"The check digits of the document number and the whole zone do not match. A character is "
+           "probably mistyped: compare the lines with the passport."_s;
+    QTest::newRow("birth date mistyped")
+        << kSpecimenLine1 + u'\n' + QString(kSpecimenLine2).replace(u"7408122"_s, u"7408123"_s)
+        << u"The check digits of the date of birth and the whole zone do not match. "
+           "A character is probably mistyped: compare the lines with the passport."_s;
+    QTest::newRow("one line only")
+        << kSpecimenLine1
+        << u"These lines are not a machine-readable zone: a passport has two lines of 44 "
+           "characters, an ID card two of 36 or three of 30, made of A–Z, 0–9 and <."_s;
+}
+
+void ProfileEditorTest::mrzPaste()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, problem);
+    ScreenHarness h({}, noRoutes);
+    QVERIFY(activate(h));
+    std::optional<std::optional<PassportProfile>> created;
+    runFromUi(
+        [](PassportImport &import, QWidget *window, Router &router,
+            std::optional<std::optional<PassportProfile>> &created) -> QCoro::Task<> {
+            created = co_await import.createProfile(ProfileSource::MrzLines, window, router);
+        }(h.context->passportImport(), h.window.get(), *h.router, created),
+        h.window.get());
+
+    auto *dialog = modalDialog<MrzPasteDialog>();
+    QVERIFY(dialog);
+    QPlainTextEdit *text = dialog->textBox();
+    text->setFocus();
+    const QStringList lines = typed.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(text, Qt::Key_Return);
+        QTest::keyClicks(text, lines[i]);
+    }
+    click(dialog->findChild<QPushButton *>(u"fillButton"_s));
+
+    if (!problem.isEmpty()) {
+        QCOMPARE(dialog->messageLabel()->text(), problem);
+        QVERIFY(dialog->messageLabel()->isVisible());
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), dialog);
+        click(dialog->findChild<QPushButton *>(u"cancelButton"_s));
+        QTRY_VERIFY(created.has_value());
+        QCOMPARE(*created, std::nullopt);
+        QCOMPARE(h.router->depth(), 1);
+        return;
+    }
+    ProfileEditorScreen *editor = topEditor(h);
+    QVERIFY(editor);
+    QCOMPARE(h.titleBarText(), u"New Profile"_s);
+    QCOMPARE(field(editor, u"passportNoField"_s)->text(), u"L898902C3"_s);
+    QCOMPARE(field(editor, u"issuingCountryField"_s)->text(), u"UTO"_s);
+    QCOMPARE(field(editor, u"nationalityField"_s)->text(), u"UTO"_s);
+    QCOMPARE(field(editor, u"surnameField"_s)->text(), u"ERIKSSON"_s);
+    QCOMPARE(field(editor, u"givenNameField"_s)->text(), u"ANNA MARIA"_s);
+    QCOMPARE(field<QComboBox>(editor, u"sexField"_s)->currentText(), u"Female"_s);
+    QCOMPARE(field(editor, u"dateOfBirthField"_s)->text(), u"1974-08-12"_s);
+    QCOMPARE(field(editor, u"expiryDateField"_s)->text(), u"2012-04-15"_s);
+    // Unsaved from the start: leaving asks.
+    QVERIFY(editor->hasChanges());
+    QVERIFY(editor->isValid());
+    click(field<QPushButton>(editor, u"saveButton"_s));
+    QTRY_VERIFY(created.has_value());
+    QVERIFY(created->has_value());
+    QCOMPARE((*created)->passportNo, u"L898902C3"_s);
+    QCOMPARE((*created)->sex, u"Female"_s);
+    QCOMPARE(h.context->activeProfileId().value(), (*created)->id);
+}
+
+void ProfileEditorTest::handMadeProfileIsStoredAndActive()
+{
+    PassportProfile other = capturedProfile(u"A1"_s);
+    other.id = u"a"_s;
+    ScreenHarness h({other}, noRoutes);
+    QVERIFY(activate(h));
+    std::optional<std::optional<PassportProfile>> created;
+    runFromUi(
+        [](PassportImport &import, QWidget *window, Router &router,
+            std::optional<std::optional<PassportProfile>> &created) -> QCoro::Task<> {
+            created = co_await import.createProfile(ProfileSource::ByHand, window, router);
+        }(h.context->passportImport(), h.window.get(), *h.router, created),
+        h.window.get());
+    ProfileEditorScreen *editor = topEditor(h);
+    QVERIFY(editor);
+    QVERIFY(!editor->hasChanges());
+    // An empty form: the required fields say so, and Save waits for them.
+    QCOMPARE(editor->messageFor(u"passportNo"_s), u"Required"_s);
+    QCOMPARE(editor->messageFor(u"sex"_s), u"Required"_s);
+    QVERIFY(!field<QPushButton>(editor, u"saveButton"_s)->isEnabled());
+
+    // Typed as a person does: Tab from field to field, from the passport number on.
+    QLineEdit *first = field(editor, u"passportNoField"_s);
+    QCOMPARE(QApplication::focusWidget(), first);
+    QTest::keyClicks(first, u"k1234567"_s);
+    const auto typeAndTab = [](const QString &text) {
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused, Qt::Key_Tab);
+        if (!text.isEmpty())
+            QTest::keyClicks(QApplication::focusWidget(), text);
+    };
+    typeAndTab(u"THA"_s); // issuing country
+    typeAndTab(u"THA"_s); // nationality
+    typeAndTab(u"Sukprasert"_s); // surname
+    typeAndTab(u"Nok"_s); // given names
+    typeAndTab(QString()); // middle name
+    typeAndTab(QString()); // sex: nothing chosen yet, so Male, then Female
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(field<QComboBox>(editor, u"sexField"_s)->currentText(), u"Female"_s);
+    typeAndTab(u"1995-11-03"_s); // date of birth
+    typeAndTab(u"Chiang Mai"_s); // place of birth
+    typeAndTab(QString()); // date of issue
+    typeAndTab(u"Bangkok"_s); // place of issue
+    typeAndTab(u"2033-01-15"_s); // date of expiry
+    typeAndTab(u"66"_s); // calling code
+    typeAndTab(u"81 234 5678"_s); // phone
+    typeAndTab(u"nok@example.org"_s); // e-mail
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), field<QPushButton>(editor, u"cancelButton"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), field<QPushButton>(editor, u"saveButton"_s));
+    QVERIFY(editor->isValid());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+
+    QTRY_VERIFY(created.has_value());
+    QVERIFY(created->has_value());
+    const PassportProfile stored = **created;
+    QCOMPARE(h.context->activeProfileId().value(), stored.id);
+    QCOMPARE(h.context->profiles().profiles().size(), 2);
+    QCOMPARE(h.context->profiles().profiles().last(), stored);
+    PassportProfile expected;
+    expected.id = stored.id;
+    expected.passportNo = u"K1234567"_s;
+    expected.issuingCountry = u"THA"_s;
+    expected.nationality = u"THA"_s;
+    expected.givenName = u"Nok"_s;
+    expected.surname = u"Sukprasert"_s;
+    expected.sex = u"Female"_s;
+    expected.dateOfBirthIso = u"1995-11-03"_s;
+    expected.placeOfBirth = u"Chiang Mai"_s;
+    expected.placeOfIssue = u"Bangkok"_s;
+    expected.expiryDateIso = u"2033-01-15"_s;
+    expected.phone = u"812345678"_s;
+    expected.email = u"nok@example.org"_s;
+    expected.phoneCountryCode = u"66"_s;
+    QCOMPARE(stored, expected);
+    QCOMPARE(SharedPrefsProfileRepository(*h.store).load().last(), expected);
 }
 
 KELMOR_TEST_MAIN(ProfileEditorTest)
