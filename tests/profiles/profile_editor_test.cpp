@@ -289,7 +289,8 @@ void ProfileEditorTest::fieldMessages_data()
         << u"email"_s << u"anna@"_s << u"An address such as name@example.org"_s;
     QTest::newRow("e-mail with a blank")
         << u"email"_s << u"anna meier@example.org"_s << u"An address such as name@example.org"_s;
-    QTest::newRow("phone with a plus") << u"phone"_s << u"+49 30 1234"_s << digits;
+    QTest::newRow("phone with its calling code")
+        << u"phone"_s << u"+49 30 1234"_s << u"Put the country calling code in the + box"_s;
     QTest::newRow("phone with brackets") << u"phone"_s << u"(030) 1234"_s << digits;
     QTest::newRow("phone with blanks and dashes") << u"phone"_s << u"081-234 5678"_s << QString();
     QTest::newRow("calling code of four")

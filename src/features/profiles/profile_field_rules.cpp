@@ -85,6 +85,9 @@ std::optional<QString> phone(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty() || (matches(QStringLiteral("[0-9 -]+"), t) && !phoneDigits(t).isEmpty()))
         return std::nullopt;
+    // Numbers stored before the calling code had a field of its own often start with it.
+    if (t.startsWith(QLatin1Char('+')))
+        return QStringLiteral("Put the country calling code in the + box");
     return QStringLiteral("Digits only (blanks and dashes are fine)");
 }
 
