@@ -24,7 +24,7 @@ AppContext::AppContext(PreferencesStore &preferences, QObject *parent)
     m_savedLogins = std::make_unique<SavedLogins>(preferences, *m_profiles, *m_activeProfileId);
     m_formAutofill = std::make_unique<FormAutofill>();
     m_tdacPageHooks = std::make_unique<TdacPageHooks>(*m_profiles, *m_activeProfileId, *m_formAutofill);
-    m_passportImport = std::make_unique<PassportImport>(*m_profiles, *m_activeProfileId);
+    m_passportImport = std::make_unique<PassportImport>(*m_profiles, *m_activeProfileId, &preferences);
 }
 
 AppContext::~AppContext() = default;

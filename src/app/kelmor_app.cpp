@@ -115,6 +115,11 @@ void KelmorApp::applyTheme()
     palette.setColor(QPalette::WindowText, QColor(0x1b, 0x1b, 0x21));
     palette.setColor(QPalette::Text, QColor(0x1b, 0x1b, 0x21));
     palette.setColor(QPalette::ButtonText, QColor(0x1a, 0x23, 0x7e));
+    // setColor above paints every colour group alike: disabled controls get their grey back, or a
+    // disabled button (Save on a form with mistakes, Autofill without a profile) looks pressable.
+    const QColor disabledText(0x9e, 0x9e, 0xa8);
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabledText);
     QApplication::setPalette(palette);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }

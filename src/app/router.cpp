@@ -23,18 +23,13 @@ Router::Router(QHash<QString, Factory> routes, QWidget *parent)
     setObjectName(QStringLiteral("router"));
     auto *back = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Left), this);
     back->setContext(Qt::WindowShortcut);
-    // The one Back of the window: it closes a pushed screen, and on the root screen goes back
-    // in that screen (the browser's history).
-    connect(back, &QShortcut::activated, this, [this] {
-        if (depth() > 1)
-            pop();
-        else if (Screen *first = root())
-            first->goBack();
-    });
+    // The one Back of the window: the top screen decides what going back means (a pushed screen
+    // closes, perhaps after asking; the browser goes back in its history).
+    connect(back, &QShortcut::activated, this, &Router::goBack);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] {
         if (depth() > 1)
-            pop();
+            goBack();
     });
 }
 
@@ -63,7 +58,7 @@ void Router::pushScreen(Screen *screen)
         column->setSpacing(0);
         auto *bar = new TitleBar(screen->title(), screen->centredTitle(), frame);
         screen->decorateTitleBar(*bar);
-        connect(bar, &TitleBar::backRequested, this, [this, screen] { close(screen, QVariant()); });
+        connect(bar, &TitleBar::backRequested, screen, &Screen::goBack);
         column->addWidget(bar);
         column->addWidget(screen, 1);
     }
@@ -74,6 +69,12 @@ void Router::pushScreen(Screen *screen)
     setCurrentWidget(frame);
     screen->setFocus();
     Q_EMIT topChanged();
+}
+
+void Router::goBack()
+{
+    if (!m_stack.isEmpty() && m_stack.last().screen)
+        m_stack.last().screen->goBack();
 }
 
 void Router::pop()

@@ -28,6 +28,8 @@ public:
     void push(const QString &path);
     // Closes the top screen (never the root one).
     void pop();
+    // What the back control does to the top screen (never the root one): the screen decides.
+    void goBack();
     // Pushes screen and waits until it closes: with its result, or an invalid QVariant when the
     // user went back.
     QCoro::Task<QVariant> open(Screen *screen);

@@ -43,11 +43,12 @@ public:
 
     bool isShown() const { return !m_closed; }
 
-    // Back (Alt+Left) while this is the root screen: what going back means inside it.
-    virtual void goBack() { }
-
     // Closes the screen with a result (for screens opened with Router::open).
     void closeWithResult(const QVariant &result);
+    // The user asks to go back (the back control, Escape, Alt+Left): closes the screen without a
+    // result. A screen holding unsaved work may ask first and close later, or stay; the root
+    // screen says what going back means inside it (the browser's history).
+    virtual void goBack() { closeWithResult(QVariant()); }
 
 Q_SIGNALS:
     void closeRequested(const QVariant &result);

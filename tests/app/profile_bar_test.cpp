@@ -1,11 +1,22 @@
 #include "browser_harness.h"
+#include "features/profiles/profile_editor_screen.h"
 #include "features/profiles/profile_repository.h"
 #include "features/profiles/profiles_controller.h"
 #include "platform/blocking_wait.h"
 #include "test_main.h"
+#include "ui/image_file_picker.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QToolButton>
 
 namespace {
 
@@ -36,6 +47,61 @@ const PassportProfile kMei
     = profile(QStringLiteral("id-mei"), QStringLiteral("E12345678"), QStringLiteral("MEI"));
 const PassportProfile kWei
     = profile(QStringLiteral("id-wei"), QStringLiteral("E87654321"), QStringLiteral("WEI"));
+
+QAction *createAction(BrowserHarness &h, const char *name)
+{
+    auto *menu = h.screen().findChild<QMenu *>(QStringLiteral("createProfileMenu"));
+    return menu ? menu->findChild<QAction *>(QLatin1String(name)) : nullptr;
+}
+
+ProfileEditorScreen *editorOnTop(BrowserHarness &h)
+{
+    ProfileEditorScreen *editor = nullptr;
+    const bool up = QTest::qWaitFor([&] {
+        editor = qobject_cast<ProfileEditorScreen *>(h.router().top());
+        return editor != nullptr;
+    });
+    return up ? editor : nullptr;
+}
+
+void retype(QWidget *screen, const char *name, const QString &text)
+{
+    auto *edit = screen->findChild<QLineEdit *>(QLatin1String(name));
+    QVERIFY2(edit, name);
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(8, edit->height() / 2));
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, text);
+}
+
+// Drops files on the profile bar as the window system would: enter, move, drop.
+void dropFiles(BrowserHarness &h, const QStringList &paths)
+{
+    QWidget *bar = h.screen().findChild<QWidget *>(QStringLiteral("profileBar"));
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    const QPoint at(bar->width() / 3, bar->height() / 2);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &enter);
+    QVERIFY(enter.isAccepted());
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &drop);
+    QVERIFY(drop.isAccepted());
+}
+
+QFileDialog *fileDialog()
+{
+    QFileDialog *dialog = nullptr;
+    const bool up = QTest::qWaitFor([&] {
+        dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        return dialog != nullptr;
+    });
+    return up ? dialog : nullptr;
+}
 
 } // namespace
 
@@ -89,7 +155,151 @@ private Q_SLOTS:
         QVERIFY(h.waitForWebView());
         QVERIFY(!h.context().activeProfileId().value());
         QVERIFY(h.screen().findChild<QComboBox *>(QStringLiteral("profilePicker"))->isHidden());
+        QVERIFY(h.screen().findChild<QToolButton *>(QStringLiteral("editProfileButton"))->isHidden());
         QVERIFY(!h.screen().findChild<QPushButton *>(QStringLiteral("autofillButton"))->isEnabled());
+    }
+
+    void createProfileByHand()
+    {
+        BrowserHarness h([](PreferencesStore &store) { seed(store, {kMei}); });
+        QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/index.html")));
+        auto *create = h.screen().findChild<QToolButton *>(QStringLiteral("createProfileButton"));
+        QCOMPARE(create->menu()->actions().size(), 3);
+        QCOMPARE(create->accessibleName(), QStringLiteral("Create profile"));
+        int reloads = 0;
+        connect(h.screen().webView(), &WebView::loadStopped, this, [&] { ++reloads; });
+
+        createAction(h, "byHandAction")->trigger();
+        ProfileEditorScreen *editor = editorOnTop(h);
+        QVERIFY(editor);
+        QVERIFY(editor->isNew());
+        retype(editor, "passportNoField", QStringLiteral("k1234567"));
+        retype(editor, "issuingCountryField", QStringLiteral("THA"));
+        retype(editor, "nationalityField", QStringLiteral("THA"));
+        retype(editor, "surnameField", QStringLiteral("Sukprasert"));
+        retype(editor, "givenNameField", QStringLiteral("Nok"));
+        auto *sex = editor->findChild<QComboBox *>(QStringLiteral("sexField"));
+        sex->setFocus();
+        QTest::keyClick(sex, Qt::Key_Down);
+        retype(editor, "dateOfBirthField", QStringLiteral("1995-11-03"));
+        retype(editor, "expiryDateField", QStringLiteral("2033-01-15"));
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+
+        // Stored, active, shown in the bar; the page reloads under the new profile.
+        QVERIFY(h.waitForToast(QStringLiteral("Created profile: K1234567")));
+        QCOMPARE(h.router().top(), &h.screen());
+        const PassportProfile created = h.context().profiles().profiles().last();
+        QCOMPARE(created.passportNo, QStringLiteral("K1234567"));
+        QCOMPARE(h.context().activeProfileId().value(), created.id);
+        auto *picker = h.screen().findChild<QComboBox *>(QStringLiteral("profilePicker"));
+        QCOMPARE(picker->currentText(), QStringLiteral("K1234567 • Nok Sukprasert"));
+        QVERIFY(QTest::qWaitFor([&] { return reloads >= 1; }));
+    }
+
+    void editShortcutEditsTheActiveProfile()
+    {
+        BrowserHarness h([](PreferencesStore &store) { seed(store, {kMei, kWei}); });
+        h.context().activeProfileId().set(kWei.id);
+        auto *edit = h.screen().findChild<QToolButton *>(QStringLiteral("editProfileButton"));
+        QVERIFY(QTest::qWaitFor([&] { return edit->isVisible(); }));
+        QCOMPARE(edit->accessibleName(), QStringLiteral("Edit profile"));
+        QTest::mouseClick(edit, Qt::LeftButton);
+
+        ProfileEditorScreen *editor = editorOnTop(h);
+        QVERIFY(editor);
+        QCOMPARE(editor->findChild<QLineEdit *>(QStringLiteral("passportNoField"))->text(), kWei.passportNo);
+        retype(editor, "givenNameField", QStringLiteral("WEIWEI"));
+        retype(editor, "placeOfIssueField", QStringLiteral("Shanghai"));
+        QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+
+        QVERIFY(h.waitForToast(QStringLiteral("Profile saved")));
+        QCOMPARE(h.router().top(), &h.screen());
+        const PassportProfile saved = *h.context().profiles().find(kWei.id);
+        QCOMPARE(saved.givenName, QStringLiteral("WEIWEI"));
+        QCOMPARE(saved.placeOfIssue, QStringLiteral("Shanghai"));
+        QCOMPARE(h.context().profiles().profiles().first(), kMei);
+        auto *picker = h.screen().findChild<QComboBox *>(QStringLiteral("profilePicker"));
+        QCOMPARE(picker->itemText(1), QStringLiteral("E87654321 • WEIWEI LI"));
+        QCOMPARE(picker->currentIndex(), 1);
+
+        // Without an active profile there is nothing to edit.
+        h.context().activeProfileId().set(QStringLiteral("gone"));
+        QVERIFY(!edit->isEnabled());
+    }
+
+    void droppedFiles_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("toasts");
+        QTest::newRow("one passport image") << QStringList {QStringLiteral("passport.PNG")}
+                                            << QStringList {QStringLiteral("Reading passport image..."),
+                                                   QStringLiteral("Profile creation failed")};
+        QTest::newRow("a document") << QStringList {QStringLiteral("visa.pdf")}
+                                    << QStringList {QStringLiteral(
+                                           "Only a passport image (JPG, PNG or HEIC) can make a profile.")};
+        QTest::newRow("two images") << QStringList {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}
+                                    << QStringList {QStringLiteral("Drop one passport image at a time.")};
+    }
+
+    void droppedFiles()
+    {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, toasts);
+        QTemporaryDir folder;
+        QStringList paths;
+        for (const QString &name : names) {
+            paths << folder.filePath(name);
+            QImage blank(64, 40, QImage::Format_RGB32);
+            blank.fill(Qt::white);
+            QVERIFY(blank.save(paths.last(), "PNG"));
+        }
+        BrowserHarness h;
+        QVERIFY(h.waitForWebView());
+        dropFiles(h, paths);
+        for (const QString &toast : toasts)
+            QVERIFY2(h.waitForToast(toast), qPrintable(toast));
+        // The dropped file is read as it is: no file dialog, no profile from a blank picture.
+        QVERIFY(!qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+        QVERIFY(h.context().profiles().profiles().isEmpty());
+    }
+
+    void passportPickerRemembersItsFolder()
+    {
+        QTemporaryDir folder;
+        const QString image = folder.filePath(QStringLiteral("passport.jpg"));
+        QImage blank(64, 40, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QVERIFY(blank.save(image, "JPG"));
+        BrowserHarness h;
+        QVERIFY(h.waitForWebView());
+        QVERIFY(!h.preferences().contains(kLastImageFolderKey));
+
+        // Nothing remembered yet: the Pictures folder (the home folder when there is none).
+        createAction(h, "fromPhotoAction")->trigger();
+        QFileDialog *dialog = fileDialog();
+        QVERIFY(dialog);
+        QStringList pictures = QStandardPaths::standardLocations(QStandardPaths::PicturesLocation);
+        pictures.removeIf([](const QString &path) { return !QFileInfo(path).isDir(); });
+        QCOMPARE(dialog->directory().absolutePath(),
+            QDir(pictures.isEmpty() ? QDir::homePath() : pictures.first()).absolutePath());
+        // The file chosen in the dialog, then "Open" with the keyboard.
+        dialog->selectFile(image);
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        QCOMPARE(name->text(), QStringLiteral("passport.jpg"));
+        QTest::keyClick(name, Qt::Key_Return);
+        QVERIFY(h.waitForToast(QStringLiteral("Profile creation failed")));
+        QTRY_COMPARE(h.preferences().getString(kLastImageFolderKey), QDir(folder.path()).absolutePath());
+
+        // The folder comes from the preferences, as it will at the next start.
+        QTemporaryDir other;
+        waitForTask(h.preferences().setString(kLastImageFolderKey, other.path()));
+        createAction(h, "fromPhotoAction")->trigger();
+        dialog = fileDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->directory().absolutePath(), QDir(other.path()).absolutePath());
+        dialog->reject();
+        QTRY_VERIFY(!QApplication::activeModalWidget());
     }
 };
 

@@ -62,15 +62,19 @@ void ProfileRecordTest::displayName()
 
 void ProfileRecordTest::toJsonWritesAllMembersInOrder()
 {
-    // A profile fresh from capture: empty id, optionals null, empty list — all sixteen present.
+    // A profile fresh from capture: empty id, optionals null, empty list — all seventeen present,
+    // phoneCountryCode last.
     const PassportProfile p = capturedProfile(u"X1"_s);
     QCOMPARE(p.toCompactJson(),
         R"({"id":"","passportNo":"X1","issuingCountry":"DEU","nationality":"DEU","givenName":"ANNA",)"
         R"("surname":"MEIER","middleName":null,"sex":"Female","dateOfBirthIso":"1990-04-12",)"
         R"("placeOfBirth":null,"placeOfIssue":null,"issueDateIso":null,"expiryDateIso":"2031-01-31",)"
-        R"("phone":null,"phoneNumbers":[],"email":null})"_ba);
+        R"("phone":null,"phoneNumbers":[],"email":null,"phoneCountryCode":null})"_ba);
+    PassportProfile withCode = p;
+    withCode.phoneCountryCode = u"66"_s;
+    QVERIFY(withCode.toCompactJson().endsWith(R"("email":null,"phoneCountryCode":"66"})"_ba));
     const QJsonObject json = p.toJson();
-    QCOMPARE(json.size(), 16);
+    QCOMPARE(json.size(), 17);
     for (const QString &member : PassportProfile::jsonMembers())
         QVERIFY2(json.contains(member), qPrintable(member));
 }
@@ -79,7 +83,9 @@ void ProfileRecordTest::roundTrip_data()
 {
     QTest::addColumn<PassportProfile>("profile");
     QTest::newRow("fresh from capture") << capturedProfile(u"X1"_s);
-    QTest::newRow("every field") << fullProfile();
+    PassportProfile every = fullProfile();
+    every.phoneCountryCode = u"49"_s;
+    QTest::newRow("every field") << every;
     PassportProfile emptyOptionals = capturedProfile(u"X2"_s);
     emptyOptionals.middleName = QString();
     emptyOptionals.email = QString();
@@ -122,6 +128,12 @@ void ProfileRecordTest::fromJsonReads_data()
     PassportProfile emptyMiddle = base;
     emptyMiddle.middleName = QString();
     QTest::newRow("middleName empty text is present") << u"middleName"_s << QJsonValue(u""_s) << emptyMiddle;
+    QTest::newRow("phoneCountryCode missing, as older files have it")
+        << u"phoneCountryCode"_s << QJsonValue(QJsonValue::Undefined) << base;
+    QTest::newRow("phoneCountryCode null") << u"phoneCountryCode"_s << QJsonValue(QJsonValue::Null) << base;
+    PassportProfile withCode = base;
+    withCode.phoneCountryCode = u"66"_s;
+    QTest::newRow("phoneCountryCode text") << u"phoneCountryCode"_s << QJsonValue(u"66"_s) << withCode;
     QTest::newRow("unknown member ignored") << u"nickname"_s << QJsonValue(42) << base;
     QTest::newRow("unknown null member ignored") << u"visaType"_s << QJsonValue(QJsonValue::Null) << base;
 }
@@ -157,8 +169,8 @@ void ProfileRecordTest::fromJsonRejects_data()
         number.insert(member, 7);
         QTest::addRow("%s number", qPrintable(member)) << number << member;
     }
-    const QStringList optional {
-        u"middleName"_s, u"placeOfBirth"_s, u"placeOfIssue"_s, u"issueDateIso"_s, u"phone"_s, u"email"_s};
+    const QStringList optional {u"middleName"_s, u"placeOfBirth"_s, u"placeOfIssue"_s, u"issueDateIso"_s,
+        u"phone"_s, u"email"_s, u"phoneCountryCode"_s};
     for (const QString &member : optional) {
         QJsonObject wrong = validObject();
         wrong.insert(member, QJsonArray {u"x"_s});

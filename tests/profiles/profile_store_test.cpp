@@ -43,6 +43,8 @@ private Q_SLOTS:
     void removeKeepsOrderAndRewritesUnknownIds();
     void addPhoneNumber_data();
     void addPhoneNumber();
+    void updateReplacesInPlaceAndLeavesNeighbours();
+    void updateOfMissingProfileWritesNothing();
     void unreadableElementsSurviveWrites();
     void unreadableValueSurvivesWrites();
     void writeErrorReachesCallerAndKeepsState();
@@ -229,6 +231,85 @@ void ProfileStoreTest::addPhoneNumber()
     updated.phoneNumbers = expected;
     QCOMPARE(controller.profiles(), (QList<PassportProfile> {other, updated})); // phone untouched, order kept
     QCOMPARE(SharedPrefsProfileRepository(*m_store).load(), controller.profiles());
+}
+
+void ProfileStoreTest::updateReplacesInPlaceAndLeavesNeighbours()
+{
+    PassportProfile a = capturedProfile(u"A"_s);
+    a.id = u"a"_s;
+    // Written by an older version (no phoneCountryCode) and by a newer one (a member this one does
+    // not know): neither text may change when another profile is edited.
+    const QString older = uR"({"id":"b","passportNo":"B","issuingCountry":"DEU","nationality":"DEU",)"
+                          uR"("givenName":"BEN","surname":"ROTH","middleName":null,"sex":"Male",)"
+                          uR"("dateOfBirthIso":"1970-01-02","placeOfBirth":null,"placeOfIssue":null,)"
+                          uR"("issueDateIso":null,"expiryDateIso":"2030-01-01","phone":null,)"
+                          uR"("phoneNumbers":["0811"],"email":null})"_s;
+    const QString newer = storedText(capturedProfile(u"C"_s))
+                              .replace(u"\"id\":\"\""_s, u"\"id\":\"c\""_s)
+                              .replace(u"}"_s, u",\"visaNote\":{\"kind\":\"ED\"}}"_s);
+    const QString notJson = u"{\"id\":\"target\", PASSPORT"_s;
+    PassportProfile target = fullProfile();
+    target.id = u"target"_s;
+    seed({storedText(a), older, notJson, storedText(target), newer});
+
+    AppContext state(*m_store);
+    ProfilesController &controller = state.profiles();
+    QCOMPARE(controller.profiles().size(), 4);
+    const PassportProfile b = controller.profiles()[1];
+    const PassportProfile c = controller.profiles()[3];
+
+    // Every field changed but the id.
+    PassportProfile edited;
+    edited.id = target.id;
+    edited.passportNo = u"X98765432"_s;
+    edited.issuingCountry = u"AUT"_s;
+    edited.nationality = u"CHE"_s;
+    edited.givenName = u"JOS\u00c9"_s;
+    edited.surname = u"M\u00fcller"_s;
+    edited.middleName = u"Karl"_s;
+    edited.sex = u"Male"_s;
+    edited.dateOfBirthIso = u"1980-02-29"_s;
+    edited.placeOfBirth = u"Wien"_s;
+    edited.placeOfIssue = u"Bangkok"_s;
+    edited.issueDateIso = u"2024-03-01"_s;
+    edited.expiryDateIso = u"2034-02-28"_s;
+    edited.phone = u"812345678"_s;
+    edited.phoneNumbers = {u"0812345678"_s}; // one of the two collected numbers deleted
+    edited.email = std::nullopt;
+    edited.phoneCountryCode = u"66"_s;
+    for (const QString &member : PassportProfile::jsonMembers()) {
+        if (member != u"id"_s)
+            QVERIFY2(edited.toJson().value(member) != target.toJson().value(member), qPrintable(member));
+    }
+
+    QSignalSpy changed(&controller, &ProfilesController::profilesChanged);
+    QVERIFY(waitForTask(controller.update(edited)));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(controller.profiles(), (QList<PassportProfile> {a, b, edited, c}));
+    QCOMPARE(m_store->getStringList(key),
+        (QStringList {storedText(a), older, notJson, storedText(edited), newer}));
+
+    m_store.reset();
+    m_store = openStore();
+    QCOMPARE(SharedPrefsProfileRepository(*m_store).load(), (QList<PassportProfile> {a, b, edited, c}));
+}
+
+void ProfileStoreTest::updateOfMissingProfileWritesNothing()
+{
+    PassportProfile a = capturedProfile(u"A"_s);
+    a.id = u"a"_s;
+    seed({storedText(a)});
+    AppContext state(*m_store);
+    ProfilesController &controller = state.profiles();
+
+    PassportProfile gone = capturedProfile(u"GONE"_s);
+    gone.id = u"deleted-meanwhile"_s;
+    QSignalSpy writes(m_store.get(), &PreferencesStore::changed);
+    QVERIFY(!waitForTask(controller.update(gone)));
+    PassportProfile fresh = capturedProfile(u"NEW"_s); // not stored yet: no id to find
+    QVERIFY(!waitForTask(controller.update(fresh)));
+    QCOMPARE(writes.count(), 0);
+    QCOMPARE(controller.profiles(), QList<PassportProfile> {a});
 }
 
 void ProfileStoreTest::unreadableElementsSurviveWrites()

@@ -6,7 +6,9 @@
 #include "features/autofill/tdac_page_hooks.h"
 #include "features/cookies/profile_cookies.h"
 #include "features/logins/saved_logins.h"
+#include "features/profiles/passport_image_drop.h"
 #include "features/profiles/passport_import.h"
+#include "features/profiles/profile_editor_screen.h"
 #include "features/profiles/profiles_controller.h"
 #include "launcher_bar.h"
 #include "navigation_bar.h"
@@ -113,7 +115,13 @@ BrowserScreen::BrowserScreen(AppContext &context, Router &router, QWidget *paren
     connect(m_profileBar, &ProfileBar::profileChosen, this,
         [this](const QString &id) { runFromUi(switchProfile(id), this); });
     connect(m_profileBar, &ProfileBar::createProfileRequested, this,
-        [this] { runFromUi(onAddProfilePressed(), this); });
+        [this](ProfileSource source) { runFromUi(onAddProfilePressed(source), this); });
+    connect(m_profileBar, &ProfileBar::editProfileRequested, this,
+        [this] { runFromUi(editActiveProfile(), this); });
+    auto *drop = new PassportImageDrop(this);
+    connect(drop, &PassportImageDrop::imageDropped, this,
+        [this](const QString &path) { runFromUi(onImageDropped(path), this); });
+    connect(drop, &PassportImageDrop::dropRefused, this, &BrowserScreen::toast);
     connect(m_profileBar, &ProfileBar::autofillRequested, this, [this] { runFromUi(autoFill(), this); });
     connectServiceMessages();
     addShortcuts();
@@ -340,12 +348,27 @@ QCoro::Task<> BrowserScreen::autoFill()
     co_await m_context.formAutofill().autoFill(m_webView, *profile, m_currentUrl, this);
 }
 
-QCoro::Task<> BrowserScreen::onAddProfilePressed()
+QCoro::Task<> BrowserScreen::onAddProfilePressed(ProfileSource source)
 {
     QPointer<BrowserScreen> self(this);
-    const std::optional<PassportProfile> created
-        = co_await m_context.passportImport().onAddProfilePressed(this, m_router);
-    if (!self || !created)
+    std::optional<PassportProfile> created
+        = co_await m_context.passportImport().createProfile(source, this, m_router);
+    if (self)
+        co_await self->showCreatedProfile(std::move(created));
+}
+
+QCoro::Task<> BrowserScreen::onImageDropped(QString path)
+{
+    QPointer<BrowserScreen> self(this);
+    std::optional<PassportProfile> created = co_await m_context.passportImport().importImageFile(path);
+    if (self)
+        co_await self->showCreatedProfile(std::move(created));
+}
+
+QCoro::Task<> BrowserScreen::showCreatedProfile(std::optional<PassportProfile> created)
+{
+    QPointer<BrowserScreen> self(this);
+    if (!created)
         co_return;
     co_await m_context.profileCookies().untilSettled();
     if (!self)
@@ -356,4 +379,15 @@ QCoro::Task<> BrowserScreen::onAddProfilePressed()
             runFromUi(m_webView->reload(), this);
     });
     toast(QStringLiteral("Created profile: ") + created->passportNo);
+}
+
+QCoro::Task<> BrowserScreen::editActiveProfile()
+{
+    const std::optional<PassportProfile> profile = m_context.activeProfile();
+    if (!profile)
+        co_return;
+    QPointer<BrowserScreen> self(this);
+    const QVariant saved = co_await m_router.open(new ProfileEditorScreen(m_context.profiles(), *profile));
+    if (self && saved.isValid())
+        toast(QStringLiteral("Profile saved"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/profiles/passport_import.h"
 #include "ui/screen.h"
 
 #include <QUrl>
@@ -49,7 +50,13 @@ public:
     QCoro::Task<> switchProfile(QString profileId);
     // "Autofill" with the active profile.
     QCoro::Task<> autoFill();
-    QCoro::Task<> onAddProfilePressed();
+    // "Create profile" in the way the user chose; the new profile is made active and the page
+    // reloaded under it.
+    QCoro::Task<> onAddProfilePressed(ProfileSource source = ProfileSource::PassportPhoto);
+    // A passport image dropped on the window: read as "Create profile" reads a picked one.
+    QCoro::Task<> onImageDropped(QString path);
+    // "Edit profile" of the profile bar: the editor of the active profile.
+    QCoro::Task<> editActiveProfile();
 
     // Back in the web view's history.
     void goBack() override;
@@ -71,6 +78,7 @@ private:
     void registerHandlers();
     void connectServiceMessages();
     void addShortcuts();
+    QCoro::Task<> showCreatedProfile(std::optional<PassportProfile> created);
 
     AppContext &m_context;
     Router &m_router;

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -30,7 +31,9 @@ ProfileBar::ProfileBar(ProfilesController &profiles, ActiveProfileId &activeProf
     , m_activeProfileId(activeProfileId)
     , m_label(new QLabel(tr("Profile"), this))
     , m_picker(new QComboBox(this))
+    , m_editButton(new QToolButton(this))
     , m_createButton(new QToolButton(this))
+    , m_createMenu(new QMenu(this))
     , m_debugSwitch(new QCheckBox(this))
     , m_autofillButton(new QPushButton(QStringLiteral("🪄 ") + tr("Autofill"), this))
 {
@@ -50,15 +53,38 @@ ProfileBar::ProfileBar(ProfilesController &profiles, ActiveProfileId &activeProf
             Q_EMIT profileChosen(id.toString());
     });
 
+    QFont glyphFont = m_createButton->font();
+    glyphFont.setPointSizeF(glyphFont.pointSizeF() * 1.5);
+
+    m_editButton->setObjectName(QStringLiteral("editProfileButton"));
+    m_editButton->setToolTip(tr("Edit profile"));
+    m_editButton->setAccessibleName(tr("Edit profile"));
+    m_editButton->setAutoRaise(true);
+    m_editButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_editButton->setText(QStringLiteral("✏️"));
+    m_editButton->setFont(glyphFont);
+    connect(m_editButton, &QToolButton::clicked, this, &ProfileBar::editProfileRequested);
+
     m_createButton->setObjectName(QStringLiteral("createProfileButton"));
     m_createButton->setToolTip(tr("Create profile"));
     m_createButton->setAccessibleName(tr("Create profile"));
     m_createButton->setAutoRaise(true);
     m_createButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    QFont glyphFont = m_createButton->font();
-    glyphFont.setPointSizeF(glyphFont.pointSizeF() * 1.5);
     m_createButton->setFont(glyphFont);
-    connect(m_createButton, &QToolButton::clicked, this, &ProfileBar::createProfileRequested);
+    m_createButton->setPopupMode(QToolButton::InstantPopup);
+    m_createButton->setMenu(m_createMenu);
+    // The arrow a menu button draws would crowd the glyph; the tooltip says what the button does.
+    m_createButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    m_createMenu->setObjectName(QStringLiteral("createProfileMenu"));
+    for (const auto &[source, name, text] : {
+             std::tuple {ProfileSource::PassportPhoto, "fromPhotoAction", tr("From a passport photo…")},
+             std::tuple {ProfileSource::ByHand, "byHandAction", tr("Enter by hand…")},
+             std::tuple {ProfileSource::MrzLines, "mrzLinesAction", tr("Paste the MRZ lines…")},
+         }) {
+        QAction *action = m_createMenu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [this, source] { Q_EMIT createProfileRequested(source); });
+    }
 
     auto *debugBox = new QWidget(this);
     debugBox->setObjectName(QStringLiteral("debugBox"));
@@ -82,6 +108,7 @@ ProfileBar::ProfileBar(ProfilesController &profiles, ActiveProfileId &activeProf
 
     row->addWidget(m_label);
     row->addWidget(m_picker, 1);
+    row->addWidget(m_editButton);
     row->addStretch(0);
     row->addWidget(m_createButton);
     row->addWidget(debugBox);
@@ -108,6 +135,7 @@ void ProfileBar::fillPicker()
     }
     m_picker->setVisible(!profiles.isEmpty());
     m_label->setVisible(!profiles.isEmpty());
+    m_editButton->setVisible(!profiles.isEmpty());
     showActiveProfile();
 }
 
@@ -117,6 +145,7 @@ void ProfileBar::showActiveProfile()
     const int index = id ? m_picker->findData(*id) : -1;
     m_picker->setCurrentIndex(index);
     m_autofillButton->setEnabled(index >= 0);
+    m_editButton->setEnabled(index >= 0);
 }
 
 void ProfileBar::showImportRunning(int running)

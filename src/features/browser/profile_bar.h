@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/profiles/passport_import.h"
+
 #include <QWidget>
 
 class ActiveProfileId;
@@ -10,10 +12,12 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QMenu;
 class QToolButton;
 
-// The traveller's profiles: the picker of the active profile, "Create profile", the autofill
-// "Debug" switch and "Autofill". It follows the services it shows and only asks for changes.
+// The traveller's profiles: the picker of the active profile with "Edit profile" beside it,
+// "Create profile" (a menu of the ways to make one), the autofill "Debug" switch and "Autofill".
+// It follows the services it shows and only asks for changes.
 class ProfileBar : public QWidget
 {
     Q_OBJECT
@@ -23,7 +27,9 @@ public:
 
 Q_SIGNALS:
     void profileChosen(const QString &profileId);
-    void createProfileRequested();
+    void createProfileRequested(ProfileSource source);
+    // "Edit profile": the editor of the active profile.
+    void editProfileRequested();
     void autofillRequested();
 
 private:
@@ -35,7 +41,9 @@ private:
     ActiveProfileId &m_activeProfileId;
     QLabel *m_label;
     QComboBox *m_picker;
+    QToolButton *m_editButton;
     QToolButton *m_createButton;
+    QMenu *m_createMenu;
     QCheckBox *m_debugSwitch;
     QPushButton *m_autofillButton;
 };

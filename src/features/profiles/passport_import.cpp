@@ -1,22 +1,24 @@
 #include "passport_import.h"
 
 #include "app/router.h"
+#include "mrz_paste_dialog.h"
 #include "mrz_scan_screen.h"
 #include "platform/target_platform.h"
+#include "profile_editor_screen.h"
 #include "profiles_controller.h"
 #include "ui/image_file_picker.h"
 
 #include <QPointer>
 #include <QWidget>
 
-PassportImport::PassportImport(
-    ProfilesController &profiles, ActiveProfileId &activeProfileId, QObject *parent)
+PassportImport::PassportImport(ProfilesController &profiles, ActiveProfileId &activeProfileId,
+    PreferencesStore *preferences, QObject *parent)
     : QObject(parent)
     , m_profiles(profiles)
     , m_activeProfileId(activeProfileId)
-    , m_imagePicker([](QWidget *parent) {
+    , m_imagePicker([preferences](QWidget *parent) {
         return pickImageFile(parent, QStringLiteral("passportImageDialog"), QString(),
-            QStringLiteral("images (*.jpg *.jpeg *.png *.heic)"));
+            QStringLiteral("images (*.jpg *.jpeg *.png *.heic)"), preferences);
     })
 {
 }
@@ -41,12 +43,17 @@ QCoro::Task<std::optional<PassportProfile>> PassportImport::onAddProfilePressed(
     const std::optional<QString> path = co_await picker(window);
     if (!path)
         co_return std::nullopt;
+    co_return co_await importImageFile(*path);
+}
+
+QCoro::Task<std::optional<PassportProfile>> PassportImport::importImageFile(QString path)
+{
     Q_EMIT toastRequested(QStringLiteral("Reading passport image..."));
     setRunning(m_running + 1);
     std::optional<PassportProfile> created;
     QString failure;
     try {
-        const PassportProfile read = co_await m_ocrService.parseImage(*path);
+        const PassportProfile read = co_await m_ocrService.parseImage(path);
         created = co_await onProfileCreated(read);
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
@@ -57,6 +64,35 @@ QCoro::Task<std::optional<PassportProfile>> PassportImport::onAddProfilePressed(
         Q_EMIT messageQueued(QStringLiteral("Could not parse passport image: ") + failure);
     }
     co_return created;
+}
+
+QCoro::Task<std::optional<PassportProfile>> PassportImport::createProfile(
+    ProfileSource source, QWidget *window, Router &router)
+{
+    switch (source) {
+    case ProfileSource::PassportPhoto:
+        co_return co_await onAddProfilePressed(window, router);
+    case ProfileSource::ByHand:
+        co_return co_await enterByHand(router);
+    case ProfileSource::MrzLines:
+        break;
+    }
+    const std::optional<PassportProfile> lines = co_await askForMrzLines(window);
+    if (!lines)
+        co_return std::nullopt;
+    co_return co_await enterByHand(router, *lines);
+}
+
+QCoro::Task<std::optional<PassportProfile>> PassportImport::enterByHand(Router &router, PassportProfile start)
+{
+    start.id.clear();
+    auto *editor = new ProfileEditorScreen(m_profiles, std::move(start));
+    const QVariant result = co_await router.open(editor);
+    if (!result.isValid() || result.metaType() != QMetaType::fromType<PassportProfile>())
+        co_return std::nullopt;
+    const PassportProfile stored = result.value<PassportProfile>();
+    m_activeProfileId.set(stored.id);
+    co_return stored;
 }
 
 QCoro::Task<PassportProfile> PassportImport::onProfileCreated(PassportProfile profile)

@@ -12,18 +12,29 @@
 #include <optional>
 
 class ActiveProfileId;
+class PreferencesStore;
 class ProfilesController;
 class QWidget;
 class Router;
 
-// "Create profile": a passport picture becomes a profile, stored and made active. On the desktop
-// the user picks an image file and the passport reader reads it; on iOS, macOS and Android the scan
-// screen reads the passport.
+// The ways "Create profile" offers to make a profile.
+enum class ProfileSource {
+    PassportPhoto, // the passport reader reads a picture (the scan screen on iOS, macOS, Android)
+    ByHand, // the profile editor, empty
+    MrzLines, // the lines of the machine-readable zone, typed or pasted, fill the editor
+};
+
+// "Create profile": a new profile, stored and made active. From a passport picture: on the desktop
+// the user picks an image file (or drops one on the window) and the passport reader reads it; on
+// iOS, macOS and Android the scan screen reads the passport. Or typed into the profile editor,
+// empty or filled from the lines of the machine-readable zone.
 class PassportImport : public QObject
 {
     Q_OBJECT
 public:
-    PassportImport(ProfilesController &profiles, ActiveProfileId &activeProfileId, QObject *parent = nullptr);
+    // preferences: where the image picker keeps the folder it was last used in.
+    PassportImport(ProfilesController &profiles, ActiveProfileId &activeProfileId,
+        PreferencesStore *preferences = nullptr, QObject *parent = nullptr);
 
     // Asks for a passport image over parent; none when cancelled. A file dialog unless replaced.
     using ImagePicker = std::function<QCoro::Task<std::optional<QString>>(QWidget *parent)>;
@@ -37,6 +48,16 @@ public:
     QCoro::Task<std::optional<PassportProfile>> onAddProfilePressed(QWidget *window, Router &router);
     // Stores a read profile and makes it active; completes with the stored copy.
     QCoro::Task<PassportProfile> onProfileCreated(PassportProfile profile);
+
+    // "Create profile" with the way the user chose; completes as onAddProfilePressed does.
+    QCoro::Task<std::optional<PassportProfile>> createProfile(
+        ProfileSource source, QWidget *window, Router &router);
+    // Reads the passport image at path (one picked or dropped) into a stored, active profile; none
+    // when reading failed, which it says.
+    QCoro::Task<std::optional<PassportProfile>> importImageFile(QString path);
+    // The profile editor over router, starting from start (no id); its saved profile is made
+    // active. None when the user left it without saving.
+    QCoro::Task<std::optional<PassportProfile>> enterByHand(Router &router, PassportProfile start = {});
 
 Q_SIGNALS:
     void runningChanged(int running);

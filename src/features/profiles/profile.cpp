@@ -78,6 +78,7 @@ QJsonObject PassportProfile::toJson() const
     json.insert(QStringLiteral("phone"), optionalText(phone));
     json.insert(QStringLiteral("phoneNumbers"), QJsonArray::fromStringList(phoneNumbers));
     json.insert(QStringLiteral("email"), optionalText(email));
+    json.insert(QStringLiteral("phoneCountryCode"), optionalText(phoneCountryCode));
     return json;
 }
 
@@ -101,6 +102,7 @@ PassportProfile PassportProfile::fromJson(const QJsonObject &json)
     p.phone = optionalText(json, QStringLiteral("phone"));
     p.phoneNumbers = textList(json, QStringLiteral("phoneNumbers"));
     p.email = optionalText(json, QStringLiteral("email"));
+    p.phoneCountryCode = optionalText(json, QStringLiteral("phoneCountryCode"));
     return p;
 }
 
@@ -123,6 +125,7 @@ const QStringList &PassportProfile::jsonMembers()
         QStringLiteral("phone"),
         QStringLiteral("phoneNumbers"),
         QStringLiteral("email"),
+        QStringLiteral("phoneCountryCode"),
     };
     return members;
 }

@@ -16,7 +16,8 @@ public:
 };
 
 // One traveller's passport data and phone numbers. A value: a change builds a new record.
-struct PassportProfile {
+struct PassportProfile
+{
     QString id;
     QString passportNo;
     QString issuingCountry;
@@ -33,16 +34,19 @@ struct PassportProfile {
     std::optional<QString> phone;
     QStringList phoneNumbers;
     std::optional<QString> email;
+    // The country calling code of phone, digits only ("66"); absent when not known. Last in the
+    // JSON form: it came after the others, and readers that predate it skip it.
+    std::optional<QString> phoneCountryCode;
 
     // passportNo " • " givenName " " surname
     QString displayName() const;
 
-    // Exactly sixteen members in declaration order; absent optionals as null.
+    // Exactly seventeen members in declaration order; absent optionals as null.
     QJsonObject toJson() const;
     // toJson as compact JSON text with the members in declaration order (a QJsonObject keeps its
     // keys sorted, so its own encoding would not). This is the stored form.
     QByteArray toCompactJson() const;
-    // The sixteen member names of the JSON form, in declaration order.
+    // The seventeen member names of the JSON form, in declaration order.
     static const QStringList &jsonMembers();
 
     // Throws ProfileFormatError naming the first member that does not fit.

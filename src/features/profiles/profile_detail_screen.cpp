@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/router.h"
 #include "platform/toaster.h"
+#include "profile_editor_screen.h"
 #include "profiles_controller.h"
 #include "ui/dialog_answer.h"
 #include "ui/list_icons.h"
@@ -34,31 +35,15 @@ ProfileDetailScreen::ProfileDetailScreen(
     , m_context(context)
     , m_router(router)
     , m_profile(std::move(profile))
+    , m_items(new QVBoxLayout)
 {
     setObjectName(QStringLiteral("profileDetailScreen"));
     QVBoxLayout *column = scrollingColumn(this);
     column->setContentsMargins(0, 8, 0, 16);
-    const PassportProfile &p = m_profile;
-    column->addWidget(buildDetailItem(QStringLiteral("Display Name"), p.displayName()));
-    column->addWidget(listDivider());
-    column->addWidget(buildDetailItem(QStringLiteral("Given Name"), p.givenName));
-    column->addWidget(buildDetailItem(QStringLiteral("Surname"), p.surname));
-    if (hasText(p.middleName))
-        column->addWidget(buildDetailItem(QStringLiteral("Middle Name"), *p.middleName));
-    column->addWidget(buildDetailItem(QStringLiteral("Passport No"), p.passportNo));
-    column->addWidget(buildDetailItem(QStringLiteral("Nationality"), p.nationality));
-    column->addWidget(buildDetailItem(QStringLiteral("Issuing Country"), p.issuingCountry));
-    column->addWidget(buildDetailItem(QStringLiteral("Sex"), p.sex));
-    column->addWidget(buildDetailItem(QStringLiteral("Date of Birth"), p.dateOfBirthIso));
-    if (hasText(p.placeOfBirth))
-        column->addWidget(buildDetailItem(QStringLiteral("Place of Birth"), *p.placeOfBirth));
-    if (hasText(p.issueDateIso))
-        column->addWidget(buildDetailItem(QStringLiteral("Issue Date"), *p.issueDateIso));
-    column->addWidget(buildDetailItem(QStringLiteral("Expiry Date"), p.expiryDateIso));
-    if (hasText(p.phone))
-        column->addWidget(buildDetailItem(QStringLiteral("Phone"), *p.phone));
-    if (hasText(p.email))
-        column->addWidget(buildDetailItem(QStringLiteral("Email"), *p.email));
+    m_items->setContentsMargins(0, 0, 0, 0);
+    m_items->setSpacing(0);
+    column->addLayout(m_items);
+    showItems();
 
     auto *remove
         = new QPushButton(listIcon(ListIcon::Delete, destructiveRed), QStringLiteral("Delete Profile"));
@@ -77,6 +62,60 @@ ProfileDetailScreen::ProfileDetailScreen(
     buttonRow->addWidget(remove);
     column->addLayout(buttonRow);
     column->addStretch(1);
+}
+
+void ProfileDetailScreen::showItems()
+{
+    while (QLayoutItem *item = m_items->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    const PassportProfile &p = m_profile;
+    m_items->addWidget(buildDetailItem(QStringLiteral("Display Name"), p.displayName()));
+    m_items->addWidget(listDivider());
+    m_items->addWidget(buildDetailItem(QStringLiteral("Given Name"), p.givenName));
+    m_items->addWidget(buildDetailItem(QStringLiteral("Surname"), p.surname));
+    if (hasText(p.middleName))
+        m_items->addWidget(buildDetailItem(QStringLiteral("Middle Name"), *p.middleName));
+    m_items->addWidget(buildDetailItem(QStringLiteral("Passport No"), p.passportNo));
+    m_items->addWidget(buildDetailItem(QStringLiteral("Nationality"), p.nationality));
+    m_items->addWidget(buildDetailItem(QStringLiteral("Issuing Country"), p.issuingCountry));
+    m_items->addWidget(buildDetailItem(QStringLiteral("Sex"), p.sex));
+    m_items->addWidget(buildDetailItem(QStringLiteral("Date of Birth"), p.dateOfBirthIso));
+    if (hasText(p.placeOfBirth))
+        m_items->addWidget(buildDetailItem(QStringLiteral("Place of Birth"), *p.placeOfBirth));
+    if (hasText(p.issueDateIso))
+        m_items->addWidget(buildDetailItem(QStringLiteral("Issue Date"), *p.issueDateIso));
+    m_items->addWidget(buildDetailItem(QStringLiteral("Expiry Date"), p.expiryDateIso));
+    if (hasText(p.phone)) {
+        const QString code
+            = hasText(p.phoneCountryCode) ? QStringLiteral("+%1 ").arg(*p.phoneCountryCode) : QString();
+        m_items->addWidget(buildDetailItem(QStringLiteral("Phone"), code + *p.phone));
+    }
+    if (hasText(p.email))
+        m_items->addWidget(buildDetailItem(QStringLiteral("Email"), *p.email));
+}
+
+void ProfileDetailScreen::decorateTitleBar(TitleBar &bar)
+{
+    auto *edit = new QPushButton(QStringLiteral("Edit"), &bar);
+    edit->setObjectName(QStringLiteral("editProfileButton"));
+    edit->setAccessibleName(QStringLiteral("Edit profile"));
+    edit->setCursor(Qt::PointingHandCursor);
+    connect(edit, &QPushButton::clicked, this, [this] { runFromUi(editProfile(), this); });
+    bar.addAction(edit);
+}
+
+QCoro::Task<> ProfileDetailScreen::editProfile()
+{
+    QPointer<ProfileDetailScreen> self(this);
+    Router &router = m_router;
+    const QVariant saved = co_await router.open(new ProfileEditorScreen(m_context.profiles(), m_profile));
+    if (!self || !saved.isValid())
+        co_return;
+    m_profile = saved.value<PassportProfile>();
+    showItems();
+    Toaster::of(this).replace(QStringLiteral("Profile saved"));
 }
 
 ListTile *ProfileDetailScreen::buildDetailItem(const QString &label, const QString &value)

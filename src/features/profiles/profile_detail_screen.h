@@ -7,9 +7,11 @@
 
 class AppContext;
 class ListTile;
+class QVBoxLayout;
 class Router;
 
-// Every field of one profile as it was when the screen was opened, and its deletion.
+// Every field of one profile as it was when the screen was opened (or last saved from its editor),
+// its editing and its deletion.
 class ProfileDetailScreen : public Screen
 {
     Q_OBJECT
@@ -18,6 +20,8 @@ public:
         AppContext &context, Router &router, PassportProfile profile, QWidget *parent = nullptr);
 
     QString title() const override { return QStringLiteral("Profile Details"); }
+    // "Edit" in the title bar.
+    void decorateTitleBar(TitleBar &bar) override;
     const PassportProfile &profile() const { return m_profile; }
 
     // One label/value item of the list.
@@ -25,9 +29,14 @@ public:
 
     // Asks first; on "Delete" starts the deletion, closes this screen and says so on the one below.
     QCoro::Task<> confirmDelete();
+    // Opens the editor; a saved profile is shown here from then on.
+    QCoro::Task<> editProfile();
 
 private:
+    void showItems();
+
     AppContext &m_context;
     Router &m_router;
-    const PassportProfile m_profile;
+    PassportProfile m_profile;
+    QVBoxLayout *m_items;
 };

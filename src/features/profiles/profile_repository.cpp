@@ -11,10 +11,12 @@ namespace {
 
 // One element of the stored list: its text, and the profile it decodes to. An element that does
 // not decode keeps its text and is written back unchanged, so that nothing the program cannot
-// read is ever lost by a later write of the list.
+// read is ever lost by a later write of the list. A profile that an operation leaves alone keeps
+// its text too (members a later version added, say); a changed or new one has no text and is
+// encoded afresh.
 struct StoredElement
 {
-    QString text;
+    QString text; // empty once the profile has changed
     std::optional<PassportProfile> profile;
     QString problem; // why it does not decode, without any of its content
 };
@@ -54,7 +56,7 @@ QStringList encode(const QList<StoredElement> &elements)
     QStringList texts;
     texts.reserve(elements.size());
     for (const StoredElement &e : elements)
-        texts << (e.profile ? QString::fromUtf8(e.profile->toCompactJson()) : e.text);
+        texts << (e.profile && e.text.isEmpty() ? QString::fromUtf8(e.profile->toCompactJson()) : e.text);
     return texts;
 }
 
@@ -128,8 +130,22 @@ QCoro::Task<> SharedPrefsProfileRepository::addPhoneNumber(QString profileId, QS
         co_return;
     cleaned << number;
     it->profile->phoneNumbers = cleaned;
+    it->text.clear();
     const QStringList texts = encode(elements);
     co_await preferences.setStringList(storageKey, texts);
+}
+
+QCoro::Task<bool> SharedPrefsProfileRepository::update(PassportProfile profile)
+{
+    QList<StoredElement> elements = readStored(preferences);
+    const auto it = std::find_if(elements.begin(), elements.end(),
+        [&profile](const StoredElement &e) { return e.profile && e.profile->id == profile.id; });
+    if (it == elements.end())
+        co_return false;
+    *it = stored(profile);
+    const QStringList texts = encode(elements);
+    co_await preferences.setStringList(storageKey, texts);
+    co_return true;
 }
 
 QCoro::Task<> SharedPrefsProfileRepository::save(QList<PassportProfile> profiles)

@@ -21,10 +21,15 @@ public:
     virtual QCoro::Task<PassportProfile> add(PassportProfile profile) = 0;
     virtual QCoro::Task<> remove(QString id) = 0; // "delete"
     virtual QCoro::Task<> addPhoneNumber(QString profileId, QString phone) = 0;
+    // Puts profile in the place of the stored profile with its id, every field as given; completes
+    // with false, writing nothing, when no stored profile has that id.
+    virtual QCoro::Task<bool> update(PassportProfile profile) = 0;
     virtual QCoro::Task<> save(QList<PassportProfile> profiles) = 0;
 };
 
-// Profiles under the preferences key "passport_profiles", one compact JSON text each.
+// Profiles under the preferences key "passport_profiles", one compact JSON text each. A write
+// re-encodes only the profiles it changes: the others keep their stored text as it is, and so do
+// elements that cannot be read.
 class SharedPrefsProfileRepository : public ProfileRepository
 {
 public:
@@ -36,6 +41,7 @@ public:
     QCoro::Task<PassportProfile> add(PassportProfile profile) override;
     QCoro::Task<> remove(QString id) override;
     QCoro::Task<> addPhoneNumber(QString profileId, QString phone) override;
+    QCoro::Task<bool> update(PassportProfile profile) override;
     QCoro::Task<> save(QList<PassportProfile> profiles) override;
 
 private:

@@ -37,6 +37,13 @@ QCoro::Task<> ProfilesController::addPhoneNumber(QString profileId, QString phon
     reload();
 }
 
+QCoro::Task<bool> ProfilesController::update(PassportProfile profile)
+{
+    const bool found = co_await m_repository.update(std::move(profile));
+    reload();
+    co_return found;
+}
+
 void ProfilesController::reload()
 {
     m_profiles = m_repository.load();

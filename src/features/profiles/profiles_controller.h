@@ -28,6 +28,9 @@ public:
     QCoro::Task<PassportProfile> add(PassportProfile profile);
     QCoro::Task<> remove(QString id);
     QCoro::Task<> addPhoneNumber(QString profileId, QString phone);
+    // Replaces the stored profile with profile's id by profile; false when there is none (deleted
+    // meanwhile), and then nothing is written.
+    QCoro::Task<bool> update(PassportProfile profile);
 
 Q_SIGNALS:
     void profilesChanged();
