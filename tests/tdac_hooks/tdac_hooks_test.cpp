@@ -305,7 +305,7 @@ void TdacHooksTest::takeoverStartsAutofill()
     QVERIFY(m_consoleLines.contains(kTriggerReceived));
     // The summary of the run, queued behind the "Autofilling ..." toast.
     QTRY_VERIFY_WITH_TIMEOUT(std::any_of(m_toasts.cbegin(), m_toasts.cend(),
-                                 [](const QString &t) { return t.startsWith(u"Autofill tdac: "_s); }),
+                                 [](const QString &t) { return t.startsWith(u"TDAC: "_s); }),
         15000);
     // The click went to the copy only: the page's own (delegated) handling never saw it.
     QVERIFY(!mainWorld(u"document.body.dataset.pageRetrieve"_s).isString());
