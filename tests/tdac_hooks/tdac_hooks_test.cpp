@@ -365,8 +365,9 @@ void TdacHooksTest::phoneCapture_data()
     QTest::addColumn<int>("toasts");
     QTest::newRow("Next with blanks, twice")
         << u"  +66 81 234 5678 "_s << u"#next"_s << QStringList {u"+66 81 234 5678"_s} << 2;
+    // The number is kept with the calling code of the form's own field.
     QTest::newRow("form submit by a control without a trigger word")
-        << u"0891112222"_s << u"#save-draft"_s << QStringList {u"0891112222"_s} << 2;
+        << u"0891112222"_s << u"#save-draft"_s << QStringList {u"+66 0891112222"_s} << 2;
     QTest::newRow("empty phone") << QString() << u"#next"_s << QStringList {} << 0;
     QTest::newRow("blanks only") << u"   "_s << u"#next"_s << QStringList {} << 0;
 }
@@ -440,7 +441,8 @@ void TdacHooksTest::capturedPhoneIsTypedByLaterFill()
     QTRY_VERIFY_WITH_TIMEOUT(hooked("__kelmorTdacPhoneHookInstalled"), 8000);
     typeInto(u"input[name=phoneNo]"_s, u" 0812223333"_s);
     click(u"#next"_s);
-    QTRY_COMPARE(phonesOf(m_profileId), QStringList {u"0812223333"_s});
+    // Kept with the page's calling code; a later fill splits the code off again.
+    QTRY_COMPARE(phonesOf(m_profileId), QStringList {u"+66 0812223333"_s});
 
     // A new visit of the form: its phone field is empty again, and the page's own button fills it.
     open(tdacPage(u"/arrival-card/retrieve.html?delay=500&visit=2"_s));

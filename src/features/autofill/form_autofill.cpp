@@ -8,21 +8,10 @@
 #include "ui/dialog_answer.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStringList>
 
 namespace {
-
-// The console never gets passport data: the text typed into a country field (the passport's
-// country code) stays in the on-screen sheet only.
-QString withoutPassportData(const QString &line)
-{
-    static const QRegularExpression typed(QStringLiteral(":typed=.*:final=.*:pick="));
-    QString out = line;
-    out.replace(typed, QStringLiteral(":typed=(hidden):final=(hidden):pick="));
-    return out;
-}
 
 QString debugLog(const FillRunResult &result)
 {
@@ -146,7 +135,7 @@ QCoro::Task<> FormAutofill::autoFill(
     const QString log = debugReport(result);
     DebugConsole::print(QStringLiteral("=== Kelmor Autofill Debug Start ==="));
     for (const QString &line : log.split(QLatin1Char('\n')))
-        DebugConsole::print(withoutPassportData(line));
+        DebugConsole::print(line);
     DebugConsole::print(QStringLiteral("=== Kelmor Autofill Debug End ==="));
 
     if (!sheetParent)

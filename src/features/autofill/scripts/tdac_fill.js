@@ -210,12 +210,27 @@
           const want = wantFor("gender", value);
           const sought = norm(want.texts && want.texts[0]);
           dbg("tdac:gender:looking_for:" + (sought === "female" || sought === "male" ? sought : "unspecified"));
-          const container = document.querySelector('[sit-validate-input="gender"]');
-          const root = container || document;
-          const group = root.querySelector('[role="radiogroup"], mat-radio-group') || container;
+          // The radios of the gender question only: its validation container, else a radio group
+          // named after gender or sex (another question's "U" or "M" must never be clicked).
+          const radioSel = 'input[type="radio"], mat-radio-button, .mat-mdc-radio-button';
+          const groupSel = '[role="radiogroup"], mat-radio-group, fieldset';
+          const isGenderGroup = (el) =>
+            /\b(gender|sex)\b/i.test([el.getAttribute("name"), el.id, fieldLabel(el)].join(" "));
+          const container =
+            document.querySelector('[sit-validate-input="gender"]') ||
+            Array.from(document.querySelectorAll(groupSel)).find(isGenderGroup);
+          const group = container
+            ? container.matches(groupSel)
+              ? container
+              : container.querySelector(groupSel) || container
+            : null;
           const hostSel = "mat-radio-button, .mat-radio-button, .mat-mdc-radio-button, label, div";
           const radios = Array.from(
-            root.querySelectorAll('input[type="radio"], mat-radio-button, .mat-mdc-radio-button'),
+            container
+              ? container.querySelectorAll(radioSel)
+              : Array.from(document.querySelectorAll('input[type="radio"]')).filter((r) =>
+                  /gender|sex/i.test(r.getAttribute("name") || ""),
+                ),
           ).filter(isVisible);
           // A radio button as an option: its host's text, and its value as its code.
           const nativeOf = (radio) =>
