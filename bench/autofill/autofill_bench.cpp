@@ -1,9 +1,9 @@
-// How much a TDAC autofill run costs beyond the pauses its script takes on purpose.
+// How long a full TDAC autofill run takes, and how much of it is waiting.
 //
 // Runs the full TDAC fill on the traveller fixture page in the real web engine several times and
-// prints, per run and as medians: the wall time of AutofillEngine::fill, the sum of the waits the
-// script drew (kept on the page in debug mode), and the overhead (wall time minus waits) as a
-// share of the waits.
+// prints, per run and as medians: the wall time of AutofillEngine::fill, the time the script spent
+// in its waits (for lists, values and panels; reported in its debug log), the rest, and whether
+// the page's form ended complete (every field holds a value and none is invalid).
 //
 //   autofill_bench [runs]     (default 5; offscreen, no sandbox, pages from tests/fixtures)
 
@@ -13,6 +13,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -69,6 +72,34 @@ bool loadAndWait(WebView &view, const QUrl &url)
             5000);
 }
 
+// The milliseconds the script reports having waited; -1 when it reports none.
+double waitedMs(const FillRunResult &result)
+{
+    const QString prefix = QStringLiteral("tdac:waited_ms:");
+    for (const FillFieldResult &row : result.debugResults()) {
+        if (row.note && row.note->startsWith(prefix))
+            return row.note->mid(prefix.size()).toDouble();
+    }
+    return -1;
+}
+
+// Whether the page's own model holds every field and marks none invalid.
+bool formComplete(WebView &view)
+{
+    const QJsonObject state = QJsonDocument::fromJson(
+        QCoro::waitFor(
+            view.evaluateJavascript(QStringLiteral("document.getElementById('state').textContent")))
+            .toString()
+            .toUtf8())
+                                  .object();
+    const QJsonObject values = state.value(QStringLiteral("values")).toObject();
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
+        if (it.value().toString().isEmpty())
+            return false;
+    }
+    return !values.isEmpty() && state.value(QStringLiteral("invalid")).toArray().isEmpty();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -95,8 +126,9 @@ int main(int argc, char **argv)
     view.resize(1200, 900);
     view.show();
 
-    QList<double> walls, waits, overheads;
-    std::printf("run  wall_ms  waited_ms  overhead_ms  overhead_pct  ok/failed\n");
+    QList<double> walls, waits, rests;
+    int complete = 0;
+    std::printf("run  wall_ms  waited_ms  rest_ms  ok/failed  form\n");
     for (int i = 0; i < runs; ++i) {
         if (!loadAndWait(view, page)) {
             std::fprintf(stderr, "The fixture page did not load.\n");
@@ -106,22 +138,20 @@ int main(int argc, char **argv)
         timer.start();
         const FillRunResult result = QCoro::waitFor(AutofillEngine().fill(&view, true, traveller(), page));
         const double wall = double(timer.nsecsElapsed()) / 1e6;
-        const double waited = QCoro::waitFor(
-            view.evaluateJavascript(
-                QStringLiteral("Number(document.documentElement.getAttribute('data-kelmor-waited-ms'))")))
-                                  .toDouble();
-        if (waited <= 0) {
+        const double waited = waitedMs(result);
+        if (waited < 0) {
             std::fprintf(stderr, "The script reported no waits.\n");
             return 1;
         }
-        const double overhead = wall - waited;
+        const bool done = formComplete(view);
+        complete += done;
         walls << wall;
         waits << waited;
-        overheads << overhead / waited * 100.0;
-        std::printf("%3d  %7.0f  %9.0f  %11.0f  %11.1f%%  %d/%d\n", i + 1, wall, waited, overhead,
-            overhead / waited * 100.0, result.successCount(), result.failCount());
+        rests << wall - waited;
+        std::printf("%3d  %7.0f  %9.0f  %7.0f  %5d/%d  %s\n", i + 1, wall, waited, wall - waited,
+            result.successCount(), result.failCount(), done ? "complete" : "INCOMPLETE");
     }
-    std::printf("median wall %.0f ms, waited %.0f ms, overhead %.1f%% of the waits (%d runs)\n",
-        median(walls), median(waits), median(overheads), runs);
-    return 0;
+    std::printf("median wall %.0f ms, waited %.0f ms, rest %.0f ms; form complete in %d of %d runs\n",
+        median(walls), median(waits), median(rests), complete, runs);
+    return complete == runs ? 0 : 1;
 }

@@ -60,7 +60,8 @@ CommandLine CommandLine::parse(const QStringList &arguments)
     }
     if (parser.isSet(help)) {
         result.exitCode = 0;
-        result.output = parser.helpText();
+        // Without an application object yet, the parser does not know the program's name.
+        result.output = parser.helpText().replace(QStringLiteral("<executable_name>"), program);
         return result;
     }
     if (parser.isSet(version)) {

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QComboBox *picker(BrowserHarness &h, const char *name)
@@ -340,6 +342,41 @@ private Q_SLOTS:
         QCOMPARE(sitesRemoved.count(), 0);
         QCOMPARE(profilesRemoved.count(), 0);
         sites->hidePopup();
+    }
+
+    void everyControlHasAPlainAccessibleName()
+    {
+        BrowserHarness h;
+        QVERIFY(h.waitForWebView());
+        QList<QWidget *> controls;
+        for (QWidget *w : h.screen().findChildren<QWidget *>()) {
+            if ((qobject_cast<QAbstractButton *>(w) || qobject_cast<QComboBox *>(w)
+                    || qobject_cast<QLineEdit *>(w))
+                && !qobject_cast<QComboBox *>(w->parentWidget())
+                && !qobject_cast<QLineEdit *>(w->parentWidget()) && w->isVisibleTo(&h.screen()))
+                controls << w;
+        }
+        QVERIFY(controls.size() >= 10);
+        for (QWidget *control : std::as_const(controls)) {
+            const QString name = control->accessibleName();
+            QVERIFY2(!name.trimmed().isEmpty(), qPrintable(control->objectName()));
+            // Read out as words: no pictographs (emoji and the like) in the name.
+            for (const char32_t c : name.toUcs4())
+                QVERIFY2(c < 0x2190 || (c >= 0x3000 && c < 0x1F000),
+                    qPrintable(control->objectName() + u": "_s + name));
+        }
+    }
+
+    void ctrlShiftLStartsAutofill()
+    {
+        BrowserHarness h([](PreferencesStore &store) {
+            waitForTask(store.setStringList(SharedPrefsProfileRepository::storageKey,
+                {QString::fromUtf8(capturedProfile(QStringLiteral("A1")).toCompactJson())}));
+        });
+        QVERIFY(h.navigate(QStringLiteral("http://kelmor.test/index.html")));
+        h.app().activateWindow();
+        QTest::keyClick(&h.app(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(h.waitForToast(QStringLiteral("Autofilling kelmor.test...")));
     }
 
     void logoButtonOpensSettingsAndBackReturns()

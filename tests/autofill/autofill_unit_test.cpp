@@ -6,6 +6,7 @@
 
 #include "features/autofill/autofill_engine.h"
 #include "features/autofill/fill_script.h"
+#include "features/autofill/mappings/choices.h"
 #include "features/autofill/mappings/evus_mapping.h"
 #include "features/autofill/mappings/tdac_mapping.h"
 #include "features/autofill/mappings/tm30_mapping.h"
@@ -20,6 +21,7 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(SupportedSite)
 Q_DECLARE_METATYPE(FieldValues)
+Q_DECLARE_METATYPE(Choices::Sex)
 
 namespace {
 
@@ -64,13 +66,15 @@ QJsonArray parse(const QByteArray &json)
     return QJsonDocument::fromJson(json).array();
 }
 
-// Records what an engine asks of the web view; answers as told.
+// Records what an engine asks of the web view; answers as told. Evaluations take their answers
+// from evaluateAnswers in turn, then evaluateAnswer.
 class RecordingWebView : public WebViewController
 {
 public:
     bool asyncThrows = false;
     AsyncCallResult asyncAnswer;
     QJsonValue evaluateAnswer;
+    QList<QJsonValue> evaluateAnswers;
     bool evaluateThrows = false;
     QStringList asyncBodies;
     QStringList evaluated;
@@ -87,7 +91,7 @@ public:
         evaluated << source;
         if (evaluateThrows)
             throw std::runtime_error("The page could not evaluate the script.");
-        co_return evaluateAnswer;
+        co_return evaluateAnswers.isEmpty() ? evaluateAnswer : evaluateAnswers.takeFirst();
     }
     QCoro::Task<AsyncCallResult> callAsyncJavaScript(const QString &body) override
     {
@@ -113,6 +117,11 @@ private Q_SLOTS:
     void tdacValues_data();
     void tdacValues();
     void tdacKeysAndCountries();
+    void tdacPhone_data();
+    void tdacPhone();
+    void sexOf_data();
+    void sexOf();
+    void countryChoice();
     void tm30Values_data();
     void tm30Values();
     void evusValues_data();
@@ -127,8 +136,9 @@ private Q_SLOTS:
     void rowsByKeyMergesInPlace();
     void rowsInOrderKeepsEveryEntry();
     void countsIgnoreDebugRows();
+    void needsYouNamesEachFieldOnce();
 
-    void runFallsBackOnlyWhenTheCallFails();
+    void runWaitsForTheScriptsEnd();
     void unsupportedPagesInjectNothing_data();
     void unsupportedPagesInjectNothing();
     void answersBecomeRows_data();
@@ -195,7 +205,9 @@ void AutofillUnitTest::tdacValues_data()
     QTest::newRow("four date parts") << badDate << u"birthDay"_s << QString();
     PassportProfile noMiddle = p;
     noMiddle.middleName.reset();
-    QTest::newRow("no middle name") << noMiddle << u"middleName"_s << QString();
+    QTest::newRow("no middle name: the dash the form asks for") << noMiddle << u"middleName"_s << u"-"_s;
+    noMiddle.middleName = u"  "_s;
+    QTest::newRow("blank middle name") << noMiddle << u"middleName"_s << u"-"_s;
     QTest::newRow("province from place of issue") << p << u"province"_s << u"BEIJING"_s;
     PassportProfile noIssuePlace = p;
     noIssuePlace.placeOfIssue.reset();
@@ -203,6 +215,7 @@ void AutofillUnitTest::tdacValues_data()
     noIssuePlace.placeOfBirth.reset();
     QTest::newRow("no province") << noIssuePlace << u"province"_s << QString();
     QTest::newRow("phone without list") << p << u"phoneNo"_s << u"13800000000"_s;
+    QTest::newRow("country code of the issuing state") << p << u"countryCode"_s << u"86"_s;
     PassportProfile captured = p;
     captured.phoneNumbers = {u"111"_s, u"  0812345678 "_s};
     QTest::newRow("last captured phone, trimmed") << captured << u"phoneNo"_s << u"0812345678"_s;
@@ -227,7 +240,7 @@ void AutofillUnitTest::tdacKeysAndCountries()
     QCOMPARE(keysOf(values),
         QStringList({u"familyName"_s, u"firstName"_s, u"middleName"_s, u"passportNo"_s, u"nationality"_s,
             u"birthYear"_s, u"birthMonth"_s, u"birthDay"_s, u"gender"_s, u"residenceCountry"_s, u"province"_s,
-            u"phoneNo"_s}));
+            u"countryCode"_s, u"phoneNo"_s}));
     // Both lists take the issuing state, not the passport's nationality field.
     QCOMPARE(valueOf(values, u"nationality"_s), u"CHN"_s);
     QCOMPARE(valueOf(values, u"residenceCountry"_s), u"CHN"_s);
@@ -237,8 +250,90 @@ void AutofillUnitTest::tdacKeysAndCountries()
         selectorKeys << pair.first;
     for (const auto &pair : TdacFieldMapping::labels())
         QVERIFY2(keysOf(values).contains(pair.first), qPrintable(pair.first));
-    QCOMPARE(selectorKeys.size(), 11);
+    QCOMPARE(selectorKeys.size(), 12);
     QVERIFY(!selectorKeys.contains(u"gender"_s));
+    // The lists are offered the country's codes and names, the province itself, the sex's options.
+    const FieldChoices choices = TdacFieldMapping::choices(profile());
+    QCOMPARE(choices.size(), 4);
+    for (const auto &[key, choice] : choices)
+        QVERIFY2(keysOf(values).contains(key), qPrintable(key));
+    QCOMPARE(choices.at(0).second.codes, QStringList({u"CHN"_s, u"CN"_s}));
+    QCOMPARE(choices.at(2).second, Choices::literal(u"BEIJING"_s));
+}
+
+void AutofillUnitTest::tdacPhone_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("issuingCountry");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("international, code from the number")
+        << u"+66 81 234 5678"_s << u"CHN"_s << u"66"_s << u"812345678"_s;
+    QTest::newRow("00 form") << u"0086 138-0000-0000"_s << u"THA"_s << u"86"_s << u"13800000000"_s;
+    QTest::newRow("Hong Kong number, Chinese passport")
+        << u"+852 9123 4567"_s << u"CHN"_s << u"852"_s << u"91234567"_s;
+    QTest::newRow("national, code of the issuing state")
+        << u" 0812345678 "_s << u"CHN"_s << u"86"_s << u"0812345678"_s;
+    QTest::newRow("ICAO code D") << u"030 1234567"_s << u"D"_s << u"49"_s << u"030 1234567"_s;
+    QTest::newRow("United States") << u"(202) 555-0100"_s << u"USA"_s << u"1"_s << u"(202) 555-0100"_s;
+    QTest::newRow("unknown issuer") << u"0812345678"_s << u"ZZZ"_s << QString() << u"0812345678"_s;
+    QTest::newRow("no phone") << QString() << u"THA"_s << u"66"_s << QString();
+}
+
+void AutofillUnitTest::tdacPhone()
+{
+    QFETCH(QString, phone);
+    QFETCH(QString, issuingCountry);
+    QFETCH(QString, code);
+    QFETCH(QString, number);
+    PassportProfile p = profile();
+    p.issuingCountry = issuingCountry;
+    p.phone.reset();
+    p.phoneNumbers = phone.isEmpty() ? QStringList() : QStringList {u"0811111111"_s, phone};
+    const FieldValues values = TdacFieldMapping::values(p);
+    QCOMPARE(valueOf(values, u"countryCode"_s), code);
+    QCOMPARE(valueOf(values, u"phoneNo"_s), number);
+}
+
+void AutofillUnitTest::sexOf_data()
+{
+    QTest::addColumn<QString>("sex");
+    QTest::addColumn<Choices::Sex>("expected");
+    QTest::newRow("F") << u"F"_s << Choices::Sex::female;
+    QTest::newRow("Female") << u" Female "_s << Choices::Sex::female;
+    QTest::newRow("m") << u"m"_s << Choices::Sex::male;
+    QTest::newRow("MALE") << u"MALE"_s << Choices::Sex::male;
+    QTest::newRow("X") << u"X"_s << Choices::Sex::unspecified;
+    QTest::newRow("filler") << u"<"_s << Choices::Sex::unspecified;
+    QTest::newRow("Unknown") << u"Unknown"_s << Choices::Sex::unspecified;
+    QTest::newRow("None") << u"None"_s << Choices::Sex::unspecified;
+    QTest::newRow("Unspecified") << u"Unspecified"_s << Choices::Sex::unspecified;
+}
+
+void AutofillUnitTest::sexOf()
+{
+    QFETCH(QString, sex);
+    QFETCH(Choices::Sex, expected);
+    QCOMPARE(Choices::sexOf(sex), expected);
+    // An unspecified sex is never offered as one of the two.
+    const FieldChoice choice = Choices::sex(sex);
+    const bool unspecified = expected == Choices::Sex::unspecified;
+    QCOMPARE(choice.texts.contains(u"Male"_s), expected == Choices::Sex::male);
+    QCOMPARE(choice.texts.contains(u"Female"_s), expected == Choices::Sex::female);
+    QCOMPARE(choice.texts.contains(u"Undefined"_s), unspecified);
+    QCOMPARE(choice.codes.contains(u"M"_s) || choice.codes.contains(u"F"_s), !unspecified);
+}
+
+void AutofillUnitTest::countryChoice()
+{
+    const FieldChoice germany = Choices::country(u"D"_s);
+    QCOMPARE(germany.codes, QStringList({u"D"_s, u"DEU"_s, u"DE"_s}));
+    QVERIFY(germany.texts.contains(u"Germany"_s));
+    QVERIFY(germany.texts.contains(u"German"_s));
+    // Typed as the ISO code first: "D" alone would match half the list.
+    QCOMPARE(germany.queries, QStringList({u"DEU"_s, u"Germany"_s, u"German"_s}));
+    // A code the table does not know stands for itself.
+    QCOMPARE(Choices::country(u"ZZZ"_s), Choices::literal(u"ZZZ"_s));
 }
 
 void AutofillUnitTest::tm30Values_data()
@@ -323,6 +418,11 @@ void AutofillUnitTest::inputKeepsOrderAndText()
 
     const FillScriptInput plain {{{u"a"_s, u"b"_s}}, {}, {}, {}};
     QCOMPARE(plain.toJson(), uR"({"values":{"a":"b"},"selectors":{}})"_s);
+
+    const FillScriptInput withChoices {{{u"n"_s, u"CHN"_s}}, {}, {}, {},
+        {{u"n"_s, {{u"CHN"_s}, {u"People's \"China\""_s}, {u"CHN"_s, u"China"_s}}}}};
+    QCOMPARE(withChoices.toJson(),
+        uR"({"values":{"n":"CHN"},"selectors":{},"choices":{"n":{"codes":["CHN"],"texts":["People's \"China\""],"queries":["CHN","China"]}}})"_s);
 }
 
 void AutofillUnitTest::envelopeIsOneExpression()
@@ -357,6 +457,9 @@ void AutofillUnitTest::toList_data()
     QTest::newRow("no value") << QJsonValue() << true << 0;
     QTest::newRow("undefined") << QJsonValue(QJsonValue::Undefined) << true << 0;
     QTest::newRow("object") << QJsonValue(QJsonObject {{u"key"_s, u"a"_s}}) << true << 0;
+    QTest::newRow("answer object") << QJsonValue(
+        QJsonObject {{u"rows"_s, list}, {u"requiredLeft"_s, QJsonArray {u"Phone"_s}}})
+                                   << false << 1;
     QTest::newRow("other text") << QJsonValue(u"done"_s) << true << 0;
     QTest::newRow("text with leading blank") << QJsonValue(u" [1]"_s) << true << 0;
     QTest::newRow("number") << QJsonValue(3) << true << 0;
@@ -429,29 +532,82 @@ void AutofillUnitTest::countsIgnoreDebugRows()
     QCOMPARE(result.debugResults().first().note, u"tdac:start"_s);
 }
 
-void AutofillUnitTest::runFallsBackOnlyWhenTheCallFails()
+void AutofillUnitTest::needsYouNamesEachFieldOnce()
+{
+    const FillRunResult result {u"tdac"_s,
+        {{u"familyName"_s, true, u"filled"_s, u"Family Name"_s}, {u"_debug:1"_s, false, u"x"_s},
+            {u"countryCode"_s, false, u"not_kept"_s, u"Country Code"_s},
+            {u"birthDay"_s, false, u"not_found"_s},
+            {u"birthMonth"_s, false, u"not_found"_s, u"Date of Birth"_s},
+            {u"birthYear"_s, false, u"filled"_s, u"Date of Birth"_s}},
+        {u"country code"_s, u"Phone No."_s, u"Date of Birth"_s}};
+    // By label, else the key in words; a field the page also lists as required only once.
+    QCOMPARE(result.needsYou(),
+        QStringList({u"Country Code"_s, u"Birth day"_s, u"Date of Birth"_s, u"Phone No."_s}));
+}
+
+void AutofillUnitTest::runWaitsForTheScriptsEnd()
 {
     const QString script = u"(async () => { return []; })()"_s;
+    const QJsonArray rows = parse(R"([{"key":"a","ok":true}])");
+    const QJsonObject running {{u"state"_s, u"running"_s}};
+    const QJsonObject done {{u"state"_s, u"done"_s}, {u"value"_s, rows}};
     {
+        // The answer of the call, then the page's note of the run is cleared.
         RecordingWebView view;
-        view.asyncAnswer = {std::nullopt, u"boom"_s}; // a rejection is an answer: no fallback
-        QCOMPARE(waitForTask(FillScript::run(&view, script)), QJsonValue());
-        QCOMPARE(view.asyncBodies, QStringList {u"return "_s + script + u";"_s});
-        QVERIFY(view.evaluated.isEmpty());
+        view.asyncAnswer = {QJsonValue(rows), std::nullopt};
+        QCOMPARE(waitForTask(FillScript::run(&view, script)), QJsonValue(rows));
+        QCOMPARE(view.asyncBodies.size(), 1);
+        QVERIFY(view.asyncBodies.first().startsWith(u"return "_s));
+        QVERIFY(view.asyncBodies.first().contains(script));
+        QCOMPARE(view.evaluated.size(), 1);
+        QVERIFY(!view.evaluated.first().contains(script));
     }
     {
+        // A rejection ends the run as a failure, with the page's reason.
+        RecordingWebView view;
+        view.asyncAnswer = {std::nullopt, u"boom"_s};
+        const Failure failure = outcomeOf(FillScript::run(&view, script));
+        QVERIFY(failure.threw<FillScriptError>());
+        QCOMPARE(failure.error, u"The filling script stopped: boom."_s);
+    }
+    {
+        // No bridge: the script is started by evaluation and the page asked until it has ended.
         RecordingWebView view;
         view.asyncThrows = true;
-        view.evaluateAnswer = QJsonValue(u"[]"_s);
-        QCOMPARE(waitForTask(FillScript::run(&view, script)), QJsonValue(u"[]"_s));
-        QCOMPARE(view.evaluated, QStringList {script});
+        view.evaluateAnswers = {QJsonValue(), running, running, done};
+        QCOMPARE(waitForTask(FillScript::run(&view, script)), QJsonValue(rows));
+        QCOMPARE(view.evaluated.size(), 4);
+        QVERIFY(view.evaluated.first().contains(script));
+    }
+    {
+        // The call gave up without an answer while the script went on in the same document.
+        RecordingWebView view;
+        view.evaluateAnswers = {running, done};
+        QCOMPARE(waitForTask(FillScript::run(&view, script)), QJsonValue(rows));
+    }
+    {
+        // A script that threw, seen through the page's note.
+        RecordingWebView view;
+        view.asyncThrows = true;
+        view.evaluateAnswers
+            = {QJsonValue(), QJsonObject {{u"state"_s, u"done"_s}, {u"error"_s, u"x is null"_s}}};
+        QCOMPARE(
+            outcomeOf(FillScript::run(&view, script)).error, u"The filling script stopped: x is null."_s);
+    }
+    {
+        // The document went away with the script.
+        RecordingWebView view;
+        view.evaluateAnswers = {QJsonObject {{u"state"_s, u"gone"_s}}};
+        QCOMPARE(outcomeOf(FillScript::run(&view, script)).error,
+            u"The page was left before the fill finished."_s);
     }
     {
         RecordingWebView view;
         view.asyncThrows = true;
         view.evaluateThrows = true;
-        const auto error = outcomeOf(FillScript::run(&view, script)).error;
-        QCOMPARE(error, u"The page could not evaluate the script."_s);
+        QCOMPARE(
+            outcomeOf(FillScript::run(&view, script)).error, u"The page could not evaluate the script."_s);
     }
 }
 
@@ -496,7 +652,7 @@ void AutofillUnitTest::answersBecomeRows_data()
     QTest::newRow("tm30 text, one row per entry") << tm30 << QJsonValue(text) << u"tm30"_s << 2;
     QTest::newRow("evus text is not read") << evus << QJsonValue(text) << u"evus"_s << 0;
     QTest::newRow("evus list") << evus << QJsonValue(parse(text.toUtf8())) << u"evus"_s << 2;
-    QTest::newRow("tdac no value") << tdac << QJsonValue() << u"tdac"_s << 0;
+    QTest::newRow("tdac null") << tdac << QJsonValue(QJsonValue::Null) << u"tdac"_s << 0;
 }
 
 void AutofillUnitTest::answersBecomeRows()
@@ -511,8 +667,8 @@ void AutofillUnitTest::answersBecomeRows()
     QCOMPARE(result.site, site);
     QCOMPARE(result.results.size(), rows);
     QCOMPARE(view.asyncBodies.size(), 1);
-    QVERIFY(view.asyncBodies.first().startsWith(
-        u"return       (async () => {\n        const input = {\"values\":"_s));
+    QVERIFY(view.asyncBodies.first().startsWith(u"return "_s));
+    QVERIFY(view.asyncBodies.first().contains(u"      (async () => {\n        const input = {\"values\":"_s));
 }
 
 void AutofillUnitTest::unreadableAnswerEndsTheFill()

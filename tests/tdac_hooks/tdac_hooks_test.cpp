@@ -319,7 +319,7 @@ void TdacHooksTest::takeoverStartsAutofill()
     QVERIFY(m_consoleLines.contains(kTriggerReceived));
     // The summary of the run, queued behind the "Autofilling ..." toast.
     QTRY_VERIFY_WITH_TIMEOUT(std::any_of(m_toasts.cbegin(), m_toasts.cend(),
-                                 [](const QString &t) { return t.startsWith(u"Autofill tdac: "_s); }),
+                                 [](const QString &t) { return t.startsWith(u"TDAC: "_s); }),
         15000);
     // The click went to the copy only: the page's own (delegated) handling never saw it.
     QVERIFY(!mainWorld(u"document.body.dataset.pageRetrieve"_s).isString());
@@ -379,8 +379,9 @@ void TdacHooksTest::phoneCapture_data()
     QTest::addColumn<int>("toasts");
     QTest::newRow("Next with blanks, twice")
         << u"  +66 81 234 5678 "_s << u"#next"_s << QStringList {u"+66 81 234 5678"_s} << 2;
+    // The number is kept with the calling code of the form's own field.
     QTest::newRow("form submit by a control without a trigger word")
-        << u"0891112222"_s << u"#save-draft"_s << QStringList {u"0891112222"_s} << 2;
+        << u"0891112222"_s << u"#save-draft"_s << QStringList {u"+66 0891112222"_s} << 2;
     QTest::newRow("empty phone") << QString() << u"#next"_s << QStringList {} << 0;
     QTest::newRow("blanks only") << u"   "_s << u"#next"_s << QStringList {} << 0;
 }
@@ -473,7 +474,7 @@ void TdacHooksTest::pageOwnEventsTriggerNothing()
 
     // The capture was armed all along: the traveller's own press of the same control is taken.
     click(u"#save-draft"_s);
-    QTRY_COMPARE(phonesOf(m_profileId), QStringList {u"0899999999"_s});
+    QTRY_COMPARE(phonesOf(m_profileId), QStringList {u"+66 0899999999"_s}); // with the form's calling code
 }
 
 void TdacHooksTest::lookAlikeHostGetsNoHooks()
@@ -505,7 +506,8 @@ void TdacHooksTest::capturedPhoneIsTypedByLaterFill()
     QTRY_VERIFY_WITH_TIMEOUT(hooked("__kelmorTdacPhoneHookInstalled"), 8000);
     typeInto(u"input[name=phoneNo]"_s, u" 0812223333"_s);
     click(u"#next"_s);
-    QTRY_COMPARE(phonesOf(m_profileId), QStringList {u"0812223333"_s});
+    // Kept with the page's calling code; a later fill splits the code off again.
+    QTRY_COMPARE(phonesOf(m_profileId), QStringList {u"+66 0812223333"_s});
 
     // A new visit of the form: its phone field is empty again, and the page's own button fills it.
     open(tdacPage(u"/arrival-card/retrieve.html?delay=500&visit=2"_s));

@@ -41,21 +41,23 @@ QCoro::Task<FillRunResult> AutofillEngine::fillTdac(
 {
     const QString startMessage
         = m_variant == Variant::apple ? QStringLiteral("tdac:ios:start") : QStringLiteral("tdac:start");
-    const FillScriptInput input {
-        TdacFieldMapping::values(profile), TdacFieldMapping::selectors(), TdacFieldMapping::labels(), debug};
+    const FillScriptInput input {TdacFieldMapping::values(profile), TdacFieldMapping::selectors(),
+        TdacFieldMapping::labels(), debug, TdacFieldMapping::choices(profile)};
     const QString script = FillScript::build(
         input, QStringLiteral("tdac_fill.js"), {{QStringLiteral("startMessage"), startMessage}});
     const QJsonValue answer = co_await FillScript::run(webView, script);
-    co_return FillRunResult {QStringLiteral("tdac"), FillScript::rowsByKey(FillScript::toList(answer, true))};
+    co_return FillRunResult {QStringLiteral("tdac"), FillScript::rowsByKey(FillScript::toList(answer, true)),
+        FillScript::requiredLeftOf(answer)};
 }
 
 QCoro::Task<FillRunResult> AutofillEngine::fillTm30(WebViewController *webView, PassportProfile profile)
 {
-    const FillScriptInput input {Tm30FieldMapping::values(profile), Tm30FieldMapping::selectors(), {}, {}};
+    const FillScriptInput input {Tm30FieldMapping::values(profile), Tm30FieldMapping::selectors(), {}, {},
+        Tm30FieldMapping::choices(profile)};
     const QString script = FillScript::build(input, QStringLiteral("tm30_fill.js"));
     const QJsonValue answer = co_await FillScript::run(webView, script);
-    co_return FillRunResult {
-        QStringLiteral("tm30"), FillScript::rowsInOrder(FillScript::toList(answer, true))};
+    co_return FillRunResult {QStringLiteral("tm30"),
+        FillScript::rowsInOrder(FillScript::toList(answer, true)), FillScript::requiredLeftOf(answer)};
 }
 
 QCoro::Task<FillRunResult> AutofillEngine::fillEvus(WebViewController *webView, PassportProfile profile)
@@ -63,6 +65,6 @@ QCoro::Task<FillRunResult> AutofillEngine::fillEvus(WebViewController *webView, 
     const FillScriptInput input {EvusFieldMapping::values(profile), EvusFieldMapping::selectors(), {}, {}};
     const QString script = FillScript::build(input, QStringLiteral("evus_fill.js"));
     const QJsonValue answer = co_await FillScript::run(webView, script);
-    co_return FillRunResult {
-        QStringLiteral("evus"), FillScript::rowsInOrder(FillScript::toList(answer, false))};
+    co_return FillRunResult {QStringLiteral("evus"),
+        FillScript::rowsInOrder(FillScript::toList(answer, false)), FillScript::requiredLeftOf(answer)};
 }

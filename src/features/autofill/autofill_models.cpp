@@ -52,6 +52,38 @@ int FillRunResult::successCount() const
     return n;
 }
 
+QStringList FillRunResult::needsYou() const
+{
+    QStringList names;
+    const auto add = [&names](const QString &name) {
+        const QString trimmed = name.trimmed();
+        if (!trimmed.isEmpty() && !names.contains(trimmed, Qt::CaseInsensitive))
+            names.append(trimmed);
+    };
+    for (const FillFieldResult &r : results) {
+        if (!isDebugKey(r.key) && !r.ok)
+            add(r.label.value_or(humanFieldName(r.key)));
+    }
+    for (const QString &label : requiredLeft)
+        add(label);
+    return names;
+}
+
+QString humanFieldName(const QString &key)
+{
+    // "countryCode" -> "Country code"
+    QString out;
+    for (const QChar c : key) {
+        if (c.isUpper() && !out.isEmpty()) {
+            out += QLatin1Char(' ');
+            out += c.toLower();
+        } else {
+            out += out.isEmpty() ? c.toUpper() : c;
+        }
+    }
+    return out;
+}
+
 int FillRunResult::failCount() const
 {
     int n = 0;

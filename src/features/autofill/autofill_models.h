@@ -13,19 +13,39 @@ enum class SupportedSite { tdac, tm30, evus, genericVisa, unknown };
 // The identifier of a site as text ("tdac", "genericVisa", ...).
 QString supportedSiteName(SupportedSite site);
 
+// A value key as words, for a field the page gave no label: "countryCode" gives "Country code".
+QString humanFieldName(const QString &key);
+
 // A site's values: value key to text, in the order the mapping defines.
 using FieldValues = QList<QPair<QString, QString>>;
 
 // Value key to a list of texts (CSS selectors, label texts), in a fixed order.
 using FieldLists = QList<QPair<QString, QStringList>>;
 
+// Which option of a list stands for a value. The script takes the first option whose code is one
+// of codes (in their order), else whose text is one of texts, else the one option that matches
+// texts best; queries are what it types, in turn, into a list that filters as one types.
+struct FieldChoice
+{
+    QStringList codes;
+    QStringList texts;
+    QStringList queries;
+
+    bool operator==(const FieldChoice &) const = default;
+};
+
+// Value key to its choice, for the keys whose fields are lists.
+using FieldChoices = QList<QPair<QString, FieldChoice>>;
+
 // The outcome of one field, or one line of the filling script's debug log
-// (key "_debug:" followed by a running number).
+// (key "_debug:" followed by a running number). ok: the field held the value when the run ended.
 struct FillFieldResult
 {
     QString key;
     bool ok = false;
     std::optional<QString> note;
+    // The field's name as the page labels it; none when the field was not found.
+    std::optional<QString> label = std::nullopt;
 
     bool operator==(const FillFieldResult &) const = default;
 };
@@ -35,9 +55,15 @@ struct FillRunResult
 {
     QString site;
     QList<FillFieldResult> results;
+    // The labels of the fields that the page requires and that were still empty or invalid when
+    // the run ended, in page order.
+    QStringList requiredLeft = {};
 
     QList<FillFieldResult> dataResults() const;
     QList<FillFieldResult> debugResults() const;
     int successCount() const;
     int failCount() const;
+    // What the user still has to do: the fields of failed rows (by label, else by key) and the
+    // required fields left, each named once, in that order.
+    QStringList needsYou() const;
 };

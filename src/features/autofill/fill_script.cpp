@@ -7,6 +7,11 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUuid>
+
+#include <QCoro/QCoroTimer>
+
+#include <chrono>
 
 namespace {
 
@@ -62,7 +67,58 @@ FillFieldResult rowOf(const QJsonObject &entry)
         textOf(entry.value(QLatin1String("key"))).value_or(QString()),
         entry.value(QLatin1String("ok")) == QJsonValue(true),
         textOf(entry.value(QLatin1String("note"))),
+        textOf(entry.value(QLatin1String("label"))),
     };
+}
+
+QString jsonObject(const FieldChoices &choices)
+{
+    QStringList members;
+    for (const auto &[key, choice] : choices) {
+        members.append(jsStringLiteral(key) + QLatin1String(":{\"codes\":") + jsonStringArray(choice.codes)
+            + QLatin1String(",\"texts\":") + jsonStringArray(choice.texts) + QLatin1String(",\"queries\":")
+            + jsonStringArray(choice.queries) + QLatin1Char('}'));
+    }
+    return QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+// A bundled script with each "{{name}}" replaced by its value as a string literal.
+QString scriptWith(const QString &resource, const QList<QPair<QString, QString>> &substitutions)
+{
+    QString text = bundledScript(QStringLiteral(":/autofill/scripts/") + resource);
+    for (const auto &[name, value] : substitutions)
+        text.replace(QLatin1String("{{") + name + QLatin1String("}}"), jsStringLiteral(value));
+    return text;
+}
+
+// Answers how the run with this token stands, and forgets it once it has ended.
+QString pollScript(const QString &token)
+{
+    return scriptWith(QStringLiteral("fill_poll.js"), {{QStringLiteral("token"), token}});
+}
+
+// Asks the page how the run with this token stands until it has ended; one question a tenth of
+// a second, which costs the page nothing.
+QCoro::Task<QJsonValue> awaitTracked(WebViewController *webView, QString token)
+{
+    const std::weak_ptr<const void> alive = webView->lifetime();
+    const QString poll = pollScript(token);
+    for (;;) {
+        if (alive.expired())
+            throw FillScriptError("The page was closed before the fill finished.");
+        const QJsonObject run = (co_await webView->evaluateJavascript(poll)).toObject();
+        const QString state = run.value(QLatin1String("state")).toString();
+        if (state == u"done") {
+            if (run.contains(QLatin1String("error")))
+                throw FillScriptError(QStringLiteral("The filling script stopped: %1.")
+                                          .arg(run.value(QLatin1String("error")).toString())
+                                          .toStdString());
+            co_return run.value(QLatin1String("value"));
+        }
+        if (state != u"running")
+            throw FillScriptError("The page was left before the fill finished.");
+        co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+    }
 }
 
 } // namespace
@@ -75,6 +131,8 @@ QString FillScriptInput::toJson() const
         json += QLatin1String(",\"labels\":") + jsonObject(*labels);
     if (debug)
         json += QLatin1String(",\"debug\":") + (*debug ? QLatin1String("true") : QLatin1String("false"));
+    if (!choices.isEmpty())
+        json += QLatin1String(",\"choices\":") + jsonObject(choices);
     return json + QLatin1Char('}');
 }
 
@@ -82,9 +140,7 @@ QString FillScript::build(const FillScriptInput &input, const QString &bodyResou
     const QList<QPair<QString, QString>> &substitutions)
 {
     const QString common = bundledScript(QStringLiteral(":/autofill/scripts/fill_common.js"));
-    QString body = bundledScript(QStringLiteral(":/autofill/scripts/") + bodyResource);
-    for (const auto &[name, value] : substitutions)
-        body.replace(QLatin1String("{{") + name + QLatin1String("}}"), jsStringLiteral(value));
+    const QString body = scriptWith(bodyResource, substitutions);
     // The shared routines sit inside the async function, so the whole text stays one expression.
     return QLatin1String("      (async () => {\n        const input = ") + input.toJson()
         + QLatin1String(";\n") + common + body;
@@ -92,21 +148,46 @@ QString FillScript::build(const FillScriptInput &input, const QString &bodyResou
 
 QCoro::Task<QJsonValue> FillScript::run(WebViewController *webView, QString script)
 {
+    // The script notes its end in the page under this token, so that its end can be asked for
+    // when its promise cannot be waited for.
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString tracked = scriptWith(QStringLiteral("fill_tracker.js"), {{QStringLiteral("token"), token}});
+    tracked.replace(QLatin1String("__FILL_SCRIPT__"), script);
+    const std::weak_ptr<const void> alive = webView->lifetime();
+
     std::optional<AsyncCallResult> answer;
     try {
-        answer = co_await webView->callAsyncJavaScript(QLatin1String("return ") + script + QLatin1Char(';'));
+        answer = co_await webView->callAsyncJavaScript(QLatin1String("return ") + tracked + QLatin1Char(';'));
     } catch (const std::exception &) {
-        // The asynchronous call could not be made at all: evaluate the expression instead.
+        // The asynchronous call could not be made at all: start the script by evaluation below.
     }
+    if (alive.expired())
+        throw FillScriptError("The page was closed before the fill finished.");
+    if (answer && answer->error)
+        throw FillScriptError(
+            QStringLiteral("The filling script stopped: %1.").arg(*answer->error).toStdString());
+    if (answer && answer->value) {
+        // Only the page's note of the run is left to clear; it goes with its document anyway.
+        try {
+            co_await webView->evaluateJavascript(pollScript(token));
+        } catch (const std::exception &) {
+        }
+        co_return *answer->value;
+    }
+    // The evaluation answers at once, with the script still running.
     if (!answer)
-        co_return co_await webView->evaluateJavascript(script);
-    co_return answer->value.value_or(QJsonValue());
+        co_await webView->evaluateJavascript(tracked);
+    // Also when the call answered nothing: the engine gives up on a call when a navigation starts,
+    // which may leave the document, and the script in it, in place.
+    co_return co_await awaitTracked(webView, token);
 }
 
 QJsonArray FillScript::toList(const QJsonValue &answer, bool decodeText)
 {
     if (answer.isArray())
         return answer.toArray();
+    if (answer.isObject() && answer.toObject().value(QLatin1String("rows")).isArray())
+        return answer.toObject().value(QLatin1String("rows")).toArray();
     if (decodeText && answer.isString() && answer.toString().startsWith(QLatin1Char('['))) {
         QJsonParseError error {};
         const QJsonDocument doc = QJsonDocument::fromJson(answer.toString().toUtf8(), &error);
@@ -116,6 +197,16 @@ QJsonArray FillScript::toList(const QJsonValue &answer, bool decodeText)
         return doc.array();
     }
     return {};
+}
+
+QStringList FillScript::requiredLeftOf(const QJsonValue &answer)
+{
+    QStringList labels;
+    for (const QJsonValue &label : answer.toObject().value(QLatin1String("requiredLeft")).toArray()) {
+        if (label.isString())
+            labels.append(label.toString());
+    }
+    return labels;
 }
 
 QList<FillFieldResult> FillScript::rowsByKey(const QJsonArray &list)

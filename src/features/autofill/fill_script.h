@@ -21,6 +21,7 @@ struct FillScriptInput
     FieldLists selectors;
     std::optional<FieldLists> labels; // TDAC only
     std::optional<bool> debug; // TDAC only
+    FieldChoices choices = {}; // written only when there are some
 
     // Compact JSON, non-ASCII characters as they are, keys in the order above.
     QString toJson() const;
@@ -29,6 +30,14 @@ struct FillScriptInput
 // An answer of a filling script that cannot be read (for example text beginning with "[" that
 // is not valid JSON).
 class FillAnswerError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A filling script that did not finish: it threw, its promise was rejected, or its document went
+// away first. what() says which, as a sentence.
+class FillScriptError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
@@ -43,13 +52,19 @@ namespace FillScript {
 QString build(const FillScriptInput &input, const QString &bodyResource,
     const QList<QPair<QString, QString>> &substitutions = {});
 
-// Runs the script as an asynchronous function body; only when that call itself fails, evaluates it
-// as a plain expression. An error of that second attempt is passed on.
+// Runs the script as an asynchronous function body and answers its value once it has finished;
+// only when that call itself fails, starts it by plain evaluation and waits for its end by asking
+// the page. Either way the task ends only when the script has ended or its document is gone:
+// FillScriptError when it threw or its document went away; an error of the evaluation is passed on.
 QCoro::Task<QJsonValue> run(WebViewController *webView, QString script);
 
-// The answer as a list. A list passes; with decodeText, text beginning with "[" is decoded as JSON
-// (FillAnswerError when that fails); anything else is an empty list.
+// The rows of an answer: the answer itself when it is a list, its "rows" when it is an object
+// {"rows": [...], "requiredLeft": [...]}; with decodeText, text beginning with "[" is decoded as
+// JSON (FillAnswerError when that fails); anything else is an empty list.
 QJsonArray toList(const QJsonValue &answer, bool decodeText);
+
+// The labels in an answer object's "requiredLeft"; empty for any other answer.
+QStringList requiredLeftOf(const QJsonValue &answer);
 
 // TDAC rows: objects with a key only, later entries replacing earlier ones of the same key in place.
 QList<FillFieldResult> rowsByKey(const QJsonArray &list);

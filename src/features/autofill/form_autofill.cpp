@@ -8,21 +8,10 @@
 #include "ui/dialog_answer.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStringList>
 
 namespace {
-
-// The console never gets passport data: the text typed into a country field (the passport's
-// country code) stays in the on-screen sheet only.
-QString withoutPassportData(const QString &line)
-{
-    static const QRegularExpression typed(QStringLiteral(":typed=.*:final=.*:pick="));
-    QString out = line;
-    out.replace(typed, QStringLiteral(":typed=(hidden):final=(hidden):pick="));
-    return out;
-}
 
 QString debugLog(const FillRunResult &result)
 {
@@ -32,6 +21,61 @@ QString debugLog(const FillRunResult &result)
             notes.append(*row.note);
     }
     return notes.isEmpty() ? QStringLiteral("No debug log generated.") : notes.join(QLatin1Char('\n'));
+}
+
+// Every field with its outcome, what is left for the user, then the script's own log.
+QString debugReport(const FillRunResult &result)
+{
+    QStringList lines {QStringLiteral("Fields:")};
+    for (const FillFieldResult &row : result.dataResults()) {
+        const QString note = row.note.value_or(QString());
+        QString line = QStringLiteral("  %1: %2")
+                           .arg(row.key, row.ok ? QStringLiteral("filled") : QStringLiteral("not filled"));
+        if (!note.isEmpty() && note != u"filled")
+            line += QStringLiteral(" (%1)").arg(note);
+        if (row.label && !row.label->isEmpty())
+            line += QStringLiteral(" [%1]").arg(*row.label);
+        lines.append(line);
+    }
+    if (result.dataResults().isEmpty())
+        lines.append(QStringLiteral("  none"));
+    const QStringList left = result.needsYou();
+    lines.append(QStringLiteral("Needs you: ")
+        + (left.isEmpty() ? QStringLiteral("nothing") : left.join(QStringLiteral(", "))));
+    lines.append(QStringLiteral("Log:"));
+    lines.append(debugLog(result));
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString siteTitle(const QString &site)
+{
+    if (site == u"tdac" || site == u"tm30" || site == u"evus")
+        return site.toUpper();
+    return {};
+}
+
+// "TDAC: 12 filled · 1 needs you: Country Code"; pages that are no form keep the plain count.
+QString summaryOf(const FillRunResult &result)
+{
+    const QString title = siteTitle(result.site);
+    if (title.isEmpty()) {
+        return QStringLiteral("Autofill %1: %2 ok, %3 failed")
+            .arg(result.site)
+            .arg(result.successCount())
+            .arg(result.failCount());
+    }
+    QString text = QStringLiteral("%1: %2 filled").arg(title).arg(result.successCount());
+    const QStringList left = result.needsYou();
+    if (left.isEmpty())
+        return text;
+    constexpr qsizetype named = 4;
+    QString names = left.mid(0, named).join(QStringLiteral(", "));
+    if (left.size() > named)
+        names += QStringLiteral(" and %1 more").arg(left.size() - named);
+    text += QStringLiteral(" · %1 %2 you: %3")
+                .arg(left.size())
+                .arg(left.size() == 1 ? QStringLiteral("needs") : QStringLiteral("need"), names);
+    return text;
 }
 
 } // namespace
@@ -84,17 +128,14 @@ QCoro::Task<> FormAutofill::autoFill(
             QStringLiteral("Autofill %1 failed: %2").arg(result.site, QString::fromUtf8(error.what())));
         co_return;
     }
-    Q_EMIT messageQueued(QStringLiteral("Autofill %1: %2 ok, %3 failed")
-                             .arg(result.site)
-                             .arg(result.successCount())
-                             .arg(result.failCount()));
+    Q_EMIT messageQueued(summaryOf(result));
     if (!debug)
         co_return;
 
-    const QString log = debugLog(result);
+    const QString log = debugReport(result);
     DebugConsole::print(QStringLiteral("=== Kelmor Autofill Debug Start ==="));
     for (const QString &line : log.split(QLatin1Char('\n')))
-        DebugConsole::print(withoutPassportData(line));
+        DebugConsole::print(line);
     DebugConsole::print(QStringLiteral("=== Kelmor Autofill Debug End ==="));
 
     if (!sheetParent)

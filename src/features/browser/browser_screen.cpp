@@ -155,6 +155,8 @@ void BrowserScreen::addShortcuts()
         if (m_webView && m_navigationBar->canGoForward())
             m_webView->goForward();
     });
+    // As password managers bind it.
+    shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), [this] { runFromUi(autoFill(), this); });
     shortcut(QKeySequence(Qt::Key_F5), [this] {
         if (m_webView)
             runFromUi(m_webView->reload(), this);
@@ -193,8 +195,10 @@ void BrowserScreen::start()
             co_await screen->m_context.profileCookies().restoreActive();
             if (!self)
                 co_return;
-            // An address the user opened meanwhile wins over the homepage.
-            if (!first.isEmpty() && self->m_navigations == navigations)
+            // An address opened meanwhile (typed, handed over, or loaded into the view) wins over
+            // the homepage.
+            if (!first.isEmpty() && self->m_navigations == navigations && self->m_webView
+                && self->m_webView->requestedUrl().isEmpty())
                 co_await screen->go(first);
             if (self)
                 self->toast(QStringLiteral("Ready"));

@@ -1,5 +1,7 @@
 #include "tm30_mapping.h"
 
+#include "choices.h"
+
 FieldValues Tm30FieldMapping::values(const PassportProfile &p)
 {
     const QStringList date = p.dateOfBirthIso.split(QLatin1Char('-'));
@@ -16,6 +18,14 @@ FieldValues Tm30FieldMapping::values(const PassportProfile &p)
         {QStringLiteral("gender"), p.sex},
         // Only the profile's own phone: numbers captured on the arrival card are not used here.
         {QStringLiteral("phone"), p.phone.value_or(QString())},
+    };
+}
+
+FieldChoices Tm30FieldMapping::choices(const PassportProfile &p)
+{
+    return {
+        {QStringLiteral("nationality"), Choices::country(p.nationality)},
+        {QStringLiteral("gender"), Choices::sex(p.sex)},
     };
 }
 
@@ -39,11 +49,12 @@ const FieldLists &Tm30FieldMapping::selectors()
         {QStringLiteral("dobYear"), {R"(input[name="birthYear"])", R"(#birthYear)"}},
         {QStringLiteral("nationality"),
             {R"(select[name="nationality"])", R"(#nationality)", R"(input[placeholder*="Nationality" i])",
-                R"(input[aria-label*="Nationality" i])",
-                R"([role="combobox"][aria-label*="Nationality" i])"}},
+                R"(input[aria-label*="Nationality" i])", R"([role="combobox"][aria-label*="Nationality" i])",
+                // Angular Material's select: a host element named by its form control only.
+                R"([formcontrolname="nationality" i])"}},
         {QStringLiteral("gender"),
             {R"(select[name="gender"])", R"(#gender)", R"(input[placeholder*="Gender" i])",
-                R"([role="combobox"][aria-label*="Gender" i])"}},
+                R"([role="combobox"][aria-label*="Gender" i])", R"([formcontrolname="gender" i])"}},
         {QStringLiteral("phone"),
             {R"(input[name="phone"])", R"(#phone)", R"(input[type="tel"])",
                 R"(input[placeholder*="Phone" i])", R"(input[aria-label*="Phone" i])"}},

@@ -8,5 +8,6 @@ class Tm30FieldMapping
 {
 public:
     static FieldValues values(const PassportProfile &profile);
+    static FieldChoices choices(const PassportProfile &profile);
     static const FieldLists &selectors();
 };

@@ -1,27 +1,5 @@
         const out = [];
 
-        const isVisible = (el) => {
-          if (!el) return false;
-          const style = window.getComputedStyle(el);
-          return !!style && style.display !== "none" && style.visibility !== "hidden";
-        };
-
-        const fire = (el, type) => el.dispatchEvent(new Event(type, { bubbles: true }));
-
-        const typeByKeys = async (el, text) => {
-          el.focus();
-          setNativeValue(el, "");
-          fire(el, "input");
-          for (const ch of String(text)) {
-            setNativeValue(el, el.value + ch);
-            fire(el, "input");
-            await pause(40, 100);
-          }
-          fire(el, "change");
-          fire(el, "blur");
-          return true;
-        };
-
         for (const [k, value] of Object.entries(input.values || {})) {
           let field = null;
           for (const sel of (input.selectors || {})[k] || []) {
@@ -32,25 +10,17 @@
             }
           }
           if (!field) {
-            out.push({ key: k, ok: false, note: "not_found" });
+            const row = { key: k, ok: false, note: "not_found" };
+            out.push(row);
+            noteField(row, null, null);
             continue;
           }
-          let ok;
-          if (field.tagName.toLowerCase() === "select") {
-            // The first option in list order wins, so "7" is found before "17" and "27".
-            const v = norm(value);
-            const option = Array.from(field.options).find((o) => norm(o.textContent).includes(v) || norm(o.value) === v);
-            if (option) {
-              field.value = option.value;
-              fire(field, "change");
-            }
-            ok = !!option;
-          } else {
-            ok = await typeByKeys(field, value);
-          }
-          out.push({ key: k, ok: ok === true, note: "filled" });
-          await pause(200, 450);
+          // Lists take the option that is the value exactly ("7", not "17"), text fields are typed.
+          const result = await fillValue(field, k, value);
+          const row = { key: k, ok: result.ok === true, note: result.note };
+          out.push(row);
+          noteField(row, field, result.check);
         }
 
-        return out;
+        return await finishRun(out);
       })();

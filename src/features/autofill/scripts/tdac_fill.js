@@ -8,15 +8,11 @@
           out.push({ key: "_debug:" + debugCounter, ok: true, note: String(message) });
         };
 
-        const isVisible = (el) => {
-          if (!el) return false;
-          const style = window.getComputedStyle(el);
-          if (!style) return false;
-          return style.display !== "none" && style.visibility !== "hidden";
-        };
-
+        // A field this run may fill: on screen by its own style, not a button or box, and one the
+        // user could type into (no disabled or read-only fields: what the page fixed stays).
         const isUsableField = (el) => {
           if (!isVisible(el)) return false;
+          if (el.disabled || el.readOnly || el.getAttribute("aria-disabled") === "true") return false;
           if (el.tagName && el.tagName.toLowerCase() === "input") {
             const type = norm(el.getAttribute("type") || "text");
             if (["radio", "checkbox", "hidden", "button", "submit"].includes(type)) return false;
@@ -25,44 +21,6 @@
         };
 
         const inputSel = 'input,textarea,select,[role="combobox"],[role="textbox"]';
-
-        const click = (el) => {
-          if (!el) return;
-          try {
-            el.scrollIntoView({ block: "nearest" });
-          } catch (e) {}
-          for (const type of ["pointerdown", "mousedown", "mouseup", "click"]) {
-            try {
-              el.dispatchEvent(new MouseEvent(type, { bubbles: true, cancelable: true, view: window }));
-            } catch (e) {}
-          }
-          try {
-            el.click();
-          } catch (e) {}
-        };
-
-        const fire = (el, type) => el.dispatchEvent(new Event(type, { bubbles: true }));
-        const key = (el, type, ch) => el.dispatchEvent(new KeyboardEvent(type, { key: ch, bubbles: true }));
-
-        const typeByKeys = async (el, text, emitChange = true) => {
-          el.focus();
-          setNativeValue(el, "");
-          fire(el, "input");
-          await pause(60, 140);
-          for (const ch of String(text)) {
-            key(el, "keydown", ch);
-            key(el, "keypress", ch);
-            setNativeValue(el, el.value + ch);
-            fire(el, "input");
-            key(el, "keyup", ch);
-            await pause(40, 100);
-          }
-          if (emitChange) {
-            fire(el, "change");
-            fire(el, "blur");
-          }
-          return true;
-        };
 
         const centre = (el) => {
           const r = el.getBoundingClientRect();
@@ -154,6 +112,7 @@
           passportNo: ["passport"],
           nationality: ["national"],
           residenceCountry: ["residence", "country"],
+          countryCode: ["countrycode", "country code", "phonecode", "dialcode", "callingcode"],
           phoneNo: ["phone", "mobile", "tel"],
         };
 
@@ -179,10 +138,25 @@
           }
           const byTokens = findByAttrTokens(tokenMap[k] || []);
           if (byTokens) return byTokens;
-          return findByLabel(k);
+          return k === "countryCode" ? null : findByLabel(k);
         };
 
         const unused = (el) => (el && !used.has(el) ? el : null);
+
+        // The usable field that a label with exactly one of these texts names: through "for", by
+        // wrapping it, or as the one field of the label's form field.
+        const labelledField = (texts) => {
+          const wanted = texts.map(norm);
+          for (const label of document.querySelectorAll("label, mat-label, .mat-mdc-floating-label")) {
+            if (!isVisible(label) || !wanted.includes(norm(ownText(label)).replace(/[\s*:]+$/, ""))) continue;
+            const container = label.closest("mat-form-field, .mat-mdc-form-field, [sit-validate-input]");
+            const field =
+              label.control ||
+              (container && container.querySelectorAll(inputSel).length === 1 ? container.querySelector(inputSel) : null);
+            if (field && isUsableField(field)) return field;
+          }
+          return null;
+        };
 
         const resolveFieldForKey = (k) => {
           const containerName = attrMap[k];
@@ -195,11 +169,10 @@
             }
           }
           let byRule = null;
+          // The form's "Enter - if none." hint belongs to the middle name, so the family name is
+          // found by its label only.
           if (k === "familyName") {
-            byRule =
-              Array.from(document.querySelectorAll("input")).find(
-                (el) => isUsableField(el) && !used.has(el) && norm(el.getAttribute("placeholder")).includes("if none"),
-              ) || unused(findFieldNearLabelText("Family Name"));
+            byRule = unused(findFieldNearLabelText("Family Name"));
           } else if (k === "middleName") {
             byRule = unused(findFieldNearLabelText("Middle Name") || findFieldNearLabelText("Other Name"));
           } else if (k === "firstName") {
@@ -216,113 +189,90 @@
             byRule = candidate !== middle ? unused(candidate) : null;
           } else if (k === "residenceCountry") {
             byRule = unused(findFieldNearLabelText("Country/Territory of Residence"));
+          } else if (k === "countryCode") {
+            // Only the field its label names: the nearest one is as likely the number itself.
+            byRule = unused(labelledField(["Country Code", "Phone Code"]));
           }
           if (byRule) return byRule;
           return findField(k);
         };
 
-        const selectFromOptions = async (texts) => {
-          const wanted = texts.map(norm).filter((t) => t);
-          const options = Array.from(
-            document.querySelectorAll('[role="option"], li, .v-list-item, .mat-option, .mat-mdc-option'),
-          );
-          if (!options.length) return false;
-          let choice = null;
-          for (const w of wanted) {
-            choice = options.find((o) => norm(o.textContent).includes(w));
-            if (choice) break;
-          }
-          click(choice || options[0]);
-          await pause(250, 450);
-          return true;
-        };
-
-        const pickChnOption = async () => {
-          const options = Array.from(
-            document.querySelectorAll('[role="option"], li, .mat-option, .mat-mdc-option, .v-list-item'),
-          ).filter((o) => isVisible(o) && norm(o.textContent));
-          const china = options.find((o) => {
-            const t = norm(o.textContent);
-            return (
-              t === "chn" ||
-              t.startsWith("chn ") ||
-              t.includes("chn : chinese") ||
-              t.includes("chn: chinese") ||
-              t.includes("china") ||
-              t.includes("chinese")
-            );
-          });
-          if (!china) return false;
-          click(china);
-          await pause(250, 450);
-          return true;
-        };
-
+        // Nationality, country of residence and province: lists that filter as one types, or
+        // any other kind of list, the choice from the field's own list only; a plain text field
+        // is typed into.
         const fillComboLike = async (field, value, mode) => {
           dbg("tdac:fillComboLike:" + mode);
-          click(field);
-          await pause(250, 450);
-          const query = String(value);
-          await typeByKeys(field, query, true);
-          if (mode === "nationality" || mode === "residenceCountry") {
-            const noted = norm("value" in field ? field.value : "");
-            // The list opens a while after typing; give it up to about seven seconds.
-            const waits = [0, 400, 800, 1200, 1800, 2500];
-            for (const wait of waits) {
-              if (wait > 0) await sleep(wait);
-              const current = norm("value" in field ? field.value : "");
-              if (await pickChnOption()) return true;
-              if (!current || current.length < 3) await typeByKeys(field, query, false);
-            }
-            dbg("tdac:" + mode + ":typed=" + norm(query) + ":final=" + noted + ":pick=false");
-            return noted.includes("chn");
-          }
-          await pause(250, 450);
-          const v = norm(value);
-          const wanted = [norm(query), v];
-          if (v.includes("chinese") || v === "chn") wanted.push("chn", "china", "chinese");
-          return selectFromOptions(wanted);
+          const result = await fillValue(field, mode, value);
+          if (!result.ok) dbg("tdac:" + mode + ":no_option:" + result.note);
+          return result;
         };
 
         const fillGender = async (value) => {
-          const v = norm(value);
-          const female = v.includes("female") || v === "f";
-          dbg("tdac:gender:looking_for:" + (female ? "female" : "male"));
-          const root = document.querySelector('[sit-validate-input="gender"]') || document;
+          const want = wantFor("gender", value);
+          const sought = norm(want.texts && want.texts[0]);
+          dbg("tdac:gender:looking_for:" + (sought === "female" || sought === "male" ? sought : "unspecified"));
+          // The radios of the gender question only: its validation container, else a radio group
+          // named after gender or sex (another question's "U" or "M" must never be clicked).
+          const radioSel = 'input[type="radio"], mat-radio-button, .mat-mdc-radio-button';
+          const groupSel = '[role="radiogroup"], mat-radio-group, fieldset';
+          const isGenderGroup = (el) =>
+            /\b(gender|sex)\b/i.test([el.getAttribute("name"), el.id, fieldLabel(el)].join(" "));
+          const container =
+            document.querySelector('[sit-validate-input="gender"]') ||
+            Array.from(document.querySelectorAll(groupSel)).find(isGenderGroup);
+          const group = container
+            ? container.matches(groupSel)
+              ? container
+              : container.querySelector(groupSel) || container
+            : null;
           const hostSel = "mat-radio-button, .mat-radio-button, .mat-mdc-radio-button, label, div";
           const radios = Array.from(
-            root.querySelectorAll('input[type="radio"], mat-radio-button, .mat-mdc-radio-button'),
+            container
+              ? container.querySelectorAll(radioSel)
+              : Array.from(document.querySelectorAll('input[type="radio"]')).filter((r) =>
+                  /gender|sex/i.test(r.getAttribute("name") || ""),
+                ),
           ).filter(isVisible);
-          const qualifies = (radio) => {
+          // A radio button as an option: its host's text, and its value as its code.
+          const nativeOf = (radio) =>
+            radio.tagName.toLowerCase() === "input" ? radio : radio.querySelector('input[type="radio"]');
+          const seen = new Set();
+          const options = [];
+          for (const radio of radios) {
             const host = radio.closest(hostSel) || radio.parentElement;
-            const text = norm(host ? host.textContent : "");
-            if (female && text.includes("female")) return true;
-            if (!female && text.includes("male") && !text.includes("female")) return true;
-            const val = norm(radio.getAttribute("value"));
-            const id = norm(radio.getAttribute("id"));
-            if (female && (val.includes("female") || id.includes("female"))) return true;
-            return !female && (val.includes("male") || id.includes("male")) && !val.includes("female") && !id.includes("female");
-          };
-          const target = radios.find(qualifies);
-          if (!target) {
-            out.push({ key: "gender", ok: false, note: "radio_not_found" });
+            const nativeRadio = nativeOf(radio);
+            if (seen.has(nativeRadio || radio)) continue;
+            seen.add(nativeRadio || radio);
+            const info = optionInfo(radio, host ? host.textContent : "", [
+              nativeRadio && nativeRadio.getAttribute("value"),
+            ]);
+            options.push(info);
+          }
+          const pick = pickOption(options, want);
+          const row = { key: "gender", ok: false, note: "radio_not_found" };
+          if (!pick.option) {
+            out.push(row);
+            noteField(row, group && isShown(group) ? group : null, null);
             dbg("tdac:gender:radio_not_found");
             return;
           }
-          const isRadioInput = target.tagName.toLowerCase() === "input" && norm(target.getAttribute("type")) === "radio";
-          const nativeRadio = isRadioInput ? target : target.querySelector('input[type="radio"]');
+          const target = pick.option.el;
+          const nativeRadio = nativeOf(target);
           const clickable = target.closest(hostSel) || target;
           dbg("tdac:gender:found_clicking:" + target.tagName + " id=" + target.id);
           click(clickable);
-          if (nativeRadio) {
+          if (nativeRadio && !nativeRadio.checked) {
             nativeRadio.checked = true;
             fire(nativeRadio, "input");
             fire(nativeRadio, "change");
-            if (nativeRadio !== clickable) click(nativeRadio);
           }
-          await pause(150, 300);
-          out.push({ key: "gender", ok: true, note: "filled" });
-          dbg("tdac:filled:gender ok=true");
+          await settle();
+          const check = () => (nativeRadio ? nativeRadio.checked : target.getAttribute("aria-checked") === "true");
+          row.ok = check();
+          row.note = "filled";
+          out.push(row);
+          noteField(row, group || clickable, check);
+          dbg("tdac:filled:gender ok=" + (row.ok ? "true" : "false"));
         };
 
         const orderedKeys = [
@@ -335,6 +285,7 @@
           "birthMonth",
           "birthDay",
           "gender",
+          "countryCode",
           "phoneNo",
           "nationality",
           "province",
@@ -352,32 +303,28 @@
             }
             const field = resolveFieldForKey(k);
             if (!field) {
-              out.push({ key: k, ok: false, note: "not_found" });
+              const row = { key: k, ok: false, note: "not_found" };
+              out.push(row);
+              noteField(row, null, null);
               dbg("tdac:field_not_found: " + k);
               continue;
             }
             dbg("tdac:found_field_for: " + k);
-            let ok;
-            if (k === "nationality" || k === "residenceCountry" || k === "province") {
-              ok = await fillComboLike(field, value, k);
-            } else if (field.tagName.toLowerCase() === "select") {
-              const v = norm(value);
-              const option = Array.from(field.options).find((o) => norm(o.textContent).includes(v) || norm(o.value) === v);
-              if (option) field.value = option.value;
-              fire(field, "change");
-              ok = true;
-            } else {
-              ok = await typeByKeys(field, value, true);
-            }
-            out.push({ key: k, ok: ok === true, note: "filled" });
             used.add(field);
-            dbg("tdac:filled: " + k + " ok=" + (ok === true ? "true" : "false"));
-            await pause(200, 450);
+            const result =
+              k === "nationality" || k === "residenceCountry" || k === "province"
+                ? await fillComboLike(field, value, k)
+                : await fillValue(field, k, value);
+            const row = { key: k, ok: result.ok === true, note: result.note };
+            out.push(row);
+            noteField(row, field, result.check);
+            dbg("tdac:filled: " + k + " ok=" + (row.ok ? "true" : "false"));
           }
+          dbg("tdac:waited_ms:" + Math.round(waitedMs));
           dbg("tdac:fill_sequence_complete");
         };
 
         await doFill();
         window.scrollTo(0, 0);
-        return out;
+        return await finishRun(out);
       })();

@@ -22,11 +22,38 @@
   // A phone number as people write one; anything else is not kept.
   const looksLikePhone = (s) => s.length <= 20 && /^[0-9+\- ]*[0-9][0-9+\- ]*$/.test(s);
 
+  // The form asks for the calling code in a field of its own; kept with the number ("+66 812345678")
+  // so that a later fill puts the same code back.
+  const pickCodeInput = (phoneEl) => {
+    for (const el of document.querySelectorAll('input')) {
+      const bag = ['formcontrolname', 'name', 'id', 'aria-label', 'placeholder']
+        .map((a) => el.getAttribute(a) || '')
+        .join(' ')
+        .toLowerCase()
+        .replace(/[^a-z]/g, '');
+      if (el !== phoneEl && /countrycode|phonecode|dialcode|callingcode/.test(bag)) return el;
+    }
+    for (const label of document.querySelectorAll('label')) {
+      if (/^\s*(country|phone|dial|calling) code\W*$/i.test(label.textContent) && label.control !== phoneEl)
+        return label.control;
+    }
+    return null;
+  };
+
+  const withCallingCode = (phone, phoneEl) => {
+    if (/^(\+|00)/.test(phone)) return phone;
+    const codeEl = pickCodeInput(phoneEl);
+    const code = codeEl ? String(codeEl.value || '').replace(/\D/g, '') : '';
+    return code ? '+' + code + ' ' + phone : phone;
+  };
+
   const emit = () => {
     try {
       const el = pickPhoneInput();
-      const phone = norm(el ? el.value : '');
-      if (!phone || !looksLikePhone(phone)) return;
+      const typed = norm(el ? el.value : '');
+      if (!typed) return;
+      const phone = withCallingCode(typed, el);
+      if (!looksLikePhone(phone)) return;
       Promise.resolve(window.kelmorBridge.callHandler('kelmorTdacPhoneSubmit', { url: location.href, phone }))
         .catch(() => {});
     } catch (e) {
