@@ -703,18 +703,18 @@ void AutofillWebTest::navigationEndsTheRunAsAFailure()
 
 void AutofillWebTest::sameDocumentNavigationKeepsTheRun()
 {
-    // A single-page application changes its address while the fill types: same document, same
-    // script, and the run goes on to its end.
-    open(u"http://tm30.immigration.go.th/tm30/notification.html"_s);
+    // A single-page application changes its address while the fill waits for a list: same
+    // document, same script, and the run goes on to its end.
+    open(kTdac + u"traveller-no-china.html"_s);
     QSignalSpy finished(&autofill(), &FormAutofill::finished);
-    PassportProfile p = formTraveller();
-    p.nationality = u"CHN"_s;
-    startAutoFill(p);
-    QVERIFY(QTest::qWaitFor([&] { return !pageState().value(u"firstName"_s).toString().isEmpty(); }, 20000));
-    evaluate(u"history.pushState({}, '', '#/step-2'); location.hash = '#/step-3'"_s);
+    startAutoFill(formTraveller());
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !pageState().value(u"residenceCountry"_s).toString().isEmpty(); }, 20000));
+    evaluate(u"history.pushState({}, '', location.pathname + '#/step-2'); location.hash = '#/step-3'"_s);
+    QCOMPARE(finished.count(), 0);
     QVERIFY(QTest::qWaitFor([&] { return finished.count() > 0; }, 30000));
-    QVERIFY(m_harness->waitForToast(u"TM30: 9 filled"_s));
-    QCOMPARE(pageState().value(u"gender"_s).toString(), u"F"_s);
+    QCOMPARE(finished.at(0).at(0).value<FillRunResult>().successCount(), 11);
+    QCOMPARE(pageState().value(u"province"_s).toString(), u"BEIJING"_s);
 }
 
 namespace {
@@ -756,23 +756,24 @@ private:
 
 void AutofillWebTest::withoutBridgeTheRunStillWaitsForTheScript()
 {
-    open(u"http://tm30.immigration.go.th/tm30/notification.html"_s);
+    // The country lists of this page offer nothing, so the script spends seconds on them.
+    open(kTdac + u"traveller-no-china.html"_s);
     NoBridgeView noBridge(view());
-    PassportProfile p = formTraveller();
-    p.nationality = u"CHN"_s;
     QSignalSpy finished(&autofill(), &FormAutofill::finished);
-    startAutoFill(p, &noBridge);
-    // While the script types, the run holds: a second one is refused.
-    QVERIFY(QTest::qWaitFor([&] { return !pageState().value(u"firstName"_s).toString().isEmpty(); }, 20000));
+    startAutoFill(formTraveller(), &noBridge);
+    // While the script is at work, the run holds: a second one is refused.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !pageState().value(u"residenceCountry"_s).toString().isEmpty(); }, 20000));
     QCOMPARE(finished.count(), 0);
-    startAutoFill(p, &noBridge);
+    startAutoFill(formTraveller(), &noBridge);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(m_harness->toaster().current(), u"Autofill is already running"_s);
     // It ends when the script has, with the script's own answer.
     QVERIFY(QTest::qWaitFor([&] { return finished.count() == 2; }, 30000));
-    QCOMPARE(finished.at(1).at(0).value<FillRunResult>().successCount(), 9);
-    QVERIFY(m_harness->waitForToast(u"TM30: 9 filled"_s));
-    QCOMPARE(pageState().value(u"gender"_s).toString(), u"F"_s);
+    const FillRunResult result = finished.at(1).at(0).value<FillRunResult>();
+    QCOMPARE(result.successCount(), 11);
+    QVERIFY(rowsOf(result.dataResults()).contains(u"nationality|false|empty_list"_s));
+    QCOMPARE(pageState().value(u"province"_s).toString(), u"BEIJING"_s);
 }
 
 namespace {

@@ -198,10 +198,11 @@
         };
 
         // Nationality, country of residence and province: lists that filter as one types, or
-        // any other kind of list; the choice comes from the field's own list only.
+        // any other kind of list, the choice from the field's own list only; a plain text field
+        // is typed into.
         const fillComboLike = async (field, value, mode) => {
           dbg("tdac:fillComboLike:" + mode);
-          const result = await choose(field, wantFor(mode, value));
+          const result = await fillValue(field, mode, value);
           if (!result.ok) dbg("tdac:" + mode + ":no_option:" + result.note);
           return result;
         };
