@@ -107,6 +107,8 @@ private Q_SLOTS:
     void travellerWithGaps();
     void classifies_data();
     void classifies();
+    void writesDatesInTheirFormat_data();
+    void writesDatesInTheirFormat();
     void summaryAndOutlines();
     void nothingToFillHere();
     void debugReportGivesEveryReason();
@@ -129,6 +131,8 @@ private:
     QStringList m_console;
     // The debug lines of one run over the classifier page, made by its first row.
     QStringList m_classified;
+    // The values of the date page after one run, by field name, made by its first row.
+    QJsonObject m_dates;
     // The measure over the pages: fields right, fields a person would fill, fields wrong.
     int m_right = 0;
     int m_asked = 0;
@@ -506,6 +510,110 @@ void GenericFillTest::classifies()
             m_classified << row.note.value_or(QString());
     }
     QVERIFY2(m_classified.contains(line), qPrintable(m_classified.join(u'\n')));
+}
+
+// Date fields of every kind, each in a section of its own: the field's HTML (empty for the later
+// fields of a group already given), the name of the field to read and what it must hold. The date
+// of birth is 1990-05-07: day and month could each be the other.
+struct DateCase
+{
+    QString name;
+    QString html;
+    QString field;
+    QString value;
+};
+
+const QList<DateCase> &dateCases()
+{
+    static const QList<DateCase> cases {
+        {u"type=date"_s, uR"(<label>Date of birth <input type="date" name="d1"></label>)"_s, u"d1"_s,
+            u"1990-05-07"_s},
+        {u"DD/MM/YYYY"_s, uR"(<label>Date of birth <input name="d2" placeholder="DD/MM/YYYY"></label>)"_s,
+            u"d2"_s, u"07/05/1990"_s},
+        {u"MM/DD/YYYY"_s, uR"(<label>Date of birth <input name="d3" placeholder="MM/DD/YYYY"></label>)"_s,
+            u"d3"_s, u"05/07/1990"_s},
+        {u"YYYY-MM-DD"_s, uR"(<label>Date of birth <input name="d4" placeholder="YYYY-MM-DD"></label>)"_s,
+            u"d4"_s, u"1990-05-07"_s},
+        {u"DD-MMM-YYYY"_s, uR"(<label>Date of birth <input name="d5" placeholder="DD-MMM-YYYY"></label>)"_s,
+            u"d5"_s, u"07-May-1990"_s},
+        // "MM" is the month's number, as most frameworks write it; a date picker's "M" its short name.
+        {u"dd/MM/yyyy"_s,
+            uR"(<label>Date of birth <input name="d6" data-date-format="dd/MM/yyyy"></label>)"_s, u"d6"_s,
+            u"07/05/1990"_s},
+        {u"picker dd-M-yyyy"_s,
+            uR"(<label>Date of birth <input name="d7" class="datepicker" data-date-format="dd-M-yyyy"></label>)"_s,
+            u"d7"_s, u"07-May-1990"_s},
+        {u"hint"_s,
+            uR"(<label>Date of birth <input name="d8" aria-describedby="d8-hint"></label><small id="d8-hint">Format: MM/DD/YYYY</small>)"_s,
+            u"d8"_s, u"05/07/1990"_s},
+        {u"format in the label"_s, uR"(<label>Date of birth (DD.MM.YYYY) <input name="d9"></label>)"_s,
+            u"d9"_s, u"07.05.1990"_s},
+        {u"pattern, year first"_s,
+            uR"(<label>Date of birth <input name="d10" pattern="\d{4}-\d{2}-\d{2}"></label>)"_s, u"d10"_s,
+            u"1990-05-07"_s},
+        // Day first or month first: the pattern cannot tell, so the field is left.
+        {u"pattern, no way to tell"_s,
+            uR"(<label>Date of birth <input name="d11" pattern="\d{2}/\d{2}/\d{4}"></label>)"_s, u"d11"_s,
+            QString()},
+        {u"no format at all"_s, uR"(<label>Date of birth <input name="d12"></label>)"_s, u"d12"_s, QString()},
+        {u"read-only, with its picker"_s,
+            uR"(<label>Date of birth <input name="d13" readonly class="hasDatepicker" data-date-format="yy-mm-dd"></label>)"_s,
+            u"d13"_s, u"1990-05-07"_s},
+        {u"part fields: day"_s,
+            uR"(<fieldset><legend>Date of birth</legend><input name="d14" placeholder="DD" maxlength="2"> <input name="d15" placeholder="MM" maxlength="2"> <input name="d16" placeholder="YYYY" maxlength="4"></fieldset>)"_s,
+            u"d14"_s, u"07"_s},
+        {u"part fields: month"_s, QString(), u"d15"_s, u"05"_s},
+        {u"part fields: year"_s, QString(), u"d16"_s, u"1990"_s},
+        {u"Malay month names: day"_s,
+            uR"(<span>Tarikh lahir</span> <select name="d17"><option value=""></option>@DAYS@</select> <select name="d18"><option value=""></option><option value="a">Januari</option><option value="b">Februari</option><option value="c">Mac</option><option value="d">April</option><option value="e">Mei</option><option value="f">Jun</option><option value="g">Julai</option><option value="h">Ogos</option><option value="i">September</option><option value="j">Oktober</option><option value="k">November</option><option value="l">Disember</option></select> <select name="d19"><option value=""></option><option>1989</option><option>1990</option><option>1991</option></select>)"_s,
+            u"d17"_s, u"7"_s},
+        {u"Malay month names: month"_s, QString(), u"d18"_s, u"e"_s},
+        {u"Malay month names: year"_s, QString(), u"d19"_s, u"1990"_s},
+        // The expiry date, not the birth date, by the label of its group.
+        {u"issue and expiry apart"_s,
+            uR"(<label>Date of expiry <input name="d20" placeholder="DD/MM/YYYY"></label> <label>Date of issue <input name="d21" placeholder="DD/MM/YYYY"></label>)"_s,
+            u"d20"_s, u"14/03/2031"_s},
+        {u"issue and expiry apart: issue"_s, QString(), u"d21"_s, u"15/03/2021"_s},
+    };
+    return cases;
+}
+
+void GenericFillTest::writesDatesInTheirFormat_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    for (const DateCase &c : dateCases())
+        QTest::newRow(qPrintable(c.name)) << c.field << c.value;
+}
+
+void GenericFillTest::writesDatesInTheirFormat()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    if (m_dates.isEmpty()) {
+        QString days;
+        for (int d = 1; d <= 31; ++d)
+            days += u"<option>%1</option>"_s.arg(d);
+        QString page = u"<!DOCTYPE html><html><body><pre id=\"state\" hidden>{\"values\":{}}</pre><form>"_s;
+        int n = 0;
+        for (const DateCase &c : dateCases()) {
+            if (!c.html.isEmpty())
+                page += u"<section><h4>Case %1</h4>%2</section>"_s.arg(++n).arg(
+                    QString(c.html).replace(u"@DAYS@"_s, days));
+        }
+        page += u"</form></body></html>"_s;
+        TestServer::instance().route(u"/dates.html"_s, [page](const TestServer::Request &) {
+            TestServer::Response r;
+            r.body = page.toUtf8();
+            return r;
+        });
+        open(u"http://forms.example.org/dates.html"_s);
+        fill(false, traveller());
+        m_dates = evaluate(u"Object.fromEntries(Array.from(document.querySelectorAll('[name]'))"
+                           ".map((el) => [el.name, el.value]))"_s)
+                      .toObject();
+    }
+    QCOMPARE(m_dates.value(field).toString(), value);
 }
 
 void GenericFillTest::summaryAndOutlines()
