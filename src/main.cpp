@@ -97,7 +97,7 @@ int main(int argc, char **argv)
 
     // SIGTERM and SIGINT end the run as closing the window does.
     TerminationSignals termination;
-    QObject::connect(&termination, &TerminationSignals::terminationRequested, &window, &QWidget::close);
+    QObject::connect(&termination, &TerminationSignals::terminationRequested, &window, &KelmorApp::quitNow);
 
     window.show();
     return app.exec();

@@ -73,10 +73,43 @@ void KelmorApp::openUrl(const QUrl &url)
     runFromUi(browser.go(url), &browser);
 }
 
+void KelmorApp::quitNow()
+{
+    m_quitAllowed = true;
+    close();
+}
+
 void KelmorApp::closeEvent(QCloseEvent *event)
 {
     // The window goes at once; the program ends once the services have saved what they must.
     event->ignore();
+    if (m_closing)
+        return;
+    if (m_quitAllowed) {
+        shutDown();
+        return;
+    }
+    // Unsaved work on a screen (a profile being edited) is asked about first.
+    if (m_askingToQuit)
+        return;
+    m_askingToQuit = true;
+    runFromUi(
+        [](KelmorApp *app) -> QCoro::Task<> {
+            QPointer<KelmorApp> self(app);
+            const bool mayQuit = co_await app->m_router->mayQuit();
+            if (!self)
+                co_return;
+            self->m_askingToQuit = false;
+            if (mayQuit) {
+                self->m_quitAllowed = true;
+                self->shutDown();
+            }
+        }(this),
+        this);
+}
+
+void KelmorApp::shutDown()
+{
     if (m_closing)
         return;
     m_closing = true;

@@ -22,6 +22,8 @@ public:
     void openUrl(const QUrl &url);
     // Brings the window to the front.
     void bringToFront();
+    // Closes the window without asking about unsaved work (the program is told to end).
+    void quitNow();
 
     // The indigo-seeded palette the whole program uses.
     static void applyTheme();
@@ -35,8 +37,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Hides the window and ends the program once the services have saved what they must.
+    void shutDown();
+
     AppContext &m_context;
     Router *m_router;
     bool m_closing = false;
+    bool m_askingToQuit = false;
+    bool m_quitAllowed = false;
     bool m_closedForGood = false;
 };

@@ -117,6 +117,18 @@ QCoro::Task<QVariant> Router::open(Screen *screen)
     co_return result;
 }
 
+QCoro::Task<bool> Router::mayQuit()
+{
+    QList<QPointer<Screen>> screens;
+    for (const Page &page : std::as_const(m_stack))
+        screens.prepend(page.screen);
+    for (const QPointer<Screen> &screen : std::as_const(screens)) {
+        if (screen && screen->isShown() && !co_await screen->mayQuit())
+            co_return false;
+    }
+    co_return true;
+}
+
 Screen *Router::top() const
 {
     return m_stack.isEmpty() ? nullptr : m_stack.last().screen.data();

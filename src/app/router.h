@@ -33,6 +33,9 @@ public:
     // Pushes screen and waits until it closes: with its result, or an invalid QVariant when the
     // user went back.
     QCoro::Task<QVariant> open(Screen *screen);
+    // The window is about to close: asks every screen, top first, whether it may go (a screen with
+    // unsaved work asks the user). False as soon as one says no.
+    QCoro::Task<bool> mayQuit();
 
     Screen *top() const;
     Screen *root() const;

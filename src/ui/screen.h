@@ -3,6 +3,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 class QHBoxLayout;
 class QLabel;
 class QToolButton;
@@ -49,6 +51,9 @@ public:
     // result. A screen holding unsaved work may ask first and close later, or stay; the root
     // screen says what going back means inside it (the browser's history).
     virtual void goBack() { closeWithResult(QVariant()); }
+    // The window is about to close: a screen holding unsaved work may ask what to do with it.
+    // False keeps the window open.
+    virtual QCoro::Task<bool> mayQuit() { co_return true; }
 
 Q_SIGNALS:
     void closeRequested(const QVariant &result);

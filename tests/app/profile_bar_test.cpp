@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -225,6 +226,45 @@ private Q_SLOTS:
         // Without an active profile there is nothing to edit.
         h.context().activeProfileId().set(QStringLiteral("gone"));
         QVERIFY(!edit->isEnabled());
+    }
+
+    void closingTheWindowAsksAboutUnsavedEdits()
+    {
+        BrowserHarness h([](PreferencesStore &store) { seed(store, {kMei}); });
+        h.context().activeProfileId().set(kMei.id);
+        auto *edit = h.screen().findChild<QToolButton *>(QStringLiteral("editProfileButton"));
+        QVERIFY(QTest::qWaitFor([&] { return edit->isVisible(); }));
+        QTest::mouseClick(edit, Qt::LeftButton);
+        ProfileEditorScreen *editor = editorOnTop(h);
+        QVERIFY(editor);
+        retype(editor, "surnameField", QStringLiteral("LIU"));
+
+        // Keep editing: the window, the editor and the typed text stay.
+        QVERIFY(!h.closeAsUser(300));
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QCOMPARE(box->text(), QStringLiteral("Save the changes to this profile before quitting?"));
+        QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("keepEditingButton")), Qt::LeftButton);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QVERIFY(h.app().isVisible());
+        QCOMPARE(h.router().top(), editor);
+        QCOMPARE(
+            editor->findChild<QLineEdit *>(QStringLiteral("surnameField"))->text(), QStringLiteral("LIU"));
+
+        // Discard: the program ends and the stored profile is as it was.
+        bool closed = false;
+        connect(&h.app(), &KelmorApp::closedForGood, this, [&closed] { closed = true; });
+        // The answer "keep editing" reaches the window's close a turn after the question is gone;
+        // until then a close is ignored (a question is still being answered).
+        QVERIFY(QTest::qWaitFor([&] {
+            h.app().close();
+            return qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr;
+        }));
+        QTest::mouseClick(
+            QApplication::activeModalWidget()->findChild<QPushButton *>(QStringLiteral("discardButton")),
+            Qt::LeftButton);
+        QTRY_VERIFY(closed);
+        QCOMPARE(h.context().profiles().find(kMei.id)->surname, kMei.surname);
     }
 
     void droppedFiles_data()

@@ -22,6 +22,8 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -381,6 +383,12 @@ void ProfileEditorTest::leavingWithChanges_data()
     QTest::newRow("keep editing") << u"NEU"_s << u"back"_s << u"keepEditingButton"_s << true << u"MEIER"_s;
     QTest::newRow("discard") << u"NEU"_s << u"escape"_s << u"discardButton"_s << false << u"MEIER"_s;
     QTest::newRow("save") << u"NEU"_s << u"alt+left"_s << u"saveButton"_s << false << u"NEU"_s;
+    // Closing the window asks the same question; keeping the edits keeps the window.
+    QTest::newRow("quit, no changes") << QString() << u"quit"_s << QString() << false << u"MEIER"_s;
+    QTest::newRow("quit, keep editing")
+        << u"NEU"_s << u"quit"_s << u"keepEditingButton"_s << true << u"MEIER"_s;
+    QTest::newRow("quit, discard") << u"NEU"_s << u"quit"_s << u"discardButton"_s << false << u"MEIER"_s;
+    QTest::newRow("quit, save") << u"NEU"_s << u"quit"_s << u"saveButton"_s << false << u"NEU"_s;
 }
 
 void ProfileEditorTest::leavingWithChanges()
@@ -399,7 +407,13 @@ void ProfileEditorTest::leavingWithChanges()
     if (!surname.isEmpty())
         retype(field(editor, u"surnameField"_s), surname);
 
-    if (how == u"back")
+    std::optional<bool> mayQuit;
+    QCoro::Task<> quitting;
+    if (how == u"quit") {
+        quitting = [](Router *router, std::optional<bool> *answer) -> QCoro::Task<> {
+            *answer = co_await router->mayQuit();
+        }(h.router, &mayQuit);
+    } else if (how == u"back")
         click(h.router->currentWidget()->findChild<QToolButton *>(u"backButton"_s));
     else if (how == u"escape")
         QTest::keyClick(field(editor, u"surnameField"_s), Qt::Key_Escape);
@@ -409,9 +423,20 @@ void ProfileEditorTest::leavingWithChanges()
     if (!answer.isEmpty()) {
         auto *box = modalDialog<QMessageBox>();
         QVERIFY(box);
-        QCOMPARE(box->text(), u"Save the changes to this profile before leaving?"_s);
+        QCOMPARE(box->text(),
+            how == u"quit" ? u"Save the changes to this profile before quitting?"_s
+                           : u"Save the changes to this profile before leaving?"_s);
         QCOMPARE(box->defaultButton()->objectName(), u"keepEditingButton"_s);
         click(box->findChild<QPushButton *>(answer));
+    }
+    if (how == u"quit") {
+        QTRY_VERIFY(mayQuit.has_value());
+        QCOMPARE(*mayQuit, !stays);
+        if (!stays) {
+            // The window goes with the editor in it: nothing more to check on screen.
+            QTRY_COMPARE(SharedPrefsProfileRepository(*h.store).load().first().surname, storedSurname);
+            return;
+        }
     }
     if (stays) {
         QTRY_VERIFY(!QApplication::activeModalWidget());

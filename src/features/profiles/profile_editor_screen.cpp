@@ -574,14 +574,49 @@ QCoro::Task<> ProfileEditorScreen::confirmLeave()
         co_return;
     }
     QPointer<ProfileEditorScreen> self(this);
+    const QString question = isNew() ? tr("Save this new profile before leaving?")
+                                     : tr("Save the changes to this profile before leaving?");
+    const LeaveChoice choice = co_await askAboutChanges(question);
+    if (!self || !self->isShown())
+        co_return;
+    if (choice == LeaveChoice::Discard)
+        closeWithResult(QVariant());
+    else if (choice == LeaveChoice::Save)
+        co_await save();
+}
+
+QCoro::Task<bool> ProfileEditorScreen::mayQuit()
+{
+    // A question already up is the answer to wait for: the window stays until it is given.
+    if (m_asking || m_saving)
+        co_return false;
+    if (!hasChanges())
+        co_return true;
+    QPointer<ProfileEditorScreen> self(this);
+    const QString question = isNew() ? tr("Save this new profile before quitting?")
+                                     : tr("Save the changes to this profile before quitting?");
+    const LeaveChoice choice = co_await askAboutChanges(question);
+    if (!self || !self->isShown())
+        co_return true;
+    if (choice == LeaveChoice::Discard)
+        co_return true;
+    if (choice == LeaveChoice::Keep)
+        co_return false;
+    co_await save();
+    // A profile that could not be saved keeps the screen, its message and the window open.
+    co_return !self || !self->isShown();
+}
+
+QCoro::Task<ProfileEditorScreen::LeaveChoice> ProfileEditorScreen::askAboutChanges(QString question)
+{
+    QPointer<ProfileEditorScreen> self(this);
     m_asking = true;
     QPointer<QMessageBox> box = new QMessageBox(this);
     box->setObjectName(QStringLiteral("unsavedChangesDialog"));
     box->setIcon(QMessageBox::NoIcon);
     box->setWindowTitle(tr("Unsaved changes"));
     box->setTextFormat(Qt::PlainText);
-    box->setText(isNew() ? tr("Save this new profile before leaving?")
-                         : tr("Save the changes to this profile before leaving?"));
+    box->setText(question);
     if (!isValid())
         box->setInformativeText(tr("Some fields need correcting before it can be saved."));
     QPushButton *saveButton = box->addButton(tr("Save"), QMessageBox::AcceptRole);
@@ -599,11 +634,11 @@ QCoro::Task<> ProfileEditorScreen::confirmLeave()
     QAbstractButton *clicked = box ? box->clickedButton() : nullptr;
     if (box)
         box->deleteLater();
-    if (!self || !self->isShown())
-        co_return;
-    m_asking = false;
-    if (clicked == discard)
-        closeWithResult(QVariant());
-    else if (clicked == saveButton)
-        co_await save();
+    if (self)
+        m_asking = false;
+    if (clicked && clicked == discard)
+        co_return LeaveChoice::Discard;
+    if (clicked && clicked == saveButton)
+        co_return LeaveChoice::Save;
+    co_return LeaveChoice::Keep;
 }

@@ -43,8 +43,14 @@ public:
     QCoro::Task<> save();
     // With unsaved changes asks Save / Discard / Keep editing and does that; else just closes.
     QCoro::Task<> confirmLeave();
+    // The window is closing: with unsaved changes asks Save / Discard / Keep editing; true when
+    // nothing is left to lose.
+    QCoro::Task<bool> mayQuit() override;
 
 private:
+    enum class LeaveChoice { Save, Discard, Keep };
+    QCoro::Task<LeaveChoice> askAboutChanges(QString question);
+
     struct TextField
     {
         QLineEdit *edit = nullptr;
