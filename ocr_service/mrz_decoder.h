@@ -44,6 +44,10 @@ struct MrzDecoderLimits
     float unsteadyMargin = 0.045f;
     // Two or more corrections in one field are only taken when each gave up at most this much.
     float nearTie = 0.06f;
+    // A best match below this shows no glyph one could name (glare, a cell off the print): such a
+    // cell is only read where a check that can be seen settles it, and such a check digit vouches
+    // for nothing.
+    float seen = 0.45f;
 };
 
 // `steady` (optional, per cell) tells where the best glyph stays the best a pixel to either side.
