@@ -463,6 +463,11 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                 ++out.corrections;
                 out.worstCorrection = std::max(out.worstCorrection, given);
                 fieldCorrections[fieldOf(l, p)] << given;
+                if (s[b] >= limits.seen && given > limits.plainCorrection
+                    && (out.doubtfulField.isEmpty() || -given < out.doubtfulMargin)) {
+                    out.doubtfulField = fieldOf(l, p);
+                    out.doubtfulMargin = -given;
+                }
             }
             out.weakestMargin = std::min(out.weakestMargin, margin[l][p]);
             const bool unsteady = steady && !(*steady)[l][p];

@@ -44,6 +44,10 @@ struct MrzDecoderLimits
     float unsteadyMargin = 0.045f;
     // Two or more corrections in one field are only taken when each gave up at most this much.
     float nearTie = 0.06f;
+    // A single correction may give up at most this much where the glyph it overrules is plainly
+    // seen: check digits also hold by chance for one changed character, and a clear print of
+    // another character says the check is wrong, not the print.
+    float plainCorrection = 0.12f;
     // A best match below this shows no glyph one could name (glare, a cell off the print): such a
     // cell is only read where a check that can be seen settles it, and such a check digit vouches
     // for nothing.
