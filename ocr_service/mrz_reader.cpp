@@ -128,14 +128,17 @@ std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry 
         const int mid = (x0 + x1) / 2;
         // A glyph faded by glare may leave a gap of its own width.
         const int maxGap = int(1.5 * bandH);
+        // Glare over the middle of the line can hide several glyphs there: until the walk meets
+        // the first ink it may cross a wider hole.
+        const int firstGap = 6 * bandH;
         int left = -1, right = -1;
-        for (int x = mid, gap = 0; x >= 0 && gap <= maxGap; --x) {
+        for (int x = mid, gap = 0; x >= 0 && gap <= (left < 0 ? firstGap : maxGap); --x) {
             if (inked(x))
                 left = x, gap = 0;
             else
                 ++gap;
         }
-        for (int x = mid, gap = 0; x < w && gap <= maxGap; ++x) {
+        for (int x = mid, gap = 0; x < w && gap <= (right < 0 ? firstGap : maxGap); ++x) {
             if (inked(x))
                 right = x, gap = 0;
             else

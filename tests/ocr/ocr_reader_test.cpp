@@ -120,8 +120,9 @@ private slots:
     }
 
     // Photos as travellers take them, one condition at a time at the strong end of its range. Tilt,
-    // low resolution, glare, heavy toner and a coarse JPEG each left the reader without an answer
-    // before it handled phone photos; the others guard what it read already.
+    // low resolution, glare (also where it hides the middle of the lines, from which their ends are
+    // sought), heavy toner and a coarse JPEG each left the reader without an answer before it
+    // handled phone photos; the others guard what it read already.
     void readsPhonePhotos_data()
     {
         QTest::addColumn<uint>("seed");
@@ -140,6 +141,8 @@ private slots:
         row("defocused", 45, MrzFormat::TD3, [](auto &d) { d.blurSigma = 1.4; });
         row("glare over the zone", 146, MrzFormat::TD3,
             [](auto &d) { d.glare = 0.8, d.glareRadiusMm = 9, d.glareCentreMm = QPointF(40, 73); });
+        row("glare over the middle of the lines", 160, MrzFormat::TD3,
+            [](auto &d) { d.glare = 0.9, d.glareRadiusMm = 5, d.glareCentreMm = QPointF(62, 80); });
         row("shadow", 147, MrzFormat::TD3, [](auto &d) { d.shadow = 0.55; });
         row("security lines", 148, MrzFormat::TD3, [](auto &d) { d.securityLines = 0.8; });
         row("heavy toner", 49, MrzFormat::TD3, [](auto &d) { d.printWeightMm = 0.08; });
