@@ -305,7 +305,8 @@ QString mrzFieldName(MrzFormat format, int line, int pos)
 }
 
 MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellScores>> &scores,
-    const MrzDecoderLimits &limits, const std::vector<std::vector<bool>> *steady)
+    const MrzDecoderLimits &limits, const std::vector<std::vector<bool>> *steady,
+    const std::vector<std::vector<float>> *contrast)
 {
     const MrzLayout &layout = mrzLayout(format);
     MrzDecoding out;
@@ -455,9 +456,12 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             out.weakestCell = std::min(out.weakestCell, s[b]);
             const int c = choice[l][p];
             text += QChar(OcrbTemplates::charOf(c));
-            if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS") && margin[l][p] < 0.15f)
-                qWarning("cell %d:%d %c score %.3f margin %.3f checked %d vouched %d", l, p,
-                    OcrbTemplates::charOf(c), s[c], margin[l][p], int(v.checked[l][p]), int(vouched[l][p]));
+            const float cellContrast = contrast ? (*contrast)[l][p] : 1.0f;
+            if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS")
+                && (margin[l][p] < 0.15f || cellContrast < 0.7f))
+                qWarning("cell %d:%d %c score %.3f margin %.3f checked %d vouched %d contrast %.2f", l, p,
+                    OcrbTemplates::charOf(c), s[c], margin[l][p], int(v.checked[l][p]), int(vouched[l][p]),
+                    cellContrast);
             if (c != b && !isCountryCell(l, p)) {
                 const float given = s[b] - s[c];
                 ++out.corrections;
@@ -475,7 +479,10 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                 : unsteady                     ? limits.unsteadyMargin
                                                : limits.uncheckedMargin;
             // A cell that only its own glyph speaks for must show one.
-            const float m = !vouched[l][p] && s[c] < limits.seen ? -1.0f : margin[l][p];
+            const float m = !vouched[l][p]
+                    && (s[c] < limits.seen || (cellContrast < limits.faded && s[c] < limits.fadedMatch))
+                ? -1.0f
+                : margin[l][p];
             if (m < needed && (out.doubtfulField.isEmpty() || m < out.doubtfulMargin)) {
                 out.doubtfulField = fieldOf(l, p);
                 out.doubtfulMargin = m;

@@ -167,6 +167,32 @@ private slots:
         QCOMPARE(*fields, truthOf(p));
     }
 
+    // Glare that washes out half of a name's glyph leaves the shape of another behind (the top of
+    // an X is a Y, the arm of a K a filler), clearly enough to beat the runner-up: such a cell,
+    // under no check digit, must not be read. These phone photos came back with a wrong name.
+    void neverReadsHalfWashedOutGlyphs_data()
+    {
+        QTest::addColumn<uint>("seed");
+        QTest::newRow("X under glare, TD3") << 700220u;
+        QTest::newRow("filler under glare, TD1") << 700102u;
+    }
+    void neverReadsHalfWashedOutGlyphs()
+    {
+        QFETCH(uint, seed);
+        const MrzFormat format = randomFormat(seed);
+        const PassportDistortion d = randomHardDistortion(seed, format);
+        const GeneratedPassport p = generatePassport(seed, format, d);
+        const QString path = m_dir.filePath(QString("washed-%1.jpg").arg(seed));
+        QVERIFY(savePassportImage(p, d, path));
+        const Run r = runReader(QFile::encodeName(path));
+        QVERIFY(r.finished);
+        QCOMPARE(r.exitCode, 0);
+        if (const auto fields = fieldsOf(r.out))
+            QCOMPARE(*fields, truthOf(p));
+        else
+            QVERIFY2(r.err.startsWith("kelmor-ocr: no answer: "), r.err.constData());
+    }
+
     // The check digits printed belong to a number that differs from the printed one by two
     // look-alike swaps: the print says one thing, the digits another. Neither may come back.
     void refusesLookAlikeSwaps_data()
