@@ -134,13 +134,8 @@ private Q_SLOTS:
         QImage png;
         QVERIFY(png.loadFromData(result.toByteArray(), "PNG"));
         QCOMPARE(png.size(), QSize(1136, 800));
-        // The reader reads grey levels, and "Scan" gives those.
-        auto grey = [](QColor c) {
-            const int v = qGray(c.rgb());
-            return QColor(v, v, v);
-        };
-        QVERIFY(near(png.pixelColor(20, 140), grey(Qt::red)));
-        QVERIFY(near(png.pixelColor(1116, 660), grey(Qt::yellow)));
+        QVERIFY(near(png.pixelColor(20, 140), Qt::red));
+        QVERIFY(near(png.pixelColor(1116, 660), Qt::yellow));
         QCOMPARE(h.router->depth(), 1);
     }
 
@@ -150,26 +145,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QSize>("size");
         QTest::newRow("one pixel") << QSize(1, 1);
-        QTest::newRow("row fills a block") << QSize(65535, 2); // 1 + 65535 = 65536 bytes a row
+        QTest::newRow("row fills a block") << QSize(21845, 2); // 1 + 3 * 21845 = 65536 bytes a row
         QTest::newRow("rows straddle blocks") << QSize(1001, 97);
     }
 
     void encodedCaptureIsLossless()
     {
         QFETCH(QSize, size);
-        // Grey pixels, which the grey PNG keeps exactly.
         QImage capture(size, QImage::Format_RGB32);
         quint32 state = 12345;
         for (int y = 0; y < size.height(); ++y) {
             QRgb *row = reinterpret_cast<QRgb *>(capture.scanLine(y));
-            for (int x = 0; x < size.width(); ++x) {
-                const int v = int((state = state * 1664525u + 1013904223u) >> 24);
-                row[x] = qRgb(v, v, v);
-            }
+            for (int x = 0; x < size.width(); ++x)
+                row[x] = 0xFF000000u | ((state = state * 1664525u + 1013904223u) >> 8);
         }
         QImage back;
         QVERIFY(back.loadFromData(PassportCropScreen::encodeCapture(capture), "PNG"));
-        QCOMPARE(back.format(), QImage::Format_Grayscale8);
         QCOMPARE(back.convertToFormat(QImage::Format_RGB32), capture);
     }
 

@@ -69,17 +69,15 @@ void putBigEndian(QByteArray &out, quint32 v)
     out.append(b, 4);
 }
 
-// The capture as a grey PNG whose image data is stored, not deflated. It only travels to a
-// temporary file and the passport reader, which reads grey levels and reads the file once:
-// deflating the eleven megapixels of a capture took seconds (three with Qt's writer at its default
-// level), storing them takes a copy, and one byte a pixel instead of three makes that copy, the
-// file and the reader's decoding a third as long.
+// The capture as an RGB PNG whose image data is stored, not deflated. It only travels to a
+// temporary file and the passport reader, which reads it once: deflating the eleven megapixels of a
+// capture took seconds (three with Qt's writer at its default level), storing them takes a copy.
 QByteArray storedPng(const QImage &capture)
 {
     const QImage image
         = capture.format() == QImage::Format_RGB32 ? capture : capture.convertToFormat(QImage::Format_RGB32);
     const int w = image.width(), h = image.height();
-    const qsizetype rowBytes = 1 + qsizetype(w); // filter byte "none", then one grey level a pixel
+    const qsizetype rowBytes = 1 + 3 * qsizetype(w); // filter byte "none", then RGB
     const qsizetype raw = rowBytes * h;
     constexpr qsizetype kBlock = 65535; // the largest stored deflate block
     const qsizetype blocks = std::max<qsizetype>(1, (raw + kBlock - 1) / kBlock);
@@ -102,7 +100,7 @@ QByteArray storedPng(const QImage &capture)
     QByteArray header;
     putBigEndian(header, quint32(w));
     putBigEndian(header, quint32(h));
-    header.append("\x08\x00\x00\x00\x00", 5); // 8 bits, grey, deflate, standard filters, no interlace
+    header.append("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, standard filters, no interlace
     chunk("IHDR", header);
 
     // IDAT: a zlib stream of stored blocks over the filtered rows, then their Adler-32.
@@ -117,9 +115,11 @@ QByteArray storedPng(const QImage &capture)
         const QRgb *in = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         uchar *r = reinterpret_cast<uchar *>(row.data());
         *r++ = 0;
-        // Luma by integer weights (ITU-R BT.601), as the reader would compute it itself.
-        for (int x = 0; x < w; ++x)
-            *r++ = uchar((qRed(in[x]) * 77 + qGreen(in[x]) * 150 + qBlue(in[x]) * 29) >> 8);
+        for (int x = 0; x < w; ++x) {
+            *r++ = uchar(qRed(in[x]));
+            *r++ = uchar(qGreen(in[x]));
+            *r++ = uchar(qBlue(in[x]));
+        }
         // Adler-32 sums, reduced often enough not to overflow.
         const uchar *p = reinterpret_cast<const uchar *>(row.constData());
         for (qsizetype done = 0; done < rowBytes;) {
