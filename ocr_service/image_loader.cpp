@@ -5,15 +5,19 @@
 #include <QImageReader>
 
 #include <libheif/heif.h>
+#include <zlib.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -140,6 +144,86 @@ QByteArray readAll(int fd, qint64 size)
     return data;
 }
 
+// A PNG whose image data is stored rather than deflated, as the scan screen's captures are: 8-bit
+// RGB, not interlaced, one IDAT chunk of stored deflate blocks, every row filtered "none".
+// It is read straight into grey levels; Qt's reader would first expand its eleven megapixels to
+// four bytes each. Anything else, or anything amiss (a chunk's CRC included), is left to Qt's
+// reader, which says what is wrong with the file.
+std::optional<GrayImage> readStoredPng(const QByteArray &data)
+{
+    const auto *p = reinterpret_cast<const uchar *>(data.constData());
+    const qsizetype n = data.size();
+    auto be32 = [p](qsizetype at) {
+        return quint32(p[at]) << 24 | quint32(p[at + 1]) << 16 | quint32(p[at + 2]) << 8 | quint32(p[at + 3]);
+    };
+    constexpr qsizetype kIhdrEnd = 8 + 8 + 13 + 4;
+    if (n < kIhdrEnd + 12 || be32(8) != 13 || std::memcmp(p + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    const quint32 w = be32(16), h = be32(20);
+    const uchar depth = p[24], colour = p[25];
+    if (depth != 8 || colour != 2 || p[26] != 0 || p[27] != 0 || p[28] != 0)
+        return std::nullopt;
+    if (w == 0 || h == 0 || w > 1'000'000 || h > 1'000'000 || qint64(w) * h > kMaxPixels)
+        return std::nullopt;
+    // The chunk after the header must be the image data, whole.
+    const qsizetype idatLength = be32(kIhdrEnd);
+    if (std::memcmp(p + kIhdrEnd + 4, "IDAT", 4) != 0 || idatLength > n - kIhdrEnd - 12)
+        return std::nullopt;
+    const uchar *z = p + kIhdrEnd + 8;
+    if (crc32(crc32(0L, Z_NULL, 0), p + kIhdrEnd + 4, uInt(idatLength + 4))
+        != be32(kIhdrEnd + 8 + idatLength))
+        return std::nullopt;
+    // zlib header: deflate, no preset dictionary.
+    if (idatLength < 2 || (z[0] & 0x0F) != 8 || (z[0] * 256 + z[1]) % 31 != 0 || (z[1] & 0x20) != 0)
+        return std::nullopt;
+
+    const qsizetype rowBytes = 1 + qsizetype(w) * 3;
+    // Stored data is never shorter than the rows it holds: a header promising more is not believed
+    // far enough to allocate for it.
+    if (idatLength < rowBytes * qsizetype(h))
+        return std::nullopt;
+    GrayImage out(static_cast<int>(w), static_cast<int>(h));
+    std::vector<uchar> row(static_cast<size_t>(rowBytes));
+    qsizetype filled = 0; // bytes of the current row
+    int y = 0;
+    qsizetype at = 2;
+    bool last = false;
+    while (!last) {
+        if (at + 5 > idatLength)
+            return std::nullopt;
+        const uchar head = z[at];
+        last = head & 1;
+        if ((head >> 1) != 0) // not a stored block (its padding bits are zero in a stored stream)
+            return std::nullopt;
+        const qsizetype len = z[at + 1] | z[at + 2] << 8;
+        if ((len ^ (z[at + 3] | z[at + 4] << 8)) != 0xFFFF || at + 5 + len > idatLength)
+            return std::nullopt;
+        const uchar *in = z + at + 5;
+        at += 5 + len;
+        for (qsizetype k = 0; k < len;) {
+            if (y >= int(h))
+                return std::nullopt; // more data than rows
+            const qsizetype take = std::min(len - k, rowBytes - filled);
+            std::memcpy(row.data() + filled, in + k, size_t(take));
+            filled += take;
+            k += take;
+            if (filled < rowBytes)
+                continue;
+            if (row[0] != 0)
+                return std::nullopt; // a filtered row
+            uint8_t *o = out.row(y);
+            const uchar *rgb = row.data() + 1;
+            for (quint32 x = 0; x < w; ++x, rgb += 3)
+                o[x] = uint8_t((rgb[0] * 77 + rgb[1] * 150 + rgb[2] * 29) >> 8);
+            filled = 0;
+            ++y;
+        }
+    }
+    if (y != int(h) || filled != 0)
+        return std::nullopt;
+    return out;
+}
+
 struct FileCloser
 {
     int fd;
@@ -191,6 +275,9 @@ GrayImage loadGrayImage(const QByteArray &nativePath)
         throw ImageLoadError(oneLine(QString("%1 could not be read whole.").arg(path)));
     if (heif)
         return loadHeif(data, path);
+    if (format == "png")
+        if (auto stored = readStoredPng(data))
+            return std::move(*stored);
 
     QBuffer buffer;
     buffer.setData(data);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bitset>
 #include <limits>
+#include <string>
 
 using namespace mrz;
 
@@ -79,6 +80,8 @@ struct Variant
     std::vector<std::vector<ClassSet>> allowed; // per cell, for cells under no check too
     std::vector<std::vector<bool>> checked;
     std::vector<std::pair<int, int>> numberCells; // cells that belong to the document number
+    // Per cell, the check digits that cover it (its field's and the composite).
+    std::vector<std::vector<std::vector<std::pair<int, int>>>> checkers;
 };
 
 Variant makeVariant(const MrzLayout &layout, int extra)
@@ -147,6 +150,14 @@ Variant makeVariant(const MrzLayout &layout, int extra)
         it.allowed = v.allowed[it.line][it.pos];
         v.checked[it.line][it.pos] = true;
     }
+    v.checkers.assign(layout.lineCount, std::vector<std::vector<std::pair<int, int>>>(layout.lineLength));
+    for (const Item &it : v.items)
+        if (!it.compositeDigit)
+            v.checkers[it.line][it.pos].emplace_back(composite.digit.line, composite.digit.start);
+    for (const MrzCheckRule &rule : rules)
+        for (const MrzSpan &span : rule.spans)
+            for (int i = 0; i < span.length; ++i)
+                v.checkers[span.line][span.start + i].emplace_back(rule.digit.line, rule.digit.start);
     return v;
 }
 
@@ -230,6 +241,32 @@ Solution solve(const Variant &v, const std::vector<std::vector<MrzCellScores>> &
     return out;
 }
 
+// Where the issuing state and the nationality begin: line and position of their three cells.
+std::vector<std::pair<int, int>> countryFields(MrzFormat format)
+{
+    if (format == MrzFormat::TD1)
+        return {{0, 2}, {1, 15}};
+    return {{0, 2}, {1, 10}};
+}
+
+// The codes a passport may carry there, padded with fillers to three characters ("D<<").
+const std::vector<const char *> &countryCodes()
+{
+    static const std::vector<const char *> codes = [] {
+        static const char *const table[] = {
+#include "mrz_country_codes.inc"
+        };
+        static std::vector<std::string> padded;
+        for (const char *c : table)
+            padded.push_back((std::string(c) + "<<<").substr(0, 3));
+        std::vector<const char *> out;
+        for (const std::string &c : padded)
+            out.push_back(c.c_str());
+        return out;
+    }();
+    return codes;
+}
+
 } // namespace
 
 QString mrzFieldName(MrzFormat format, int line, int pos)
@@ -268,7 +305,8 @@ QString mrzFieldName(MrzFormat format, int line, int pos)
 }
 
 MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellScores>> &scores,
-    const MrzDecoderLimits &limits, const std::vector<std::vector<bool>> *steady)
+    const MrzDecoderLimits &limits, const std::vector<std::vector<bool>> *steady,
+    const std::vector<std::vector<float>> *contrast)
 {
     const MrzLayout &layout = mrzLayout(format);
     MrzDecoding out;
@@ -325,6 +363,87 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             = std::find(v.numberCells.begin(), v.numberCells.end(), std::pair(l, p)) != v.numberCells.end();
         return number ? QString("document number") : mrzFieldName(format, l, p);
     };
+    auto bestAllowed = [&](int l, int p) {
+        int b = -1;
+        for (int c = 0; c < OcrbTemplates::kClasses; ++c)
+            if (v.allowed[l][p][c] && (b < 0 || scores[l][p][c] > scores[l][p][b]))
+                b = c;
+        return b;
+    };
+    // A check only vouches for its cells when its digit can be seen: a digit hidden by glare takes
+    // whatever value makes the sum hold, whatever the other cells show.
+    std::vector<std::vector<bool>> vouched = v.checked;
+    for (int l = 0; l < layout.lineCount; ++l)
+        for (int p = 0; p < layout.lineLength; ++p) {
+            if (!v.checked[l][p] || v.checkers[l][p].empty())
+                continue;
+            bool seen = false;
+            for (auto [dl, dp] : v.checkers[l][p])
+                seen = seen || top[dl][dp] >= limits.seen;
+            vouched[l][p] = seen;
+        }
+    for (int l = 0; l < layout.lineCount; ++l)
+        for (int p = 0; p < layout.lineLength; ++p) {
+            if (vouched[l][p])
+                continue;
+            // Under no check that can be trusted: the best allowed glyph, as far ahead as it is of
+            // the next one.
+            const MrzCellScores &s = scores[l][p];
+            const int b = bestAllowed(l, p);
+            float rival = -1;
+            int rivalClass = -1;
+            for (int c = 0; c < OcrbTemplates::kClasses; ++c)
+                if (c != b && v.allowed[l][p][c] && s[c] > rival)
+                    rival = s[c], rivalClass = c;
+            if (v.checked[l][p] && choice[l][p] != b) {
+                margin[l][p] = s[choice[l][p]] - s[b]; // overruled by a check that cannot be seen
+                continue;
+            }
+            choice[l][p] = b;
+            margin[l][p] = s[b] - rival;
+            // OCR-B's I and T differ only by the foot serif, the first thing glare and blur take
+            // away: between those two a lead counts for half.
+            const char pair[2]
+                = {OcrbTemplates::charOf(b), rivalClass >= 0 ? OcrbTemplates::charOf(rivalClass) : ' '};
+            if ((pair[0] == 'I' && pair[1] == 'T') || (pair[0] == 'T' && pair[1] == 'I'))
+                margin[l][p] /= 2;
+        }
+
+    // Issuing state and nationality are codes from a known list: the three cells are read together
+    // as the valid code they match best, as far ahead as that is of the next valid code. The list
+    // may only settle cells that are close calls; a code the cells clearly show otherwise is not
+    // believed to be some other code.
+    std::vector<std::pair<int, int>> countryCells;
+    for (auto [l, p] : countryFields(format)) {
+        float best = -kInf, second = -kInf;
+        const char *bestCode = nullptr;
+        for (const char *code : countryCodes()) {
+            float sum = 0;
+            for (int i = 0; i < 3; ++i)
+                sum += scores[l][p + i][OcrbTemplates::classOf(code[i])];
+            if (sum > best)
+                second = best, best = sum, bestCode = code;
+            else if (sum > second)
+                second = sum;
+        }
+        bool overruled = false;
+        bool unsteadyCode = false;
+        for (int i = 0; i < 3; ++i) {
+            const int b = bestAllowed(l, p + i), c = OcrbTemplates::classOf(bestCode[i]);
+            if (scores[l][p + i][b] - scores[l][p + i][c] > limits.nearTie)
+                overruled = true;
+            unsteadyCode = unsteadyCode || (steady && !(*steady)[l][p + i]);
+            choice[l][p + i] = c;
+            countryCells.emplace_back(l, p + i);
+        }
+        const float lead = overruled ? -1.0f : best - second;
+        for (int i = 0; i < 3; ++i)
+            margin[l][p + i] = unsteadyCode ? lead * limits.uncheckedMargin / limits.unsteadyMargin : lead;
+    }
+    auto isCountryCell = [&](int l, int p) {
+        return std::find(countryCells.begin(), countryCells.end(), std::pair(l, p)) != countryCells.end();
+    };
+
     double sum = 0;
     QMap<QString, QList<float>> fieldCorrections;
     QStringList lines;
@@ -332,48 +451,41 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
         QString text;
         for (int p = 0; p < layout.lineLength; ++p) {
             const MrzCellScores &s = scores[l][p];
-            const ClassSet &allowed = v.allowed[l][p];
-            int b = -1;
-            for (int c = 0; c < OcrbTemplates::kClasses; ++c)
-                if (allowed[c] && (b < 0 || s[c] > s[b]))
-                    b = c;
+            const int b = bestAllowed(l, p);
             sum += s[b];
             out.weakestCell = std::min(out.weakestCell, s[b]);
-            if (!v.checked[l][p]) {
-                // Under no check: the best allowed glyph, as far ahead as it is of the next one.
-                choice[l][p] = b;
-                float rival = -1;
-                int rivalClass = -1;
-                for (int c = 0; c < OcrbTemplates::kClasses; ++c)
-                    if (c != b && allowed[c] && s[c] > rival)
-                        rival = s[c], rivalClass = c;
-                margin[l][p] = s[b] - rival;
-                // OCR-B's I and T differ only by the foot serif, the first thing glare and blur
-                // take away: between those two a lead counts for half.
-                const char pair[2]
-                    = {OcrbTemplates::charOf(b), rivalClass >= 0 ? OcrbTemplates::charOf(rivalClass) : ' '};
-                if ((pair[0] == 'I' && pair[1] == 'T') || (pair[0] == 'T' && pair[1] == 'I'))
-                    margin[l][p] /= 2;
-            }
             const int c = choice[l][p];
             text += QChar(OcrbTemplates::charOf(c));
-            if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS") && margin[l][p] < 0.15f)
-                qWarning("cell %d:%d %c score %.3f margin %.3f checked %d", l, p, OcrbTemplates::charOf(c),
-                    s[c], margin[l][p], int(v.checked[l][p]));
-            if (c != b) {
+            const float cellContrast = contrast ? (*contrast)[l][p] : 1.0f;
+            if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS")
+                && (margin[l][p] < 0.15f || cellContrast < 0.7f))
+                qWarning("cell %d:%d %c score %.3f margin %.3f checked %d vouched %d contrast %.2f", l, p,
+                    OcrbTemplates::charOf(c), s[c], margin[l][p], int(v.checked[l][p]), int(vouched[l][p]),
+                    cellContrast);
+            if (c != b && !isCountryCell(l, p)) {
                 const float given = s[b] - s[c];
                 ++out.corrections;
                 out.worstCorrection = std::max(out.worstCorrection, given);
                 fieldCorrections[fieldOf(l, p)] << given;
+                if (s[b] >= limits.seen && given > limits.plainCorrection
+                    && (out.doubtfulField.isEmpty() || -given < out.doubtfulMargin)) {
+                    out.doubtfulField = fieldOf(l, p);
+                    out.doubtfulMargin = -given;
+                }
             }
             out.weakestMargin = std::min(out.weakestMargin, margin[l][p]);
             const bool unsteady = steady && !(*steady)[l][p];
-            const float needed = v.checked[l][p] ? limits.margin
-                : unsteady                       ? limits.unsteadyMargin
-                                                 : limits.uncheckedMargin;
-            if (margin[l][p] < needed && (out.doubtfulField.isEmpty() || margin[l][p] < out.doubtfulMargin)) {
+            const float needed = vouched[l][p] ? limits.margin
+                : unsteady                     ? limits.unsteadyMargin
+                                               : limits.uncheckedMargin;
+            // A cell that only its own glyph speaks for must show one.
+            const float m = !vouched[l][p]
+                    && (s[c] < limits.seen || (cellContrast < limits.faded && s[c] < limits.fadedMatch))
+                ? -1.0f
+                : margin[l][p];
+            if (m < needed && (out.doubtfulField.isEmpty() || m < out.doubtfulMargin)) {
                 out.doubtfulField = fieldOf(l, p);
-                out.doubtfulMargin = margin[l][p];
+                out.doubtfulMargin = m;
             }
         }
         lines << text;

@@ -44,11 +44,28 @@ struct MrzDecoderLimits
     float unsteadyMargin = 0.045f;
     // Two or more corrections in one field are only taken when each gave up at most this much.
     float nearTie = 0.06f;
+    // A single correction may give up at most this much where the glyph it overrules is plainly
+    // seen: check digits also hold by chance for one changed character, and a clear print of
+    // another character says the check is wrong, not the print.
+    float plainCorrection = 0.12f;
+    // A best match below this shows no glyph one could name (glare, a cell off the print): such a
+    // cell is only read where a check that can be seen settles it, and such a check digit vouches
+    // for nothing.
+    float seen = 0.45f;
+    // Half a glyph washed out by glare can leave the shape of another (X shows as Y, K as <): a
+    // cell under no check whose weaker half keeps less than `faded` of the ink contrast of the
+    // cells nearby is not read, unless its glyph still matches better than `fadedMatch` (a glyph
+    // with little ink in one half, as T or P, matches well however faint that half is).
+    float faded = 0.6f;
+    float fadedMatch = 0.8f;
 };
 
-// `steady` (optional, per cell) tells where the best glyph stays the best a pixel to either side.
+// `steady` (optional, per cell) tells where the best glyph stays the best a pixel to either side;
+// `contrast` (optional, per cell) the ink contrast of the weaker half of the cell against that of
+// the cells nearby.
 MrzDecoding decodeMrz(mrz::MrzFormat format, const std::vector<std::vector<MrzCellScores>> &lines,
-    const MrzDecoderLimits &limits = {}, const std::vector<std::vector<bool>> *steady = nullptr);
+    const MrzDecoderLimits &limits = {}, const std::vector<std::vector<bool>> *steady = nullptr,
+    const std::vector<std::vector<float>> *contrast = nullptr);
 
 // The name of the field a cell belongs to, for messages ("document number", "birth date").
 QString mrzFieldName(mrz::MrzFormat format, int line, int pos);

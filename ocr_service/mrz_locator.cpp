@@ -99,27 +99,48 @@ Rotated rotate(const GrayImage &src, double deg)
 }
 
 // The two or three text lines inside a thick bar (centre, direction, length and thickness in the
-// picture `edges`): rows of dense edges across it, as line centres and heights.
+// picture `edges`): rows of dense edges across it, as line centres and heights. The direction is
+// corrected first: glare or a shadow that cuts one line short tilts the bar's own axis.
 std::optional<std::vector<std::pair<QPointF, double>>> splitBar(
-    const GrayImage &edges, QPointF centre, QPointF dir, double length, double thickness)
+    const GrayImage &edges, QPointF centre, QPointF &dir, double length, double thickness)
 {
     if (thickness < 5 || length < 12 * thickness / 3)
         return std::nullopt;
-    const QPointF normal(-dir.y(), dir.x());
     const int half = int(thickness);
     const int rows = 2 * half + 1;
-    std::vector<double> profile(size_t(rows), 0);
-    for (int r = 0; r < rows; ++r) {
-        const double off = r - half;
-        int count = 0;
-        for (double t = -length / 2 * 0.9; t <= length / 2 * 0.9; t += 1) {
-            const QPointF p = centre + dir * t + normal * off;
-            const int x = int(std::lround(p.x())), y = int(std::lround(p.y()));
-            if (x >= 0 && y >= 0 && x < edges.width && y < edges.height && edges.at(x, y))
-                ++count;
+    auto profileAlong = [&](QPointF d) {
+        const QPointF normal(-d.y(), d.x());
+        std::vector<double> profile(size_t(rows), 0);
+        for (int r = 0; r < rows; ++r) {
+            const double off = r - half;
+            int count = 0;
+            for (double t = -length / 2 * 0.9; t <= length / 2 * 0.9; t += 1) {
+                const QPointF p = centre + d * t + normal * off;
+                const int x = int(std::lround(p.x())), y = int(std::lround(p.y()));
+                if (x >= 0 && y >= 0 && x < edges.width && y < edges.height && edges.at(x, y))
+                    ++count;
+            }
+            profile[r] = count;
         }
-        profile[r] = count;
+        return profile;
+    };
+    // The most peaked row profile: the direction of the lines.
+    const double barAngle = std::atan2(dir.y(), dir.x()) * 180 / M_PI;
+    double bestPeaked = -1;
+    std::vector<double> profile;
+    QPointF bestDir = dir;
+    for (int k = -8; k <= 8; ++k) {
+        const double a = (barAngle + k * 0.4) * M_PI / 180;
+        const QPointF d(std::cos(a), std::sin(a));
+        std::vector<double> p = profileAlong(d);
+        double peaked = 0;
+        for (double v : p)
+            peaked += v * v;
+        if (peaked > bestPeaked)
+            bestPeaked = peaked, profile = std::move(p), bestDir = d;
     }
+    dir = bestDir;
+    const QPointF normal(-dir.y(), dir.x());
     // Smooth a little, then take the strongest peaks that stand apart with a clear valley between:
     // blur may fill the gap between lines without closing it.
     std::vector<double> smooth(size_t(rows), 0);
@@ -291,7 +312,8 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
         const Bar &seed = flat[i];
         // Lines close together, joined by blur or security print, make one thick bar: split it by
         // the rows of its edges.
-        if (auto split = splitBar(edges, seed.centre, seed.dir, seed.length, seed.thickness)) {
+        QPointF along = seed.dir;
+        if (auto split = splitBar(edges, seed.centre, along, seed.length, seed.thickness)) {
             if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
                 qWarning("bar at %.0f,%.0f split into %d lines", seed.centre.x(), seed.centre.y(),
                     int(split->size()));
@@ -299,8 +321,8 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
             MrzCandidate c;
             for (const auto &[centre, height] : *split) {
                 MrzLineGeometry line;
-                line.left = upright.toSource(centre - seed.dir * (seed.length / 2)) / scale;
-                line.right = upright.toSource(centre + seed.dir * (seed.length / 2)) / scale;
+                line.left = upright.toSource(centre - along * (seed.length / 2)) / scale;
+                line.right = upright.toSource(centre + along * (seed.length / 2)) / scale;
                 line.height = height / scale;
                 c.lines.push_back(line);
                 c.score += seed.length;

@@ -128,14 +128,17 @@ std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry 
         const int mid = (x0 + x1) / 2;
         // A glyph faded by glare may leave a gap of its own width.
         const int maxGap = int(1.5 * bandH);
+        // Glare over the middle of the line can hide several glyphs there: until the walk meets
+        // the first ink it may cross a wider hole.
+        const int firstGap = 6 * bandH;
         int left = -1, right = -1;
-        for (int x = mid, gap = 0; x >= 0 && gap <= maxGap; --x) {
+        for (int x = mid, gap = 0; x >= 0 && gap <= (left < 0 ? firstGap : maxGap); --x) {
             if (inked(x))
                 left = x, gap = 0;
             else
                 ++gap;
         }
-        for (int x = mid, gap = 0; x < w && gap <= maxGap; ++x) {
+        for (int x = mid, gap = 0; x < w && gap <= (right < 0 ? firstGap : maxGap); ++x) {
             if (inked(x))
                 right = x, gap = 0;
             else
@@ -286,8 +289,27 @@ struct LineScores
 {
     std::vector<MrzCellScores> cells;
     std::vector<bool> steady; // the same class wins a pixel left, right and in place
+    // Ink contrast of the weaker half (top or bottom) of each cell's window, against that of the
+    // cells nearby: glare washing out part of a glyph leaves another glyph's shape behind.
+    std::vector<float> contrast;
     double mean = 0;
 };
+
+// How far the darkest ink in rows [r0, r1) of the window at (x, y) stands out of the paper there:
+// a high percentile (a thin stroke covers little of a half glyph) less the median.
+float windowContrast(const Strip &s, int x, int y, int r0, int r1)
+{
+    std::array<float, OcrbTemplates::kSize> v {};
+    int n = 0;
+    for (int r = r0; r < r1; ++r)
+        for (int c = 0; c < P; ++c)
+            v[n++] = s.at(x + c, y + r);
+    const auto mid = v.begin() + n / 2, hi = v.begin() + n - 1 - n / 30;
+    std::nth_element(v.begin(), mid, v.begin() + n);
+    const float paper = *mid;
+    std::nth_element(v.begin(), hi, v.begin() + n);
+    return *hi - paper;
+}
 
 float bestMatch(const Strip &s, int x, int y, const std::vector<OcrbTemplates::Template> &templates)
 {
@@ -320,7 +342,7 @@ LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool q
         ++quickCount;
     }
     if (quick)
-        return {{}, {}, quickSum / std::max(1, quickCount)};
+        return {{}, {}, {}, quickSum / std::max(1, quickCount)};
     // Robust quadratic fit of dx and linear fit of dy over the cell index.
     auto fit = [&](const std::vector<double> &val, int degree) {
         std::vector<double> w = weight;
@@ -407,9 +429,19 @@ LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool q
         s = levels[bestLevel];
         const auto &w = winners[bestLevel];
         out.steady.push_back(w[0] == w[1] && w[1] == w[2]);
+        out.contrast.push_back(std::min(
+            windowContrast(cs.strip, bx, by, 0, TH / 2), windowContrast(cs.strip, bx, by, TH / 2, TH)));
         sum += *std::max_element(s.begin(), s.end());
     }
     out.mean = sum / n;
+    // Against the cells nearby: shadow and light falloff change the contrast slowly along the line,
+    // a glare spot over a few cells.
+    const std::vector<float> raw = out.contrast;
+    for (int i = 0; i < n; ++i) {
+        std::vector<float> near(raw.begin() + std::max(0, i - 5), raw.begin() + std::min(n, i + 6));
+        std::nth_element(near.begin(), near.begin() + near.size() / 2, near.end());
+        out.contrast[i] = raw[i] / std::max(1.0f, near[near.size() / 2]);
+    }
     return out;
 }
 
@@ -619,19 +651,16 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         for (const bool flipped : ways) {
             std::vector<std::vector<MrzCellScores>> scores;
             std::vector<std::vector<bool>> steady;
+            std::vector<std::vector<float>> contrast;
             for (int i = 0; i < lineCount; ++i) {
                 const int li = flipped ? lineCount - 1 - i : i;
-                if (i == 0) {
-                    LineScores line = scoreLine(flipped ? downStrip : upStrip, t);
-                    scores.push_back(line.cells);
-                    steady.push_back(line.steady);
-                    continue;
-                }
-                LineScores line = scoreLine(cellStrip(image, frames[li], cells, flipped), t);
+                const LineScores line = i == 0 ? scoreLine(flipped ? downStrip : upStrip, t)
+                                               : scoreLine(cellStrip(image, frames[li], cells, flipped), t);
                 scores.push_back(line.cells);
                 steady.push_back(line.steady);
+                contrast.push_back(line.contrast);
             }
-            const MrzDecoding d = decodeMrz(*format, scores, {}, &steady);
+            const MrzDecoding d = decodeMrz(*format, scores, {}, &steady, &contrast);
             auto parsed = d.found ? parseMrz(d.lines) : std::nullopt;
             if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
                 qWarning("cells %d flipped %d parsed %d corrections %d worst %.3f mean %.3f margin %.3f "

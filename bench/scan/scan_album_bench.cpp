@@ -81,7 +81,15 @@ int main(int argc, char **argv)
         const QImage capture = crop->renderCaptureArea(PassportCropScreen::kCaptureRatio);
         const qint64 rendered = clock.elapsed();
         const QString png = work.filePath(QString("capture_%1.png").arg(total));
-        capture.save(png, "PNG");
+        {
+            // As "Scan" gives it, and as the scan screen hands it on: its bytes in a file.
+            QFile file(png);
+            if (!file.open(QIODevice::WriteOnly)
+                || file.write(PassportCropScreen::encodeCapture(capture)) < 0) {
+                std::fprintf(stderr, "kelmor-scan-bench: cannot write %s\n", qPrintable(png));
+                return 1;
+            }
+        }
         const qint64 captured = clock.elapsed();
 
         std::optional<QStringList> answer;

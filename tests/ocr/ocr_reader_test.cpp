@@ -120,8 +120,9 @@ private slots:
     }
 
     // Photos as travellers take them, one condition at a time at the strong end of its range. Tilt,
-    // low resolution, glare, heavy toner and a coarse JPEG each left the reader without an answer
-    // before it handled phone photos; the others guard what it read already.
+    // low resolution, glare (also where it hides the middle of the lines, from which their ends are
+    // sought), heavy toner and a coarse JPEG each left the reader without an answer before it
+    // handled phone photos; the others guard what it read already.
     void readsPhonePhotos_data()
     {
         QTest::addColumn<uint>("seed");
@@ -140,6 +141,8 @@ private slots:
         row("defocused", 45, MrzFormat::TD3, [](auto &d) { d.blurSigma = 1.4; });
         row("glare over the zone", 146, MrzFormat::TD3,
             [](auto &d) { d.glare = 0.8, d.glareRadiusMm = 9, d.glareCentreMm = QPointF(40, 73); });
+        row("glare over the middle of the lines", 160, MrzFormat::TD3,
+            [](auto &d) { d.glare = 0.9, d.glareRadiusMm = 5, d.glareCentreMm = QPointF(62, 80); });
         row("shadow", 147, MrzFormat::TD3, [](auto &d) { d.shadow = 0.55; });
         row("security lines", 148, MrzFormat::TD3, [](auto &d) { d.securityLines = 0.8; });
         row("heavy toner", 49, MrzFormat::TD3, [](auto &d) { d.printWeightMm = 0.08; });
@@ -162,6 +165,32 @@ private slots:
         const auto fields = fieldsOf(r.out);
         QVERIFY2(fields, r.err.constData());
         QCOMPARE(*fields, truthOf(p));
+    }
+
+    // Glare that washes out half of a name's glyph leaves the shape of another behind (the top of
+    // an X is a Y, the arm of a K a filler), clearly enough to beat the runner-up: such a cell,
+    // under no check digit, must not be read. These phone photos came back with a wrong name.
+    void neverReadsHalfWashedOutGlyphs_data()
+    {
+        QTest::addColumn<uint>("seed");
+        QTest::newRow("X under glare, TD3") << 700220u;
+        QTest::newRow("filler under glare, TD1") << 700102u;
+    }
+    void neverReadsHalfWashedOutGlyphs()
+    {
+        QFETCH(uint, seed);
+        const MrzFormat format = randomFormat(seed);
+        const PassportDistortion d = randomHardDistortion(seed, format);
+        const GeneratedPassport p = generatePassport(seed, format, d);
+        const QString path = m_dir.filePath(QString("washed-%1.jpg").arg(seed));
+        QVERIFY(savePassportImage(p, d, path));
+        const Run r = runReader(QFile::encodeName(path));
+        QVERIFY(r.finished);
+        QCOMPARE(r.exitCode, 0);
+        if (const auto fields = fieldsOf(r.out))
+            QCOMPARE(*fields, truthOf(p));
+        else
+            QVERIFY2(r.err.startsWith("kelmor-ocr: no answer: "), r.err.constData());
     }
 
     // The check digits printed belong to a number that differs from the printed one by two

@@ -139,6 +139,31 @@ private Q_SLOTS:
         QCOMPARE(h.router->depth(), 1);
     }
 
+    // The capture's PNG stores its rows in deflate blocks of at most 64 KiB: rows that end exactly
+    // at, or straddle, a block's end must come back pixel for pixel.
+    void encodedCaptureIsLossless_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("one pixel") << QSize(1, 1);
+        QTest::newRow("row fills a block") << QSize(21845, 2); // 1 + 3 * 21845 = 65536 bytes a row
+        QTest::newRow("rows straddle blocks") << QSize(1001, 97);
+    }
+
+    void encodedCaptureIsLossless()
+    {
+        QFETCH(QSize, size);
+        QImage capture(size, QImage::Format_RGB32);
+        quint32 state = 12345;
+        for (int y = 0; y < size.height(); ++y) {
+            QRgb *row = reinterpret_cast<QRgb *>(capture.scanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                row[x] = 0xFF000000u | ((state = state * 1664525u + 1013904223u) >> 8);
+        }
+        QImage back;
+        QVERIFY(back.loadFromData(PassportCropScreen::encodeCapture(capture), "PNG"));
+        QCOMPARE(back.convertToFormat(QImage::Format_RGB32), capture);
+    }
+
     void backReturnsNothing()
     {
         CropHarness h;

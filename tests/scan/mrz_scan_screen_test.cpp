@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -450,6 +451,47 @@ private Q_SLOTS:
         QCOMPARE(p.dateOfBirthIso.mid(2).remove(u'-'), passport.birthDate);
         QCOMPARE(p.expiryDateIso.mid(2).remove(u'-'), passport.expDate);
         QVERIFY(leftoverCrops().isEmpty());
+    }
+
+    // The reader takes the capture's stored PNG apart itself, into grey levels: rows, channels
+    // and deflate blocks must land where they belong or the zone would not read; a capture whose
+    // image data is damaged is refused in one line.
+    void readerReadsCaptureBytes_data()
+    {
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("whole") << false;
+        QTest::newRow("damaged") << true;
+    }
+    void readerReadsCaptureBytes()
+    {
+        QFETCH(bool, damaged);
+        PassportDistortion distortion;
+        distortion.rotationDeg = 3;
+        const GeneratedPassport passport = generatePassport(13, MrzFormat::TD3, distortion);
+        QByteArray png = PassportCropScreen::encodeCapture(passport.image);
+        QVERIFY(!png.isEmpty());
+        if (damaged)
+            png[png.size() / 2] = char(png[png.size() / 2] ^ 0x5A);
+        const QString path = m_photos.filePath(QStringLiteral("capture.png"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(png);
+        file.close();
+
+        QProcess reader;
+        reader.start(qEnvironmentVariable("KELMOR_OCR_PATH"), {QStringLiteral("--path"), path});
+        QVERIFY(reader.waitForFinished(60000));
+        const QString out = QString::fromUtf8(reader.readAllStandardOutput());
+        const QByteArray err = reader.readAllStandardError().trimmed();
+        if (damaged) {
+            QVERIFY2(!out.contains(passport.docNumber), qPrintable(out));
+            QCOMPARE(err.count('\n'), 0);
+            QVERIFY2(err.startsWith("kelmor-ocr: "), err.constData());
+            return;
+        }
+        QVERIFY2(out.contains(QStringLiteral("DocNumber=\"%1\"").arg(passport.docNumber)), err.constData());
+        QVERIFY(out.contains(QStringLiteral("LastName=\"%1\"").arg(passport.lastName)));
+        QVERIFY(out.contains(QStringLiteral("BirthDate=\"%1\"").arg(passport.birthDate)));
     }
 
 private:

@@ -4,10 +4,8 @@
 #include "platform/toaster.h"
 #include "platform/worker_thread.h"
 
-#include <QBuffer>
 #include <QGestureEvent>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -30,18 +28,137 @@ const QColor kFrameGrey(0x2b, 0x2b, 0x2b);
 constexpr qreal kCornerRadius = 10;
 constexpr int kSideMargin = 16;
 
-// PNG encoding of a capture takes a few hundred milliseconds at full size: off the UI thread.
+// CRC-32 of PNG chunks (ISO 3309), eight bytes a step.
+class Crc32
+{
+public:
+    Crc32()
+    {
+        for (quint32 i = 0; i < 256; ++i) {
+            quint32 c = i;
+            for (int k = 0; k < 8; ++k)
+                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            m_table[0][i] = c;
+        }
+        for (quint32 i = 0; i < 256; ++i)
+            for (int t = 1; t < 8; ++t)
+                m_table[t][i] = (m_table[t - 1][i] >> 8) ^ m_table[0][m_table[t - 1][i] & 0xFF];
+    }
+    quint32 update(quint32 crc, const uchar *p, qsizetype n) const
+    {
+        crc = ~crc;
+        for (; n >= 8; n -= 8, p += 8) {
+            const quint32 a
+                = crc ^ (quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24);
+            crc = m_table[7][a & 0xFF] ^ m_table[6][(a >> 8) & 0xFF] ^ m_table[5][(a >> 16) & 0xFF]
+                ^ m_table[4][a >> 24] ^ m_table[3][p[4]] ^ m_table[2][p[5]] ^ m_table[1][p[6]]
+                ^ m_table[0][p[7]];
+        }
+        while (n-- > 0)
+            crc = m_table[0][(crc ^ *p++) & 0xFF] ^ (crc >> 8);
+        return ~crc;
+    }
+
+private:
+    quint32 m_table[8][256];
+};
+
+void putBigEndian(QByteArray &out, quint32 v)
+{
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    out.append(b, 4);
+}
+
+// The capture as an RGB PNG whose image data is stored, not deflated. It only travels to a
+// temporary file and the passport reader, which reads it once: deflating the eleven megapixels of a
+// capture took seconds (three with Qt's writer at its default level), storing them takes a copy.
+QByteArray storedPng(const QImage &capture)
+{
+    const QImage image
+        = capture.format() == QImage::Format_RGB32 ? capture : capture.convertToFormat(QImage::Format_RGB32);
+    const int w = image.width(), h = image.height();
+    const qsizetype rowBytes = 1 + 3 * qsizetype(w); // filter byte "none", then RGB
+    const qsizetype raw = rowBytes * h;
+    constexpr qsizetype kBlock = 65535; // the largest stored deflate block
+    const qsizetype blocks = std::max<qsizetype>(1, (raw + kBlock - 1) / kBlock);
+    const qsizetype idatLength = 2 + raw + 5 * blocks + 4;
+    if (w <= 0 || h <= 0 || idatLength > 0x7FFFFFFF)
+        return {};
+    static const Crc32 crc;
+
+    QByteArray out;
+    out.reserve(8 + 25 + 12 + idatLength + 12);
+    out.append("\x89PNG\r\n\x1A\n", 8);
+    auto chunk = [&out](const char *type, const QByteArray &data) {
+        putBigEndian(out, quint32(data.size()));
+        const qsizetype start = out.size();
+        out.append(type, 4);
+        out.append(data);
+        putBigEndian(
+            out, crc.update(0, reinterpret_cast<const uchar *>(out.constData()) + start, 4 + data.size()));
+    };
+    QByteArray header;
+    putBigEndian(header, quint32(w));
+    putBigEndian(header, quint32(h));
+    header.append("\x08\x02\x00\x00\x00", 5); // 8 bits, RGB, deflate, standard filters, no interlace
+    chunk("IHDR", header);
+
+    // IDAT: a zlib stream of stored blocks over the filtered rows, then their Adler-32.
+    putBigEndian(out, quint32(idatLength));
+    const qsizetype idatStart = out.size();
+    out.append("IDAT", 4);
+    out.append("\x78\x01", 2);
+    QByteArray row(rowBytes, Qt::Uninitialized);
+    quint32 a = 1, b = 0;
+    qsizetype left = raw, inBlock = 0;
+    for (int y = 0; y < h; ++y) {
+        const QRgb *in = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        uchar *r = reinterpret_cast<uchar *>(row.data());
+        *r++ = 0;
+        for (int x = 0; x < w; ++x) {
+            *r++ = uchar(qRed(in[x]));
+            *r++ = uchar(qGreen(in[x]));
+            *r++ = uchar(qBlue(in[x]));
+        }
+        // Adler-32 sums, reduced often enough not to overflow.
+        const uchar *p = reinterpret_cast<const uchar *>(row.constData());
+        for (qsizetype done = 0; done < rowBytes;) {
+            const qsizetype n = std::min<qsizetype>(rowBytes - done, 5552);
+            for (qsizetype i = 0; i < n; ++i) {
+                a += p[done + i];
+                b += a;
+            }
+            a %= 65521;
+            b %= 65521;
+            done += n;
+        }
+        for (qsizetype done = 0; done < rowBytes;) {
+            if (inBlock == 0) {
+                const qsizetype len = std::min(kBlock, left);
+                const char head[5] = {char(len == left ? 1 : 0), char(len & 0xFF), char(len >> 8),
+                    char(~len & 0xFF), char((~len >> 8) & 0xFF)};
+                out.append(head, 5);
+                inBlock = len;
+            }
+            const qsizetype n = std::min(inBlock, rowBytes - done);
+            out.append(row.constData() + done, n);
+            done += n;
+            inBlock -= n;
+            left -= n;
+        }
+    }
+    putBigEndian(out, (b << 16) | a);
+    putBigEndian(out,
+        crc.update(0, reinterpret_cast<const uchar *>(out.constData()) + idatStart, out.size() - idatStart));
+    chunk("IEND", {});
+    return out;
+}
+
+// Off the UI thread: a full-size capture is eleven megapixels.
 QCoro::Task<QByteArray> encodePng(QImage image)
 {
     QByteArray bytes;
-    std::function<void()> encode = [&image, &bytes] {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "png");
-        if (!writer.write(image)) {
-            bytes.clear();
-        }
-    };
+    std::function<void()> encode = [&image, &bytes] { bytes = PassportCropScreen::encodeCapture(image); };
     co_await runInWorkerThread(std::move(encode));
     co_return bytes;
 }
@@ -317,6 +434,11 @@ void PassportCropScreen::panBy(QPointF delta)
     m_pan = QPointF(std::clamp(pan.x(), -child.width() + frame.width() * 0.2, frame.width() * 0.8),
         std::clamp(pan.y(), -child.height() + frame.height() * 0.2, frame.height() * 0.8));
     m_frame->update();
+}
+
+QByteArray PassportCropScreen::encodeCapture(const QImage &capture)
+{
+    return storedPng(capture);
 }
 
 QImage PassportCropScreen::renderCaptureArea(qreal ratio) const

@@ -54,6 +54,9 @@ public:
 
     // The capture area drawn at `ratio` image pixels per logical pixel, corners not clipped.
     QImage renderCaptureArea(qreal ratio) const;
+    // The PNG bytes "Scan" gives for a capture: lossless, and quick to write and to read rather
+    // than small (the image data is stored uncompressed). Empty when it cannot be encoded.
+    static QByteArray encodeCapture(const QImage &capture);
 
 Q_SIGNALS:
     void busyChanged(bool busy);
