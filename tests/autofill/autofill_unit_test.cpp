@@ -616,9 +616,6 @@ void AutofillUnitTest::unsupportedPagesInjectNothing_data()
     QTest::addColumn<bool>("ios");
     QTest::addColumn<QUrl>("address");
     QTest::addColumn<QString>("site");
-    QTest::newRow("unknown") << false << QUrl(u"https://example.com/"_s) << u"unknown"_s;
-    QTest::newRow("generic visa") << false << QUrl(u"https://www.evisa.gov.vn/"_s) << u"genericVisa"_s;
-    QTest::newRow("ios unknown") << true << QUrl(u"https://example.com/"_s) << u"unknown"_s;
     QTest::newRow("ios evus") << true << QUrl(u"https://www.evus.gov/"_s) << u"evus"_s;
 }
 
@@ -653,6 +650,11 @@ void AutofillUnitTest::answersBecomeRows_data()
     QTest::newRow("evus text is not read") << evus << QJsonValue(text) << u"evus"_s << 0;
     QTest::newRow("evus list") << evus << QJsonValue(parse(text.toUtf8())) << u"evus"_s << 2;
     QTest::newRow("tdac null") << tdac << QJsonValue(QJsonValue::Null) << u"tdac"_s << 0;
+    // Every other page gets the generic passport fill, named after the kind of page.
+    QTest::newRow("generic visa list")
+        << QUrl(u"https://www.evisa.gov.vn/"_s) << QJsonValue(parse(text.toUtf8())) << u"genericVisa"_s << 2;
+    QTest::newRow("unknown list") << QUrl(u"https://example.com/"_s) << QJsonValue(parse(text.toUtf8()))
+                                  << u"unknown"_s << 2;
 }
 
 void AutofillUnitTest::answersBecomeRows()

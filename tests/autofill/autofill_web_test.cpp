@@ -89,7 +89,7 @@ private Q_SLOTS:
     void evusIsNotFilledOnApplePlatforms();
 
     // The run as the browser screen drives it.
-    void unknownPageIsLeftAlone();
+    void unknownPageGetsTheGenericFill();
     void debugReport();
     void debugReportWithoutDebugLines();
     void noReportWithDebugOff();
@@ -550,20 +550,22 @@ void AutofillWebTest::evusIsNotFilledOnApplePlatforms()
     QCOMPARE(pageState().value(u"surname"_s).toString(), QString());
 }
 
-void AutofillWebTest::unknownPageIsLeftAlone()
+void AutofillWebTest::unknownPageGetsTheGenericFill()
 {
+    // No site script here: the generic passport fill takes the surname and leaves the lone "Day"
+    // list, which belongs to no date it can name.
     open(u"http://forms.example.com/forms/unknown.html"_s, false);
     autofill().setDebugEnabled(true);
     QVERIFY(runAutoFill(formTraveller()));
-    QVERIFY(m_harness->waitForToast(u"Autofill unknown: 0 ok, 0 failed"_s));
+    QVERIFY(m_harness->waitForToast(u"Autofill forms.example.com: 1 filled"_s));
     QVERIFY(m_harness->toasts().contains(u"Autofilling forms.example.com..."_s));
-    QCOMPARE(evaluate(u"document.querySelector('input').value"_s), QJsonValue(u""_s));
+    QCOMPARE(evaluate(u"document.querySelector('input').value"_s), QJsonValue(u"ZHANG"_s));
     QCOMPARE(evaluate(u"document.querySelector('select').value"_s), QJsonValue(u""_s));
     QCOMPARE(
         evaluate(u"document.documentElement.hasAttribute('data-kelmor-waited-ms')"_s), QJsonValue(false));
     QCOMPARE(debugConsoleReport(),
-        QStringList(
-            {u"Fields:"_s, u"  none"_s, u"Needs you: nothing"_s, u"Log:"_s, u"No debug log generated."_s}));
+        QStringList({u"Fields:"_s, u"  surname: filled [Surname]"_s, u"Needs you: nothing"_s, u"Log:"_s,
+            u"familyName → surname: label 'surname'"_s, u"Day → nothing: no passport words"_s}));
 }
 
 void AutofillWebTest::debugReport()

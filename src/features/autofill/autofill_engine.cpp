@@ -2,6 +2,7 @@
 
 #include "fill_script.h"
 #include "mappings/evus_mapping.h"
+#include "mappings/generic_mapping.h"
 #include "mappings/tdac_mapping.h"
 #include "mappings/tm30_mapping.h"
 #include "page_detector.h"
@@ -31,7 +32,7 @@ QCoro::Task<FillRunResult> AutofillEngine::fill(
         break;
     case SupportedSite::genericVisa:
     case SupportedSite::unknown:
-        break;
+        co_return co_await fillGeneric(webView, std::move(profile), debug, site);
     }
     co_return FillRunResult {supportedSiteName(site), {}};
 }
@@ -66,5 +67,15 @@ QCoro::Task<FillRunResult> AutofillEngine::fillEvus(WebViewController *webView, 
     const QString script = FillScript::build(input, QStringLiteral("evus_fill.js"));
     const QJsonValue answer = co_await FillScript::run(webView, script);
     co_return FillRunResult {QStringLiteral("evus"),
+        FillScript::rowsInOrder(FillScript::toList(answer, false)), FillScript::requiredLeftOf(answer)};
+}
+
+QCoro::Task<FillRunResult> AutofillEngine::fillGeneric(
+    WebViewController *webView, PassportProfile profile, bool debug, SupportedSite site)
+{
+    const QString script
+        = FillScript::build(GenericFillMapping::input(profile, debug), QStringLiteral("generic_fill.js"));
+    const QJsonValue answer = co_await FillScript::run(webView, script);
+    co_return FillRunResult {supportedSiteName(site),
         FillScript::rowsInOrder(FillScript::toList(answer, false)), FillScript::requiredLeftOf(answer)};
 }

@@ -26,8 +26,9 @@ public:
 
     Variant variant() const { return m_variant; }
 
-    // Pages that are not a supported form get an empty result with their site name, and nothing
-    // is injected.
+    // Pages of the three sites get their own script; every other page the generic passport fill,
+    // whose result carries the page's site name ("genericVisa" or "unknown"). EVUS pages on the
+    // apple variant get an empty result, and nothing is injected.
     QCoro::Task<FillRunResult> fill(
         WebViewController *webView, bool debug, PassportProfile profile, QUrl url) const;
 
@@ -36,6 +37,8 @@ private:
         WebViewController *webView, PassportProfile profile, bool debug) const;
     static QCoro::Task<FillRunResult> fillTm30(WebViewController *webView, PassportProfile profile);
     static QCoro::Task<FillRunResult> fillEvus(WebViewController *webView, PassportProfile profile);
+    static QCoro::Task<FillRunResult> fillGeneric(
+        WebViewController *webView, PassportProfile profile, bool debug, SupportedSite site);
 
     Variant m_variant;
 };

@@ -139,11 +139,17 @@ QString FillScriptInput::toJson() const
 QString FillScript::build(const FillScriptInput &input, const QString &bodyResource,
     const QList<QPair<QString, QString>> &substitutions)
 {
+    return build(input.toJson(), bodyResource, substitutions);
+}
+
+QString FillScript::build(const QString &inputJson, const QString &bodyResource,
+    const QList<QPair<QString, QString>> &substitutions)
+{
     const QString common = bundledScript(QStringLiteral(":/autofill/scripts/fill_common.js"));
     const QString body = scriptWith(bodyResource, substitutions);
     // The shared routines sit inside the async function, so the whole text stays one expression.
-    return QLatin1String("      (async () => {\n        const input = ") + input.toJson()
-        + QLatin1String(";\n") + common + body;
+    return QLatin1String("      (async () => {\n        const input = ") + inputJson + QLatin1String(";\n")
+        + common + body;
 }
 
 QCoro::Task<QJsonValue> FillScript::run(WebViewController *webView, QString script)

@@ -51,6 +51,10 @@ namespace FillScript {
 // JSON text of its value in substitutions.
 QString build(const FillScriptInput &input, const QString &bodyResource,
     const QList<QPair<QString, QString>> &substitutions = {});
+// The same around an input object already written as compact JSON, for a script whose input
+// is not the site shape above.
+QString build(const QString &inputJson, const QString &bodyResource,
+    const QList<QPair<QString, QString>> &substitutions = {});
 
 // Runs the script as an asynchronous function body and answers its value once it has finished;
 // only when that call itself fails, starts it by plain evaluation and waits for its end by asking

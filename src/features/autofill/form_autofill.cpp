@@ -54,15 +54,15 @@ QString siteTitle(const QString &site)
     return {};
 }
 
-// "TDAC: 12 filled · 1 needs you: Country Code"; pages that are no form keep the plain count.
-QString summaryOf(const FillRunResult &result)
+// "TDAC: 12 filled · 1 needs you: Country Code"; any other page is named by its host, and a page
+// where the generic fill found no passport field says so.
+QString summaryOf(const FillRunResult &result, const QString &host)
 {
-    const QString title = siteTitle(result.site);
+    QString title = siteTitle(result.site);
     if (title.isEmpty()) {
-        return QStringLiteral("Autofill %1: %2 ok, %3 failed")
-            .arg(result.site)
-            .arg(result.successCount())
-            .arg(result.failCount());
+        title = QStringLiteral("Autofill ") + host;
+        if (result.dataResults().isEmpty())
+            return title + QStringLiteral(": nothing to fill here");
     }
     QString text = QStringLiteral("%1: %2 filled").arg(title).arg(result.successCount());
     const QStringList left = result.needsYou();
@@ -124,11 +124,12 @@ QCoro::Task<> FormAutofill::autoFill(
     } catch (const std::exception &error) {
         // A script that failed as a whole fills nothing the user can rely on: say so, not "0 ok".
         result = FillRunResult {supportedSiteName(PageDetector::detect(url)), {}};
+        const QString name = siteTitle(result.site).isEmpty() ? url.host() : result.site;
         Q_EMIT messageQueued(
-            QStringLiteral("Autofill %1 failed: %2").arg(result.site, QString::fromUtf8(error.what())));
+            QStringLiteral("Autofill %1 failed: %2").arg(name, QString::fromUtf8(error.what())));
         co_return;
     }
-    Q_EMIT messageQueued(summaryOf(result));
+    Q_EMIT messageQueued(summaryOf(result, url.host()));
     if (!debug)
         co_return;
 

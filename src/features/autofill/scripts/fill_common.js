@@ -33,18 +33,25 @@
           }
         };
 
+        // Whether el is of this DOM type in its own window: an element of a same-origin frame is
+        // no instance of this window's HTMLInputElement.
+        const isKind = (el, type) => {
+          const view = el && el.ownerDocument && el.ownerDocument.defaultView;
+          return !!view && typeof view[type] === "function" && el instanceof view[type];
+        };
+
         // Writes through the element type's own value setter: frameworks that wrap the value
         // property on the instance (React's value tracker and the like) then see a real change
         // when the following "input" event arrives.
         const setNativeValue = (el, value) => {
-          const proto =
-            el instanceof HTMLTextAreaElement
-              ? HTMLTextAreaElement.prototype
-              : el instanceof HTMLSelectElement
-                ? HTMLSelectElement.prototype
-                : el instanceof HTMLInputElement
-                  ? HTMLInputElement.prototype
-                  : null;
+          const view = el.ownerDocument.defaultView;
+          const proto = isKind(el, "HTMLTextAreaElement")
+            ? view.HTMLTextAreaElement.prototype
+            : isKind(el, "HTMLSelectElement")
+              ? view.HTMLSelectElement.prototype
+              : isKind(el, "HTMLInputElement")
+                ? view.HTMLInputElement.prototype
+                : null;
           const descriptor = proto ? Object.getOwnPropertyDescriptor(proto, "value") : null;
           if (descriptor && descriptor.set) {
             descriptor.set.call(el, value);
@@ -56,7 +63,7 @@
         // Display and visibility of the element itself.
         const isVisible = (el) => {
           if (!el) return false;
-          const style = window.getComputedStyle(el);
+          const style = (el.ownerDocument.defaultView || window).getComputedStyle(el);
           if (!style) return false;
           return style.display !== "none" && style.visibility !== "hidden";
         };
@@ -72,17 +79,18 @@
         // would close a list that toggles on click).
         const click = (el) => {
           if (!el) return;
+          const view = el.ownerDocument.defaultView || window;
           try {
             el.scrollIntoView({ block: "nearest" });
           } catch (e) {}
           for (const type of ["pointerdown", "mousedown", "pointerup", "mouseup"]) {
             try {
-              el.dispatchEvent(new MouseEvent(type, { bubbles: true, cancelable: true, view: window }));
+              el.dispatchEvent(new MouseEvent(type, { bubbles: true, cancelable: true, view }));
             } catch (e) {}
           }
           try {
             if (typeof el.click === "function") el.click();
-            else el.dispatchEvent(new MouseEvent("click", { bubbles: true, cancelable: true, view: window }));
+            else el.dispatchEvent(new MouseEvent("click", { bubbles: true, cancelable: true, view }));
           } catch (e) {}
         };
 
@@ -181,7 +189,9 @@
           return { codes: [value], texts: [value], queries: [value] };
         };
 
-        const shownLists = () => new Set(Array.from(document.querySelectorAll(listSel)).filter(isShown));
+        // The lists shown in the document of host (a same-origin frame has its own).
+        const shownLists = (host) =>
+          new Set(Array.from(host.ownerDocument.querySelectorAll(listSel)).filter(isShown));
 
         // The list that belongs to host: the element it names in aria-controls or aria-owns, or
         // else the one list that appeared on screen since it was opened (before: the lists shown
@@ -189,11 +199,11 @@
         const ownList = (host, before) => {
           for (const attr of ["aria-controls", "aria-owns"]) {
             for (const id of (host.getAttribute(attr) || "").split(/\s+/).filter((i) => i)) {
-              const el = document.getElementById(id);
+              const el = host.ownerDocument.getElementById(id);
               if (isShown(el)) return el;
             }
           }
-          const fresh = Array.from(document.querySelectorAll(listSel)).filter(
+          const fresh = Array.from(host.ownerDocument.querySelectorAll(listSel)).filter(
             (el) => isShown(el) && !before.has(el) && !el.contains(host),
           );
           // A panel and the listbox inside it are one list: keep the innermost.
@@ -253,9 +263,9 @@
         const dismiss = async (host, list) => {
           if (!list || !isShown(list)) return;
           key(host, "keydown", "Escape");
-          key(document.activeElement || document.body, "keydown", "Escape");
+          key(host.ownerDocument.activeElement || host.ownerDocument.body, "keydown", "Escape");
           if (await waitFor(() => !isShown(list), 300)) return;
-          const backdrop = document.querySelector(".cdk-overlay-backdrop");
+          const backdrop = host.ownerDocument.querySelector(".cdk-overlay-backdrop");
           if (isShown(backdrop)) click(backdrop);
           await waitFor(() => !isShown(list), 300);
         };
@@ -291,11 +301,11 @@
         // A host that is not a text field (mat-select and the like): opened by a click, else by
         // the keyboard; the option clicked; the list gone; the host showing the choice.
         const chooseInPopup = async (host, want, timeoutMs = 2500) => {
-          let before = shownLists();
+          let before = shownLists(host);
           click(host);
           let result = await awaitChoice(host, before, want, Math.min(timeoutMs, 1500));
           if (result.reason === "list_not_found") {
-            before = shownLists();
+            before = shownLists(host);
             host.focus();
             key(host, "keydown", "ArrowDown");
             result = await awaitChoice(host, before, want, timeoutMs);
@@ -322,7 +332,7 @@
           const queries = (want.queries || []).filter((q) => q);
           let reason = "no_match";
           for (const query of queries) {
-            const before = shownLists();
+            const before = shownLists(field);
             click(field);
             await typeText(field, query, false);
             const result = await awaitChoice(field, before, want, timeoutMs);
@@ -349,20 +359,20 @@
         };
 
         const isTextField = (el) =>
-          el instanceof HTMLTextAreaElement ||
-          (el instanceof HTMLInputElement &&
+          isKind(el, "HTMLTextAreaElement") ||
+          (isKind(el, "HTMLInputElement") &&
             !["radio", "checkbox", "button", "submit", "hidden", "reset", "image", "file"].includes(
               (el.getAttribute("type") || "text").toLowerCase(),
             ));
         const popsUpOptions = (el) =>
-          el instanceof HTMLInputElement &&
+          isKind(el, "HTMLInputElement") &&
           (norm(el.getAttribute("role")) === "combobox" ||
             el.hasAttribute("aria-autocomplete") ||
             el.hasAttribute("list"));
 
         // A list field of any kind, by what the element is.
         const choose = (el, want) => {
-          if (el instanceof HTMLSelectElement) return chooseInSelect(el, want);
+          if (isKind(el, "HTMLSelectElement")) return chooseInSelect(el, want);
           if (isTextField(el)) return chooseInAutocomplete(el, want);
           return chooseInPopup(el, want);
         };
@@ -370,7 +380,7 @@
         // Types a value into a text field, or chooses it when the field is a list; answers the same
         // { ok, note, check } as the list routines.
         const fillValue = async (el, k, value) => {
-          if (el instanceof HTMLSelectElement || !isTextField(el) || (popsUpOptions(el) && (input.choices || {})[k]))
+          if (isKind(el, "HTMLSelectElement") || !isTextField(el) || (popsUpOptions(el) && (input.choices || {})[k]))
             return choose(el, wantFor(k, value));
           await typeText(el, value, true);
           const check = () => sameText(el.value, value);
@@ -395,7 +405,7 @@
           const byIds = (ids) =>
             (ids || "")
               .split(/\s+/)
-              .map((id) => id && document.getElementById(id))
+              .map((id) => id && el.ownerDocument.getElementById(id))
               .filter((n) => n)
               .map(ownText)
               .join(" ");
@@ -404,7 +414,7 @@
           );
           const containerLabel =
             container && container.querySelector("mat-label, .mat-mdc-floating-label, label, legend");
-          const forLabel = el.id ? document.querySelector('label[for="' + CSS.escape(el.id) + '"]') : null;
+          const forLabel = el.id ? el.ownerDocument.querySelector('label[for="' + CSS.escape(el.id) + '"]') : null;
           const wrapping = el.closest("label");
           const candidates = [
             el.getAttribute("aria-label"),
@@ -430,7 +440,7 @@
           el.classList.contains("ng-invalid") ||
           (el.validity !== undefined && el.willValidate && !el.validity.valid);
         const isEmpty = (el) => {
-          if (el instanceof HTMLInputElement || el instanceof HTMLTextAreaElement || el instanceof HTMLSelectElement)
+          if (isKind(el, "HTMLInputElement") || isKind(el, "HTMLTextAreaElement") || isKind(el, "HTMLSelectElement"))
             return !String(el.value || "").trim();
           if (norm(el.getAttribute("role")) === "radiogroup")
             return !el.querySelector('input[type="radio"]:checked, [aria-checked="true"], .mat-mdc-radio-checked');
@@ -441,15 +451,19 @@
 
         // The fields on screen that the page requires and that are empty, or that it marks invalid.
         // Radio buttons count as their group.
-        const fieldsLeft = () => {
-          const controls = Array.from(
-            document.querySelectorAll(
-              "input, select, textarea, [role='combobox'], [role='radiogroup'], mat-select, mat-radio-group",
-            ),
-          ).filter((el, i, all) => all.indexOf(el) === i);
+        const fieldsLeft = (documents = [document]) => {
+          const controls = documents
+            .flatMap((doc) =>
+              Array.from(
+                doc.querySelectorAll(
+                  "input, select, textarea, [role='combobox'], [role='radiogroup'], mat-select, mat-radio-group",
+                ),
+              ),
+            )
+            .filter((el, i, all) => all.indexOf(el) === i);
           const left = [];
           for (const el of controls) {
-            if (el instanceof HTMLInputElement && !isTextField(el)) continue;
+            if (isKind(el, "HTMLInputElement") && !isTextField(el)) continue;
             if (el.disabled || el.getAttribute("aria-disabled") === "true") continue;
             if (el.closest(listSel) || el.closest("form[aria-hidden='true']")) continue;
             // An input that is the text part of a combobox host counts as the host.
@@ -481,7 +495,7 @@
           events.forEach((type) => el.addEventListener(type, edited, true));
           // A framework select is edited through its list: its shown text changes.
           const observer = new MutationObserver(edited);
-          if (!isTextField(el) && !(el instanceof HTMLSelectElement))
+          if (!isTextField(el) && !isKind(el, "HTMLSelectElement"))
             observer.observe(el, { childList: true, characterData: true, subtree: true });
           saved.stop = () => {
             events.forEach((type) => el.removeEventListener(type, edited, true));
@@ -501,8 +515,11 @@
 
         // The answer of every filling script: each row is ok only if its field still holds what
         // was put in; the required fields left are named and outlined, with the fields this run
-        // could not fill.
-        const finishRun = async (rows) => {
+        // could not fill. options: the documents to look through (same-origin frames too) and how
+        // to name a field.
+        const finishRun = async (rows, options = {}) => {
+          const documents = options.documents || [document];
+          const labelOf = options.label || fieldLabel;
           await settle();
           for (const { row, check } of written) {
             if (row.ok && check && !check()) {
@@ -511,11 +528,11 @@
             }
           }
           for (const el of Array.from(outlines.keys())) clearOutline(el);
-          const left = fieldsLeft();
+          const left = fieldsLeft(documents);
           const failed = written.filter(({ row, el }) => !row.ok && el && isShown(el)).map(({ el }) => el);
           const requiredLeft = [];
           for (const el of left) {
-            const label = fieldLabel(el);
+            const label = labelOf(el);
             if (label && !requiredLeft.includes(label)) requiredLeft.push(label);
           }
           for (const el of [...left, ...failed]) drawOutline(el);
