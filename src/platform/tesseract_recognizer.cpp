@@ -1,14 +1,12 @@
 #include "tesseract_recognizer.h"
 
 #include "native_channel.h"
+#include "program_module.h"
 #include "tesseract_page.h"
 #include "worker_thread.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QImageReader>
-#include <QLibrary>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -20,56 +18,11 @@ namespace {
 
 constexpr auto kTesseractModule = "kelmor-tesseract.so";
 
-// The module beside the program (a build tree), where the package puts it, or where this build
-// made it.
-QString tesseractModulePath()
-{
-    QStringList candidates;
-    if (QCoreApplication::instance()) {
-        const QDir programDir(QCoreApplication::applicationDirPath());
-        candidates << programDir.filePath(QLatin1String(kTesseractModule));
-#ifdef KELMOR_TESSERACT_INSTALLED_RELATIVE_PATH
-        candidates << QDir::cleanPath(
-            programDir.filePath(QStringLiteral(KELMOR_TESSERACT_INSTALLED_RELATIVE_PATH)));
-#endif
-    }
-#ifdef KELMOR_TESSERACT_BUILD_PATH
-    candidates << QStringLiteral(KELMOR_TESSERACT_BUILD_PATH);
-#endif
-    for (const QString &candidate : std::as_const(candidates)) {
-        if (QFileInfo(candidate).isFile())
-            return candidate;
-    }
-    return {};
-}
-
-// Loaded on the first reading, once for the run (a reading runs on a worker thread; the static's
-// initialisation is thread-safe). The library stays loaded.
-TesseractReadPage tesseractReader(QString &why)
-{
-    static QString failure;
-    static const TesseractReadPage read = []() -> TesseractReadPage {
-        const QString path = tesseractModulePath();
-        if (path.isEmpty()) {
-            failure = QStringLiteral("Kelmor's text reader (%1) is missing. Install Kelmor again.")
-                          .arg(QLatin1String(kTesseractModule));
-            return nullptr;
-        }
-        QLibrary library(path);
-        const auto entry = reinterpret_cast<TesseractReadPage>(library.resolve(kTesseractReadPageSymbol));
-        if (!entry)
-            failure
-                = QStringLiteral("Kelmor's text reader could not be loaded: %1").arg(library.errorString());
-        return entry;
-    }();
-    why = failure;
-    return read;
-}
-
 TesseractPage runTesseract(const QString &path)
 {
     QString why;
-    const TesseractReadPage read = tesseractReader(why);
+    const auto read = reinterpret_cast<TesseractReadPage>(
+        programModuleEntry(QLatin1String(kTesseractModule), kTesseractReadPageSymbol, &why));
     if (!read)
         throw std::runtime_error(why.toStdString());
     TesseractPage page;

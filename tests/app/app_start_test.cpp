@@ -209,10 +209,10 @@ private Q_SLOTS:
         QVERIFY(kelmor.readAll().contains("only http and https addresses can be opened"));
     }
 
-    void theTextReaderIsNotLoadedAtStart()
+    void theScanMachineryIsNotLoadedAtStart()
     {
-        // Tesseract and what it links weigh megabytes and slow the start: the program loads them
-        // on its first whole-page reading, never for a window and a page.
+        // Tesseract, Qt Multimedia and what they link weigh megabytes and slow the start: the
+        // program loads them when the scan path first needs them, never for a window and a page.
         QTemporaryDir dir;
         TestServer::instance().clearRequests();
         Kelmor kelmor;
@@ -222,7 +222,8 @@ private Q_SLOTS:
         QVERIFY(maps.open(QIODevice::ReadOnly));
         const QByteArray mapped = maps.readAll();
         QVERIFY(mapped.contains("libQt6WebEngineCore")); // the right process, well started
-        for (const char *library : {"libtesseract", "liblept", "kelmor-tesseract"})
+        for (const char *library :
+            {"libtesseract", "liblept", "kelmor-tesseract", "libQt6Multimedia", "libpulse", "kelmor-camera"})
             QVERIFY2(!mapped.contains(library), library);
     }
 
