@@ -14,6 +14,7 @@
 #include <QCoro/QCoroTask>
 #include <QFile>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -76,8 +77,6 @@ int main(int argc, char **argv)
         return refuse(QStringLiteral("Kelmor is already running with this data folder"));
     }
 
-    registerPlatformServices();
-
     std::unique_ptr<PreferencesStore> preferences;
     try {
         preferences = waitForTask(PreferencesStore::open(folder));
@@ -100,5 +99,7 @@ int main(int argc, char **argv)
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &window, &KelmorApp::quitNow);
 
     window.show();
+    // The first window needs none of the platform services: they are checked once it is up.
+    QTimer::singleShot(0, &window, [] { registerPlatformServices(); });
     return app.exec();
 }

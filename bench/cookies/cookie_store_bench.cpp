@@ -53,16 +53,17 @@ public:
         const QList<WebCookie> copy = cookies;
         co_return copy;
     }
-    QCoro::Task<> deleteAllCookies() override
-    {
-        cookies.clear();
-        co_return;
-    }
+    void deleteAllCookies() override { cookies.clear(); }
     QCoro::Task<> setCookie(const QUrl &, const QString &, const QString &, const std::optional<QString> &,
         const QString &, qint64, bool, bool) override
     {
         ++setCount;
         co_return;
+    }
+    void queueCookie(const QUrl &, const QString &, const QString &, const std::optional<QString> &,
+        const QString &, qint64, bool, bool) override
+    {
+        ++setCount;
     }
 };
 

@@ -43,12 +43,23 @@ public:
     // Every cookie the engine holds, whatever its host, path or channel; expired ones left out.
     virtual QCoro::Task<QList<WebCookie>> allCookies() = 0;
 
-    // Empties the engine's cookie jar; completes once the engine has reported every removal.
-    virtual QCoro::Task<> deleteAllCookies() = 0;
+    // Empties the engine's cookie jar. It returns at once: the engine empties the jar before it takes
+    // a cookie or loads a page asked for afterwards, and reads that follow see the empty jar.
+    virtual void deleteAllCookies() = 0;
 
     // Hands one cookie to the engine for url. Completes once the engine holds it; throws
     // CookieRefusedError when the engine refuses the cookie, std::runtime_error on other failures.
     virtual QCoro::Task<> setCookie(const QUrl &url, const QString &name, const QString &value,
+        const std::optional<QString> &domain, const QString &path, qint64 expiresMs, bool secure,
+        bool httpOnly)
+        = 0;
+
+    // Hands one cookie to the engine for url and returns at once, without waiting to see it taken:
+    // the engine takes cookies in the order they are handed over, and before any page load or read
+    // asked for afterwards, so a load that follows is sent with it. Throws CookieRefusedError for a
+    // cookie the engine would refuse out of hand; one it refuses for a reason of its own (a public
+    // suffix as its domain) is left out without a word.
+    virtual void queueCookie(const QUrl &url, const QString &name, const QString &value,
         const std::optional<QString> &domain, const QString &path, qint64 expiresMs, bool secure,
         bool httpOnly)
         = 0;

@@ -25,6 +25,12 @@ QString domainKey(const QString &domain)
     return lower.startsWith(QLatin1Char('.')) ? lower.mid(1) : lower;
 }
 
+bool isMarker(const QNetworkCookie &cookie)
+{
+    return cookie.name() == kSyncCookieName
+        && domainKey(cookie.domain()) == QUrl(QString::fromLatin1(kSyncOrigin)).host();
+}
+
 bool isIpAddress(const QString &host)
 {
     return !QHostAddress(host).isNull();
@@ -76,6 +82,14 @@ bool hasForbiddenCharacter(const QString &text, bool isName)
     });
 }
 
+CookieRefusedError refusal(const QUrl &url, const QString &name, const QString &why)
+{
+    const QString host = url.host().toLower();
+    return CookieRefusedError(QStringLiteral("The cookie \"%1\" cannot be set for %2: %3.")
+                                  .arg(name, host.isEmpty() ? url.toString() : host, why)
+                                  .toStdString());
+}
+
 WebCookie toWebCookie(const QNetworkCookie &cookie)
 {
     WebCookie out;
@@ -122,19 +136,32 @@ EngineCookieManager::~EngineCookieManager() = default;
 
 void EngineCookieManager::onCookieAdded(const QNetworkCookie &cookie)
 {
-    quint64 order = m_nextCreationOrder++;
-    const auto held = std::find_if(m_cookies.begin(), m_cookies.end(),
-        [&](const HeldCookie &h) { return h.cookie.hasSameIdentifier(cookie); });
-    if (held != m_cookies.end()) {
-        // Reported again by loadAllCookies: the engine's copy is the newer truth, its place stays.
-        order = held->creationOrder;
-        m_cookies.erase(held);
-    } else if (m_lastRemoved && m_lastRemoved->cookie.hasSameIdentifier(cookie)
-        && m_lastRemoved->cookie.value() == cookie.value()) {
-        order = m_lastRemoved->creationOrder;
+    if (isMarker(cookie)) {
+        // Markers are ours alone: the mirror never holds them, so no snapshot ever does.
+        if (m_emptying && cookie.value() == m_emptying->marker) {
+            // What the mirror got before the emptying was asked for is gone; what came later (a
+            // response that arrived meanwhile) was set after it and stays.
+            const quint64 before = m_emptying->nextOrder;
+            m_cookies.removeIf([&](const HeldCookie &h) { return h.creationOrder < before; });
+            m_lastRemoved.reset();
+            m_emptying.reset();
+            m_store->deleteCookie(cookie, QUrl(QString::fromLatin1(kSyncOrigin)));
+        }
+    } else {
+        quint64 order = m_nextCreationOrder++;
+        const auto held = std::find_if(m_cookies.begin(), m_cookies.end(),
+            [&](const HeldCookie &h) { return h.cookie.hasSameIdentifier(cookie); });
+        if (held != m_cookies.end()) {
+            // Reported again by loadAllCookies: the engine's copy is the newer truth, its place stays.
+            order = held->creationOrder;
+            m_cookies.erase(held);
+        } else if (m_lastRemoved && m_lastRemoved->cookie.hasSameIdentifier(cookie)
+            && m_lastRemoved->cookie.value() == cookie.value()) {
+            order = m_lastRemoved->creationOrder;
+        }
+        m_lastRemoved.reset();
+        m_cookies.append({cookie, order});
     }
-    m_lastRemoved.reset();
-    m_cookies.append({cookie, order});
 
     bool met = false;
     for (const auto &e : m_expectations) {
@@ -187,6 +214,16 @@ QCoro::Task<bool> EngineCookieManager::waitFor(
     co_return expectation->met;
 }
 
+QNetworkCookie EngineCookieManager::setMarker()
+{
+    const QUrl origin(QString::fromLatin1(kSyncOrigin));
+    QNetworkCookie marker(kSyncCookieName, QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
+    marker.setPath(QStringLiteral("/"));
+    m_store->setCookie(marker, origin);
+    marker.setDomain(origin.host());
+    return marker;
+}
+
 QCoro::Task<> EngineCookieManager::sync()
 {
     if (!m_loadRequested) {
@@ -194,17 +231,16 @@ QCoro::Task<> EngineCookieManager::sync()
         m_store->loadAllCookies();
     }
     // The engine reports changes in the order they happen: once it has reported a marker cookie
-    // set now, every change made before (a response's Set-Cookie, say) has been reported too.
-    const QUrl origin(QString::fromLatin1(kSyncOrigin));
-    QNetworkCookie marker(kSyncCookieName, QUuid::createUuid().toByteArray(QUuid::WithoutBraces));
+    // set now, every change made before (a response's Set-Cookie, say) has been reported too. The
+    // expectation is in place before the marker goes out: the report may come at once.
+    QNetworkCookie marker(kSyncCookieName, QByteArray());
     marker.setPath(QStringLiteral("/"));
-    QNetworkCookie reported = marker;
-    reported.setDomain(origin.host());
-    const auto stored = expect(reported, false);
+    marker.setDomain(QUrl(QString::fromLatin1(kSyncOrigin)).host());
+    const auto stored = expect(marker, false);
+    marker = setMarker();
     stored->value = marker.value();
-    m_store->setCookie(marker, origin);
     const bool ok = co_await waitFor(stored, kSyncTimeout);
-    m_store->deleteCookie(marker, origin);
+    m_store->deleteCookie(marker, QUrl(QString::fromLatin1(kSyncOrigin)));
     if (!ok)
         throw std::runtime_error("The web engine's cookie store did not answer. Try again.");
 }
@@ -268,33 +304,22 @@ QCoro::Task<QList<WebCookie>> EngineCookieManager::allCookies()
     co_return cookies;
 }
 
-QCoro::Task<> EngineCookieManager::deleteAllCookies()
+void EngineCookieManager::deleteAllCookies()
 {
-    co_await sync();
+    // Qt holds cookie changes asked for before the engine's network side is up, and then empties
+    // the jar first: nothing is set before the first emptying, so that keeps the order too.
     m_store->deleteAllCookies();
-    // Changes are reported in order: once a marker set after the deletion is seen, every removal
-    // before it has been seen too.
-    co_await sync();
-    m_cookies.clear();
-    m_lastRemoved.reset();
+    // The mirror is emptied where the emptying is in the engine's reports: at the marker set right
+    // after it. Reads sync first, so they never see the cookies that are gone.
+    const quint64 nextOrder = m_nextCreationOrder;
+    m_emptying = Emptying {setMarker().value(), nextOrder};
 }
 
-QCoro::Task<> EngineCookieManager::setCookie(const QUrl &urlArg, const QString &nameArg,
-    const QString &valueArg, const std::optional<QString> &domainArg, const QString &pathArg,
-    qint64 expiresMs, bool secure, bool httpOnly)
+QNetworkCookie EngineCookieManager::checkedCookie(const QUrl &url, const QString &name, const QString &value,
+    const std::optional<QString> &domain, const QString &path, qint64 expiresMs, bool secure, bool httpOnly)
 {
-    // The arguments are references that need not outlive the first wait.
-    const QUrl url = urlArg;
-    const QString name = nameArg;
-    const QString value = valueArg;
-    const std::optional<QString> domain = domainArg;
-    const QString path = pathArg;
     const QString host = url.host().toLower();
-    const auto refuse = [&](const QString &why) {
-        return CookieRefusedError(QStringLiteral("The cookie \"%1\" cannot be set for %2: %3.")
-                                      .arg(name, host.isEmpty() ? url.toString() : host, why)
-                                      .toStdString());
-    };
+    const auto refuse = [&](const QString &why) { return refusal(url, name, why); };
     // What the engine would refuse without a word is refused here at once, so that nobody waits.
     if (host.isEmpty() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https")))
         throw refuse(QStringLiteral("the address is not a web address"));
@@ -312,6 +337,27 @@ QCoro::Task<> EngineCookieManager::setCookie(const QUrl &urlArg, const QString &
     cookie.setExpirationDate(QDateTime::fromMSecsSinceEpoch(expiresMs, Qt::UTC));
     cookie.setSecure(secure);
     cookie.setHttpOnly(httpOnly);
+    return cookie;
+}
+
+void EngineCookieManager::queueCookie(const QUrl &url, const QString &name, const QString &value,
+    const std::optional<QString> &domain, const QString &path, qint64 expiresMs, bool secure, bool httpOnly)
+{
+    m_store->setCookie(checkedCookie(url, name, value, domain, path, expiresMs, secure, httpOnly), url);
+}
+
+QCoro::Task<> EngineCookieManager::setCookie(const QUrl &urlArg, const QString &nameArg,
+    const QString &valueArg, const std::optional<QString> &domainArg, const QString &pathArg,
+    qint64 expiresMs, bool secure, bool httpOnly)
+{
+    // The arguments are references that need not outlive the first wait.
+    const QUrl url = urlArg;
+    const QString name = nameArg;
+    const QString value = valueArg;
+    const std::optional<QString> domain = domainArg;
+    const QString path = pathArg;
+    const QString host = url.host().toLower();
+    const QNetworkCookie cookie = checkedCookie(url, name, value, domain, path, expiresMs, secure, httpOnly);
 
     // The identity that the engine will report the cookie under.
     QNetworkCookie reported = cookie;
@@ -327,12 +373,12 @@ QCoro::Task<> EngineCookieManager::setCookie(const QUrl &urlArg, const QString &
         const auto removed = held ? expect(reported, true) : nullptr;
         m_store->setCookie(cookie, url);
         if (removed && !co_await waitFor(removed, m_acceptTimeout))
-            throw refuse(QStringLiteral("the web engine did not remove the cookie it replaces"));
+            throw refusal(url, name, QStringLiteral("the web engine did not remove the cookie it replaces"));
         co_return;
     }
 
     const auto added = expect(reported, false);
     m_store->setCookie(cookie, url);
     if (!co_await waitFor(added, m_acceptTimeout))
-        throw refuse(QStringLiteral("the web engine did not accept it"));
+        throw refusal(url, name, QStringLiteral("the web engine did not accept it"));
 }

@@ -17,8 +17,9 @@ class QWebEngineCookieStore;
 //
 // QWebEngineCookieStore cannot tell which cookies apply to a URL, so this keeps a mirror of the
 // store, kept by cookieAdded/cookieRemoved, and answers from it with the RFC 6265 matching rules.
-// Setting a cookie waits until the engine reports that it holds it, so a load that follows is
-// sent with it.
+// setCookie waits until the engine reports that it holds the cookie; queueCookie and
+// deleteAllCookies do not wait: the engine works through cookie changes in the order they are asked
+// for, and ahead of the page loads asked for after them.
 //
 // The mirror holds what the engine has reported since the manager was made. The program's engine
 // profile keeps cookies in memory only, so that is every cookie. (loadAllCookies is asked for
@@ -32,8 +33,11 @@ public:
 
     QCoro::Task<QList<WebCookie>> getCookies(const QUrl &url) override;
     QCoro::Task<QList<WebCookie>> allCookies() override;
-    QCoro::Task<> deleteAllCookies() override;
+    void deleteAllCookies() override;
     QCoro::Task<> setCookie(const QUrl &url, const QString &name, const QString &value,
+        const std::optional<QString> &domain, const QString &path, qint64 expiresMs, bool secure,
+        bool httpOnly) override;
+    void queueCookie(const QUrl &url, const QString &name, const QString &value,
         const std::optional<QString> &domain, const QString &path, qint64 expiresMs, bool secure,
         bool httpOnly) override;
 
@@ -58,6 +62,12 @@ private:
     QCoro::Task<bool> waitFor(std::shared_ptr<Expectation> expectation, std::chrono::milliseconds timeout);
     // Completes once the engine has reported every change made before the call.
     QCoro::Task<> sync();
+    // Sets a marker cookie, which no site can see, and answers the cookie as the engine reports it.
+    QNetworkCookie setMarker();
+    // The cookie to hand to the engine; throws CookieRefusedError for what the engine would refuse.
+    static QNetworkCookie checkedCookie(const QUrl &url, const QString &name, const QString &value,
+        const std::optional<QString> &domain, const QString &path, qint64 expiresMs, bool secure,
+        bool httpOnly);
     const HeldCookie *findEquivalent(
         const QByteArray &name, const QString &domain, const QString &path) const;
 
@@ -68,6 +78,15 @@ private:
     // place in the send order as the engine does.
     std::optional<HeldCookie> m_lastRemoved;
     std::vector<std::shared_ptr<Expectation>> m_expectations;
+    // The jar's last emptying: the value of the marker set right after it, and the creation order
+    // the mirror had reached when it was asked for. Once the engine reports the marker, every
+    // removal of that emptying has been reported too.
+    struct Emptying
+    {
+        QByteArray marker;
+        quint64 nextOrder;
+    };
+    std::optional<Emptying> m_emptying;
     bool m_loadRequested = false;
     std::chrono::milliseconds m_acceptTimeout {3000};
 };

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QSqlDatabase>
 #include <QStandardPaths>
-#include <QWebEngineProfile>
 
 #include <functional>
 #include <stdexcept>
@@ -32,12 +31,6 @@ void registerPlatformServices()
 {
     const Service services[] = {
         {"file dialog", [] {}},
-        {"web view",
-            [] {
-                // Starting the engine early surfaces a broken installation here rather than at first use.
-                require(QWebEngineProfile::defaultProfile() != nullptr,
-                    QStringLiteral("the web engine did not start"));
-            }},
         {"image picker", [] {}},
         {"well-known directories",
             [] {

@@ -209,6 +209,24 @@ private Q_SLOTS:
         QVERIFY(kelmor.readAll().contains("only http and https addresses can be opened"));
     }
 
+    void theScanMachineryIsNotLoadedAtStart()
+    {
+        // Tesseract, Qt Multimedia and what they link weigh megabytes and slow the start: the
+        // program loads them when the scan path first needs them, never for a window and a page.
+        QTemporaryDir dir;
+        TestServer::instance().clearRequests();
+        Kelmor kelmor;
+        kelmor.begin({u"--data-dir"_s, dir.path(), u"http://kelmor.test/index.html?reader"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(requested(u"/index.html"_s), 30000);
+        QFile maps(u"/proc/%1/maps"_s.arg(kelmor.processId()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(mapped.contains("libQt6WebEngineCore")); // the right process, well started
+        for (const char *library :
+            {"libtesseract", "liblept", "kelmor-tesseract", "libQt6Multimedia", "libpulse", "kelmor-camera"})
+            QVERIFY2(!mapped.contains(library), library);
+    }
+
     void secondStartHandsItsAddressToTheFirst()
     {
         QTemporaryDir dir;

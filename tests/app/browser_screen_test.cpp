@@ -290,6 +290,23 @@ private Q_SLOTS:
         QCOMPARE(BrowserScreen::webAddressOf(typed).value_or(QUrl()), QUrl(url));
     }
 
+    void theFirstAddressShowsItsClearButtonAtOnce()
+    {
+        // A fade of the clear button repaints the whole window once a frame while the first page
+        // is on its way; the button comes with the address instead, and still clears it.
+        NavigationBar bar;
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        bar.setUrl(QUrl(QStringLiteral("https://tdac.immigration.go.th/")));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        auto *field = bar.findChild<QLineEdit *>(QStringLiteral("addressField"));
+        const QList<QToolButton *> clear = field->findChildren<QToolButton *>();
+        QCOMPARE(clear.size(), 1);
+        QCOMPARE(clear.first()->property("opacity").toReal(), 1.0);
+        QTest::mouseClick(clear.first(), Qt::LeftButton);
+        QCOMPARE(bar.addressText(), QString());
+    }
+
     void notAWebAddressIsSaidAndOpensNothing()
     {
         BrowserHarness h;

@@ -94,6 +94,7 @@ private Q_SLOTS:
     void expiredSnapshotCookieDoesNotBlockTheRestore();
     void refusedCookieIsSkippedAndTheRestGoIn();
     void cookieTheEngineRefusesFailsInTime();
+    void restoreAllIsInPlaceForTheVeryNextLoad();
 
 private:
     CookiePairs load(const QUrl &url);
@@ -500,6 +501,50 @@ void CookieStoreTest::cookieTheEngineRefusesFailsInTime()
     // And a good one still goes in afterwards.
     waitForTask(manager.setCookie(page, "fine", "f", std::nullopt, "/", tomorrow, false, false));
     QCOMPARE(names(load(QUrl("http://www.kelmor-suffix.com/echo"))), QStringList {"fine"});
+}
+
+void CookieStoreTest::restoreAllIsInPlaceForTheVeryNextLoad()
+{
+    // A switch empties the jar and hands every snapshot over without waiting for the engine: the
+    // load asked for right after must already go out with the new cookies and none of the old.
+    setByServer(QUrl("https://www.kelmor-all.com/set"), {"leftover=old; Path=/", "sid=old; Path=/"});
+    setSnapshot(QStringLiteral("all"), QStringLiteral("kelmor-all.com"),
+        R"([{"name":"lang","value":"parent","domain":".kelmor-all.com","path":"/"}])");
+    setSnapshot(QStringLiteral("all"), QStringLiteral("www.kelmor-all.com"), R"([
+        {"name":"lang","value":"child","domain":".kelmor-all.com","path":"/"},
+        {"name":"sid","value":"new","domain":"www.kelmor-all.com","path":"/","isSecure":true,"isHttpOnly":true},
+        {"name":"elsewhere","value":"e","domain":".kelmor-other.com","path":"/"},
+        {"name":"wide","value":"w","domain":".com","path":"/"},
+        {"name":"acct","value":"a","domain":"www.kelmor-all.com","path":"/account"}
+    ])");
+    setSnapshot(
+        QStringLiteral("all"), QStringLiteral("shop.kelmor-all.com"), R"([{"name":"ok","value":"1"}, 42])");
+    m_console.clear();
+
+    CookieManager &cookies = kelmorCookieManager();
+    cookies.deleteAllCookies();
+    QCOMPARE(m_store->restoreAll(QStringLiteral("all")), QStringList {"shop.kelmor-all.com"});
+
+    const CookiePairs sent = load(QUrl("https://www.kelmor-all.com/account/echo"));
+    QCOMPARE(sent.first(), (QPair<QString, QString>("acct", "a"))); // the longer path first
+    QMap<QString, QString> byName;
+    for (const auto &[name, value] : sent)
+        byName.insert(name, value);
+    QCOMPARE(byName, (QMap<QString, QString> {{"acct", "a"}, {"lang", "child"}, {"sid", "new"}}));
+    QCOMPARE(sent.size(), 3);
+    QCOMPARE(load(QUrl("https://shop.kelmor-all.com/shop/echo")), (CookiePairs {{"lang", "child"}}));
+    QVERIFY2(m_console.size() == 2 && m_console.filter("\"elsewhere\"").size() == 1
+            && m_console.filter(QStringLiteral("shop.kelmor-all.com")).size() == 1,
+        qPrintable(m_console.join('\n')));
+
+    // The mirror went through the same emptying: it answers what the engine holds.
+    QStringList held;
+    for (const WebCookie &c : waitForTask(cookies.allCookies())) {
+        if (c.domain && c.domain->endsWith(QLatin1String("kelmor-all.com")))
+            held << c.name + '=' + c.value;
+    }
+    held.sort();
+    QCOMPARE(held, (QStringList {"acct=a", "lang=child", "sid=new"}));
 }
 
 KELMOR_TEST_MAIN(CookieStoreTest)

@@ -60,8 +60,17 @@ void NavigationBar::setUrl(const QUrl &url)
     if (m_address->hasFocus() && m_address->isModified())
         return;
     const QString text = url.toString();
-    if (m_address->text() != text)
-        m_address->setText(text);
+    if (m_address->text() == text)
+        return;
+    // Into an empty field the clear button would fade in, and under a web view every frame of the
+    // fade repaints the whole window: at start that holds up the first page for a few frames. The
+    // button is put back with the text there, so it shows at once.
+    const bool fromEmpty = m_address->text().isEmpty() && !text.isEmpty();
+    if (fromEmpty)
+        m_address->setClearButtonEnabled(false);
+    m_address->setText(text);
+    if (fromEmpty)
+        m_address->setClearButtonEnabled(true);
 }
 
 void NavigationBar::setHistory(bool canGoBack, bool canGoForward)

@@ -98,6 +98,67 @@ CookieSnapshotError damaged(const QString &host, const QString &what)
             .toStdString());
 }
 
+// One cookie of a snapshot, as it goes back to the engine.
+struct SnapshotCookie
+{
+    QString name;
+    QString value;
+    std::optional<QString> domain;
+    QString path;
+    qint64 expiresMs;
+    bool secure;
+    bool httpOnly;
+};
+
+// The cookies of a host's snapshot text (none when there is none). All or nothing: throws a
+// CookieSnapshotError for a snapshot with a damaged entry.
+QList<SnapshotCookie> readSnapshot(const QString &host, const std::optional<QString> &text)
+{
+    if (!text || text->isEmpty())
+        return {};
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isArray())
+        throw damaged(host, QStringLiteral("not a JSON array"));
+    const QJsonArray entries = document.array();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (!entries[i].isObject())
+            throw damaged(host, QStringLiteral("entry %1 is not an object").arg(i + 1));
+    }
+
+    const qint64 fallbackExpiry = QDateTime::currentMSecsSinceEpoch() + kFallbackLifetimeMs;
+    QList<SnapshotCookie> cookies;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QJsonObject entry = entries[i].toObject();
+
+        const QJsonValue nameMember = entry.value(QLatin1String("name"));
+        const QString name = isAbsent(nameMember) ? QString() : toText(nameMember);
+        if (name.isEmpty())
+            continue;
+        SnapshotCookie c;
+        c.name = name;
+        c.expiresMs = toInteger(entry.value(QLatin1String("expiresDate"))).value_or(fallbackExpiry);
+        const QJsonValue valueMember = entry.value(QLatin1String("value"));
+        c.value = isAbsent(valueMember) ? QString() : toText(valueMember);
+        const QJsonValue domainMember = entry.value(QLatin1String("domain"));
+        c.domain = isAbsent(domainMember) ? std::nullopt : std::optional(toText(domainMember));
+        const QJsonValue pathMember = entry.value(QLatin1String("path"));
+        c.path = isAbsent(pathMember) ? QStringLiteral("/") : toText(pathMember);
+        const QJsonValue secureMember = entry.value(QLatin1String("isSecure"));
+        c.secure = secureMember.isBool() && secureMember.toBool();
+        const QJsonValue httpOnlyMember = entry.value(QLatin1String("isHttpOnly"));
+        c.httpOnly = httpOnlyMember.isBool() && httpOnlyMember.toBool();
+
+        // The engine reports a host-only cookie with the bare host as its domain. Handing that
+        // domain back would make it a domain cookie, sent to every sub-domain as well.
+        if (c.domain && !c.domain->startsWith(QLatin1Char('.'))
+            && c.domain->compare(host, Qt::CaseInsensitive) == 0)
+            c.domain.reset();
+        cookies.append(c);
+    }
+    return cookies;
+}
+
 // Whether pages of host see a cookie of this domain: a host-only cookie names its host, a domain
 // cookie (leading dot) its domain and every sub-domain of it.
 bool visibleTo(const QString &host, const std::optional<QString> &cookieDomain)
@@ -145,54 +206,15 @@ QCoro::Task<> ProfileCookieStore::restoreFor(QString profileId, QUrl uri)
     const QString host = uri.host();
     if (profileId.isEmpty() || host.isEmpty())
         co_return;
-    const std::optional<QString> text = m_preferences.getString(key(profileId, host));
-    if (!text || text->isEmpty())
-        co_return;
-
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8(), &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isArray())
-        throw damaged(host, QStringLiteral("not a JSON array"));
-    const QJsonArray entries = document.array();
-    // All or nothing: a snapshot with a damaged entry puts none of its cookies in.
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (!entries[i].isObject())
-            throw damaged(host, QStringLiteral("entry %1 is not an object").arg(i + 1));
-    }
-
-    const qint64 fallbackExpiry = QDateTime::currentMSecsSinceEpoch() + kFallbackLifetimeMs;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const QJsonObject entry = entries[i].toObject();
-
-        const QJsonValue nameMember = entry.value(QLatin1String("name"));
-        const QString name = isAbsent(nameMember) ? QString() : toText(nameMember);
-        if (name.isEmpty())
-            continue;
-        const qint64 expiry = toInteger(entry.value(QLatin1String("expiresDate"))).value_or(fallbackExpiry);
-        const QJsonValue valueMember = entry.value(QLatin1String("value"));
-        const QString value = isAbsent(valueMember) ? QString() : toText(valueMember);
-        const QJsonValue domainMember = entry.value(QLatin1String("domain"));
-        std::optional<QString> domain
-            = isAbsent(domainMember) ? std::nullopt : std::optional(toText(domainMember));
-        const QJsonValue pathMember = entry.value(QLatin1String("path"));
-        const QString path = isAbsent(pathMember) ? QStringLiteral("/") : toText(pathMember);
-        const QJsonValue secureMember = entry.value(QLatin1String("isSecure"));
-        const bool secure = secureMember.isBool() && secureMember.toBool();
-        const QJsonValue httpOnlyMember = entry.value(QLatin1String("isHttpOnly"));
-        const bool httpOnly = httpOnlyMember.isBool() && httpOnlyMember.toBool();
-
-        // The engine reports a host-only cookie with the bare host as its domain. Handing that
-        // domain back would make it a domain cookie, sent to every sub-domain as well.
-        if (domain && !domain->startsWith(QLatin1Char('.'))
-            && domain->compare(host, Qt::CaseInsensitive) == 0)
-            domain.reset();
-
+    const QList<SnapshotCookie> cookies = readSnapshot(host, m_preferences.getString(key(profileId, host)));
+    for (const SnapshotCookie &c : cookies) {
         try {
-            co_await m_cookies.setCookie(uri, name, value, domain, path, expiry, secure, httpOnly);
+            co_await m_cookies.setCookie(
+                uri, c.name, c.value, c.domain, c.path, c.expiresMs, c.secure, c.httpOnly);
         } catch (const CookieRefusedError &refused) {
             // A cookie that the engine will not take is skipped like a failed set; the rest still
             // go in.
-            DebugConsole::print(QStringLiteral("Kelmor: ") + QString::fromStdString(refused.what()));
+            DebugConsole::print(QStringLiteral("Kelmor: ") + QString::fromUtf8(refused.what()));
         }
     }
 }
@@ -244,7 +266,7 @@ QCoro::Task<> ProfileCookieStore::saveAll(QString profileId)
     }
 }
 
-QCoro::Task<QStringList> ProfileCookieStore::restoreAll(QString profileId)
+QStringList ProfileCookieStore::restoreAll(const QString &profileId)
 {
     QStringList hosts = snapshotHosts(profileId);
     std::stable_sort(hosts.begin(), hosts.end(), [](const QString &a, const QString &b) {
@@ -257,12 +279,22 @@ QCoro::Task<QStringList> ProfileCookieStore::restoreAll(QString profileId)
         origin.setScheme(QStringLiteral("https"));
         origin.setHost(host);
         origin.setPath(QStringLiteral("/"));
+        QList<SnapshotCookie> cookies;
         try {
-            co_await restoreFor(profileId, origin);
+            cookies = readSnapshot(host, m_preferences.getString(key(profileId, host)));
         } catch (const CookieSnapshotError &error) {
             DebugConsole::print(QStringLiteral("Kelmor: ") + QString::fromUtf8(error.what()));
             damagedHosts.append(host);
+            continue;
+        }
+        for (const SnapshotCookie &c : std::as_const(cookies)) {
+            try {
+                m_cookies.queueCookie(
+                    origin, c.name, c.value, c.domain, c.path, c.expiresMs, c.secure, c.httpOnly);
+            } catch (const CookieRefusedError &refused) {
+                DebugConsole::print(QStringLiteral("Kelmor: ") + QString::fromUtf8(refused.what()));
+            }
         }
     }
-    co_return damagedHosts;
+    return damagedHosts;
 }

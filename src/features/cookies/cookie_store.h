@@ -45,10 +45,11 @@ public:
     // Every cookie the engine holds, as the profile's snapshots: one for each host that has cookies
     // or had a snapshot (which then becomes empty).
     QCoro::Task<> saveAll(QString profileId);
-    // Hands every snapshot of the profile to the engine, parent domains before their sub-domains
-    // (the more specific snapshot was written later and wins). A damaged snapshot is skipped; the
-    // answer names the hosts whose snapshots were skipped.
-    QCoro::Task<QStringList> restoreAll(QString profileId);
+    // Hands every snapshot of the profile to the engine at once, parent domains before their
+    // sub-domains (the more specific snapshot was written later and wins); the engine takes them
+    // before any page load asked for afterwards. A damaged snapshot is skipped; the answer names
+    // the hosts whose snapshots were skipped.
+    QStringList restoreAll(const QString &profileId);
     // The hosts the profile has snapshots of.
     QStringList snapshotHosts(const QString &profileId) const;
 

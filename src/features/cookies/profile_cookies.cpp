@@ -78,12 +78,10 @@ QCoro::Task<> ProfileCookies::switchJar()
                 co_await store->saveAll(*from);
             if (!self)
                 co_return;
-            co_await cookies.deleteAllCookies();
-            if (!self)
-                co_return;
+            cookies.deleteAllCookies();
             m_jarProfile.reset();
             if (to)
-                damaged = co_await store->restoreAll(*to);
+                damaged = store->restoreAll(*to);
         } catch (const std::exception &error) {
             // The jar may hold part of the new profile's cookies; nothing of the old one is lost,
             // since its snapshots were written first.

@@ -7,13 +7,10 @@
 #include "platform/toaster.h"
 #include "ui/image_file_picker.h"
 
-#include <QCamera>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -21,9 +18,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QVideoFrame>
-#include <QVideoSink>
-#include <QVideoWidget>
 
 #include <QCoro/QCoroSignal>
 
@@ -104,25 +98,22 @@ protected:
 
 // ---------------------------------------------------------------------------------------------
 
-LiveMrzScanner::LiveMrzScanner(QVideoWidget *preview, TextRecognizerFactory recognizers, QObject *parent)
+LiveMrzScanner::LiveMrzScanner(
+    std::unique_ptr<CameraFeed> camera, TextRecognizerFactory recognizers, QObject *parent)
     : QObject(parent)
-    , m_preview(preview)
+    , m_camera(std::move(camera))
     , m_recognizers(std::move(recognizers))
 {
-    if (!m_preview || !cameraAvailable())
-        return;
-    m_camera = new QCamera(QCameraDevice::BackFace, this);
-    m_session = new QMediaCaptureSession(this);
-    m_session->setCamera(m_camera);
-    m_session->setVideoOutput(m_preview);
-    connect(m_preview->videoSink(), &QVideoSink::videoFrameChanged, this, &LiveMrzScanner::onFrame);
+    if (m_camera)
+        m_camera->setFrameHandler(
+            [this] { return wantsFrame(); }, [this](const QImage &image) { readFrame(image); });
 }
 
 LiveMrzScanner::~LiveMrzScanner() = default;
 
 bool LiveMrzScanner::cameraAvailable()
 {
-    return !QMediaDevices::videoInputs().isEmpty();
+    return ::cameraAvailable();
 }
 
 void LiveMrzScanner::startPreview()
@@ -137,14 +128,14 @@ void LiveMrzScanner::deliver(const MrzResult &result)
         m_handler(result);
 }
 
-void LiveMrzScanner::onFrame(const QVideoFrame &frame)
+bool LiveMrzScanner::wantsFrame()
 {
     // One frame at a time, a few a second: recognition takes longer than a frame lasts.
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (m_reading || now - m_lastReadMs < 700 || !frame.isValid())
-        return;
+    if (m_reading || now - m_lastReadMs < 700)
+        return false;
     m_lastReadMs = now;
-    readFrame(frame.toImage());
+    return true;
 }
 
 QCoro::Task<> LiveMrzScanner::readFrame(QImage image)
@@ -193,12 +184,12 @@ MrzScanScreen::MrzScanScreen(Router &router, QWidget *parent)
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    if (LiveMrzScanner::cameraAvailable()) {
-        m_preview = new QVideoWidget(this);
+    if (std::unique_ptr<CameraFeed> camera = openCameraFeed(this)) {
+        m_preview = camera->preview();
         m_preview->setObjectName(QStringLiteral("scannerView"));
         column->addWidget(m_preview, 1);
         new ScannerGuide(m_preview);
-        onScannerCreated(new LiveMrzScanner(m_preview, m_recognizers, this));
+        onScannerCreated(new LiveMrzScanner(std::move(camera), m_recognizers, this));
     } else {
         // Where no camera is present the album path alone serves.
         m_noCamera = new QLabel(QStringLiteral("No camera found. Use \"Select from album\"."), this);

@@ -2,6 +2,7 @@
 
 #include "features/profiles/profile.h"
 #include "mrz/mrz_parser.h"
+#include "platform/camera_feed.h"
 #include "platform/text_recognizer.h"
 #include "ui/screen.h"
 
@@ -12,15 +13,12 @@
 #include <QCoro/QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
-class QCamera;
 class QLabel;
-class QMediaCaptureSession;
 class QTimer;
 class QToolButton;
-class QVideoFrame;
-class QVideoWidget;
 class Router;
 
 // The live camera scanner: shows the rear camera and reads the MRZ of its frames, one frame at a
@@ -32,7 +30,8 @@ public:
     using ResultHandler = std::function<void(const mrz::MrzResult &)>;
 
     // Without a camera the scanner shows nothing and never reports a result.
-    LiveMrzScanner(QVideoWidget *preview, TextRecognizerFactory recognizers, QObject *parent = nullptr);
+    LiveMrzScanner(
+        std::unique_ptr<CameraFeed> camera, TextRecognizerFactory recognizers, QObject *parent = nullptr);
     ~LiveMrzScanner() override;
 
     static bool cameraAvailable();
@@ -43,13 +42,11 @@ public:
     void deliver(const mrz::MrzResult &result);
 
 private:
-    void onFrame(const QVideoFrame &frame);
+    bool wantsFrame();
     QCoro::Task<> readFrame(QImage image);
 
-    QVideoWidget *m_preview;
+    std::unique_ptr<CameraFeed> m_camera;
     TextRecognizerFactory m_recognizers;
-    QCamera *m_camera = nullptr;
-    QMediaCaptureSession *m_session = nullptr;
     ResultHandler m_handler;
     bool m_reading = false;
     qint64 m_lastReadMs = 0;
@@ -121,7 +118,7 @@ private:
     bool m_processing = false;
     bool m_picking = false;
 
-    QVideoWidget *m_preview = nullptr;
+    QWidget *m_preview = nullptr;
     QLabel *m_noCamera = nullptr;
     QWidget *m_overlay = nullptr;
     QLabel *m_spinner = nullptr;
