@@ -306,7 +306,7 @@ QString mrzFieldName(MrzFormat format, int line, int pos)
 
 MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellScores>> &scores,
     const MrzDecoderLimits &limits, const std::vector<std::vector<bool>> *steady,
-    const std::vector<std::vector<float>> *contrast)
+    const std::vector<std::vector<float>> *contrast, const std::vector<std::vector<MrzPlainPairs>> *plain)
 {
     const MrzLayout &layout = mrzLayout(format);
     MrzDecoding out;
@@ -382,6 +382,12 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                 seen = seen || top[dl][dp] >= limits.seen;
             vouched[l][p] = seen;
         }
+    auto plainlyShown = [&](int l, int p, int shown, int ruledOut) {
+        if (!plain || shown < 0 || ruledOut < 0)
+            return false;
+        const MrzPlainPairs &pairs = (*plain)[l][p];
+        return std::find(pairs.begin(), pairs.end(), std::pair(shown, ruledOut)) != pairs.end();
+    };
     for (int l = 0; l < layout.lineCount; ++l)
         for (int p = 0; p < layout.lineLength; ++p) {
             if (vouched[l][p])
@@ -401,11 +407,13 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             }
             choice[l][p] = b;
             margin[l][p] = s[b] - rival;
-            // OCR-B's I and T differ only by the foot serif, the first thing glare and blur take
-            // away: between those two a lead counts for half.
+            // OCR-B's I and T differ only by the foot serif and the width of the top bar, the first
+            // things glare and blur take away: between those two a lead counts for half, unless the
+            // strokes where they differ plainly show the same glyph.
             const char pair[2]
                 = {OcrbTemplates::charOf(b), rivalClass >= 0 ? OcrbTemplates::charOf(rivalClass) : ' '};
-            if ((pair[0] == 'I' && pair[1] == 'T') || (pair[0] == 'T' && pair[1] == 'I'))
+            if (((pair[0] == 'I' && pair[1] == 'T') || (pair[0] == 'T' && pair[1] == 'I'))
+                && !plainlyShown(l, p, b, rivalClass))
                 margin[l][p] /= 2;
         }
 
@@ -444,6 +452,13 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
         return std::find(countryCells.begin(), countryCells.end(), std::pair(l, p)) != countryCells.end();
     };
 
+    auto rivalOf = [&](int l, int p, int c) {
+        int r = c == 0 ? 1 : 0;
+        for (int k = 0; k < OcrbTemplates::kClasses; ++k)
+            if (k != c && v.allowed[l][p][k] && scores[l][p][k] > scores[l][p][r])
+                r = k;
+        return r;
+    };
     double sum = 0;
     QMap<QString, QList<float>> fieldCorrections;
     QStringList lines;
@@ -459,9 +474,12 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             const float cellContrast = contrast ? (*contrast)[l][p] : 1.0f;
             if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS")
                 && (margin[l][p] < 0.15f || cellContrast < 0.7f))
-                qWarning("cell %d:%d %c score %.3f margin %.3f checked %d vouched %d contrast %.2f", l, p,
-                    OcrbTemplates::charOf(c), s[c], margin[l][p], int(v.checked[l][p]), int(vouched[l][p]),
-                    cellContrast);
+                qWarning("cell %d:%d %c score %.3f margin %.3f checked %d vouched %d contrast %.2f steady %d "
+                         "rival %c %.3f plain %d",
+                    l, p, OcrbTemplates::charOf(c), s[c], margin[l][p], int(v.checked[l][p]),
+                    int(vouched[l][p]), cellContrast, int(!steady || (*steady)[l][p]),
+                    OcrbTemplates::charOf(rivalOf(l, p, c)), s[rivalOf(l, p, c)],
+                    int(plainlyShown(l, p, c, rivalOf(l, p, c))));
             if (c != b && !isCountryCell(l, p)) {
                 const float given = s[b] - s[c];
                 ++out.corrections;
@@ -475,9 +493,11 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             }
             out.weakestMargin = std::min(out.weakestMargin, margin[l][p]);
             const bool unsteady = steady && !(*steady)[l][p];
+            const float unchecked = unsteady ? limits.unsteadyMargin : limits.uncheckedMargin;
             const float needed = vouched[l][p] ? limits.margin
-                : unsteady                     ? limits.unsteadyMargin
-                                               : limits.uncheckedMargin;
+                : c == b && !isCountryCell(l, p) && plainlyShown(l, p, c, rivalOf(l, p, c))
+                ? unchecked * limits.plainShare
+                : unchecked;
             // A cell that only its own glyph speaks for must show one.
             const float m = !vouched[l][p]
                     && (s[c] < limits.seen || (cellContrast < limits.faded && s[c] < limits.fadedMatch))

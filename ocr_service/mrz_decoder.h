@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 // Chooses the zone text from per-cell glyph scores: every position only takes the characters its
@@ -58,14 +59,22 @@ struct MrzDecoderLimits
     // with little ink in one half, as T or P, matches well however faint that half is).
     float faded = 0.6f;
     float fadedMatch = 0.8f;
+    // A cell under no check whose strokes plainly show its glyph rather than the runner-up's, where
+    // the two differ, needs this share of the lead it would otherwise need.
+    float plainShare = 0.5f;
 };
+
+// Pairs of classes (shown, ruled out) a cell's strokes tell apart plainly where the two glyphs
+// differ, whatever their whole-glyph scores say.
+using MrzPlainPairs = std::vector<std::pair<int, int>>;
 
 // `steady` (optional, per cell) tells where the best glyph stays the best a pixel to either side;
 // `contrast` (optional, per cell) the ink contrast of the weaker half of the cell against that of
-// the cells nearby.
+// the cells nearby; `plain` (optional, per cell) the pairs its strokes tell apart.
 MrzDecoding decodeMrz(mrz::MrzFormat format, const std::vector<std::vector<MrzCellScores>> &lines,
     const MrzDecoderLimits &limits = {}, const std::vector<std::vector<bool>> *steady = nullptr,
-    const std::vector<std::vector<float>> *contrast = nullptr);
+    const std::vector<std::vector<float>> *contrast = nullptr,
+    const std::vector<std::vector<MrzPlainPairs>> *plain = nullptr);
 
 // The name of the field a cell belongs to, for messages ("document number", "birth date").
 QString mrzFieldName(mrz::MrzFormat format, int line, int pos);

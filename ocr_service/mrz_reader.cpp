@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 using namespace mrz;
 
@@ -18,6 +19,14 @@ constexpr int kMarginY = 3; // strip rows above and below the template cell
 constexpr int kStripHeight = TH + 2 * kMarginY;
 constexpr int kStripBaseline = OcrbTemplates::kBaseline + kMarginY;
 constexpr int kCoarseGlyph = 24; // glyph band height of the first, rough strip
+// A stroke region whose mean darkness reaches this share of the window's stroke contrast shows
+// ink, when the region the other glyph would have inked stays lighter by the second share. The
+// mean darkness of a thin region, blurred edges included, stays well below the stroke's: on
+// generated phone photos a read I's foot and a read T's bar ends reach about 0.5-0.7 of it, while
+// the other glyph's region led by more than 0.21 in none of about 1900 such cells.
+constexpr float kStrokeThere = 0.4f;
+constexpr float kStrokeLead = 0.25f;
+constexpr int kPlainCandidates = 4; // classes per cell whose pairs are told apart by their strokes
 
 double length(QPointF p)
 {
@@ -285,6 +294,78 @@ void matchWindow(
     }
 }
 
+// Where two OCR-B glyphs part: the template pixels only the one or only the other inks, for every
+// pair of classes.
+struct PairRegions
+{
+    std::vector<int> onlyA, onlyB; // for the pair (a, b), a < b
+};
+
+std::vector<PairRegions> pairRegions(const OcrbTemplates &templates)
+{
+    constexpr int K = OcrbTemplates::kClasses;
+    std::vector<PairRegions> out(K * K);
+    std::array<const OcrbTemplates::Template *, K> byClass {};
+    for (const auto &t : templates.base())
+        byClass[t.cls] = &t;
+    for (int a = 0; a < K; ++a)
+        for (int b = a + 1; b < K; ++b) {
+            if (!byClass[a] || !byClass[b])
+                continue;
+            const auto &ta = byClass[a]->pixels, &tb = byClass[b]->pixels;
+            float most = 0;
+            for (int i = 0; i < OcrbTemplates::kSize; ++i)
+                most = std::max(most, std::abs(ta[i] - tb[i]));
+            PairRegions &r = out[a * K + b];
+            for (int i = 0; i < OcrbTemplates::kSize; ++i) {
+                const float d = ta[i] - tb[i];
+                if (d > 0.5f * most)
+                    r.onlyA.push_back(i);
+                else if (-d > 0.5f * most)
+                    r.onlyB.push_back(i);
+            }
+        }
+    return out;
+}
+
+// Which of the glyphs a and b the window at (x, y) shows, going by the ink only one of them has:
+// +1 a, -1 b, 0 when that is not plain. The ink one glyph alone has must be there, and the other's
+// clearly lighter: glare and blur take strokes away but add none, so a stroke that is there counts,
+// and a missing one only beside one that is there.
+int plainOf(const Strip &s, int x, int y, int a, int b, const std::vector<PairRegions> &regions)
+{
+    const bool swapped = a > b;
+    const PairRegions &r = regions[std::min(a, b) * OcrbTemplates::kClasses + std::max(a, b)];
+    if (r.onlyA.empty() || r.onlyB.empty())
+        return 0;
+    std::array<float, OcrbTemplates::kSize> v;
+    for (int row = 0; row < TH; ++row)
+        for (int c = 0; c < P; ++c)
+            v[row * P + c] = s.at(x + c, y + row);
+    auto mean = [&](const std::vector<int> &cells) {
+        double sum = 0;
+        for (int i : cells)
+            sum += v[i];
+        return float(sum / cells.size());
+    };
+    std::array<float, OcrbTemplates::kSize> sorted = v;
+    const auto mid = sorted.begin() + sorted.size() / 2, hi = sorted.end() - 1 - sorted.size() / 30;
+    std::nth_element(sorted.begin(), mid, sorted.end());
+    const float paper = *mid;
+    std::nth_element(sorted.begin(), hi, sorted.end());
+    const float stroke = *hi - paper;
+    if (stroke <= 1e-3f)
+        return 0;
+    float inkA = (mean(r.onlyA) - paper) / stroke, inkB = (mean(r.onlyB) - paper) / stroke;
+    if (swapped)
+        std::swap(inkA, inkB);
+    if (inkA > kStrokeThere && inkA - inkB > kStrokeLead)
+        return 1;
+    if (inkB > kStrokeThere && inkB - inkA > kStrokeLead)
+        return -1;
+    return 0;
+}
+
 struct LineScores
 {
     std::vector<MrzCellScores> cells;
@@ -292,6 +373,7 @@ struct LineScores
     // Ink contrast of the weaker half (top or bottom) of each cell's window, against that of the
     // cells nearby: glare washing out part of a glyph leaves another glyph's shape behind.
     std::vector<float> contrast;
+    std::vector<MrzPlainPairs> plain; // among the best few classes, see plainOf()
     double mean = 0;
 };
 
@@ -342,7 +424,7 @@ LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool q
         ++quickCount;
     }
     if (quick)
-        return {{}, {}, {}, quickSum / std::max(1, quickCount)};
+        return {{}, {}, {}, {}, quickSum / std::max(1, quickCount)};
     // Robust quadratic fit of dx and linear fit of dy over the cell index.
     auto fit = [&](const std::vector<double> &val, int degree) {
         std::vector<double> w = weight;
@@ -431,6 +513,17 @@ LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool q
         out.steady.push_back(w[0] == w[1] && w[1] == w[2]);
         out.contrast.push_back(std::min(
             windowContrast(cs.strip, bx, by, 0, TH / 2), windowContrast(cs.strip, bx, by, TH / 2, TH)));
+        static const std::vector<PairRegions> regions = pairRegions(templates);
+        std::array<int, OcrbTemplates::kClasses> order;
+        std::iota(order.begin(), order.end(), 0);
+        std::partial_sort(order.begin(), order.begin() + kPlainCandidates, order.end(),
+            [&](int a, int b) { return s[a] > s[b]; });
+        MrzPlainPairs plain;
+        for (int a = 0; a < kPlainCandidates; ++a)
+            for (int b = a + 1; b < kPlainCandidates; ++b)
+                if (const int v = plainOf(cs.strip, bx, by, order[a], order[b], regions); v != 0)
+                    plain.emplace_back(v > 0 ? order[a] : order[b], v > 0 ? order[b] : order[a]);
+        out.plain.push_back(std::move(plain));
         sum += *std::max_element(s.begin(), s.end());
     }
     out.mean = sum / n;
@@ -652,6 +745,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             std::vector<std::vector<MrzCellScores>> scores;
             std::vector<std::vector<bool>> steady;
             std::vector<std::vector<float>> contrast;
+            std::vector<std::vector<MrzPlainPairs>> plain;
             for (int i = 0; i < lineCount; ++i) {
                 const int li = flipped ? lineCount - 1 - i : i;
                 const LineScores line = i == 0 ? scoreLine(flipped ? downStrip : upStrip, t)
@@ -659,8 +753,9 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
                 scores.push_back(line.cells);
                 steady.push_back(line.steady);
                 contrast.push_back(line.contrast);
+                plain.push_back(line.plain);
             }
-            const MrzDecoding d = decodeMrz(*format, scores, {}, &steady, &contrast);
+            const MrzDecoding d = decodeMrz(*format, scores, {}, &steady, &contrast, &plain);
             auto parsed = d.found ? parseMrz(d.lines) : std::nullopt;
             if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
                 qWarning("cells %d flipped %d parsed %d corrections %d worst %.3f mean %.3f margin %.3f "

@@ -193,6 +193,32 @@ private slots:
             QVERIFY2(r.err.startsWith("kelmor-ocr: no answer: "), r.err.constData());
     }
 
+    // A name's I whose whole-glyph lead over T (or Z) is small, because blur and glare soften the
+    // foot serif, while the ink where the two glyphs differ still shows plainly which one is
+    // printed: read, not refused. These phone photos were refused with "name not certain".
+    void readsNamesWhoseStrokesSettleALookAlike_data()
+    {
+        QTest::addColumn<uint>("seed");
+        QTest::newRow("I or T, TD3") << 700047u;
+        QTest::newRow("I or T, TD2") << 700081u;
+        QTest::newRow("I or Z, TD1") << 700109u;
+    }
+    void readsNamesWhoseStrokesSettleALookAlike()
+    {
+        QFETCH(uint, seed);
+        const MrzFormat format = randomFormat(seed);
+        const PassportDistortion d = randomHardDistortion(seed, format);
+        const GeneratedPassport p = generatePassport(seed, format, d);
+        const QString path = m_dir.filePath(QString("strokes-%1.jpg").arg(seed));
+        QVERIFY(savePassportImage(p, d, path));
+        const Run r = runReader(QFile::encodeName(path));
+        QVERIFY(r.finished);
+        QCOMPARE(r.exitCode, 0);
+        const auto fields = fieldsOf(r.out);
+        QVERIFY2(fields, r.err.constData());
+        QCOMPARE(*fields, truthOf(p));
+    }
+
     // The check digits printed belong to a number that differs from the printed one by two
     // look-alike swaps: the print says one thing, the digits another. Neither may come back.
     void refusesLookAlikeSwaps_data()
