@@ -799,34 +799,50 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     std::sort(pitches.begin(), pitches.end());
     const double pitch = pitches[pitches.size() / 2];
     const double visible = length(frames[0].right - frames[0].left) / pitch - OcrbTemplates::kInkWidth + 1;
-    int tries = 0;
-    for (int cells : lineCount == 3 ? std::vector<int> {30} : std::vector<int> {44, 36}) {
+    // Each try is a number of cells and how many of the missing ones go at the left. Glare mostly
+    // hides one end, and a long stretch of it hides a third of a line, so every length first gets
+    // all its missing cells at one end or the other, nearest length first; the splits follow.
+    struct Try
+    {
+        int cells, missing, left;
+    };
+    std::vector<Try> ends, splits;
+    std::vector<int> lengths = lineCount == 3 ? std::vector<int> {30} : std::vector<int> {44, 36};
+    std::sort(lengths.begin(), lengths.end(),
+        [&](int a, int b) { return std::abs(a - visible) < std::abs(b - visible); });
+    for (int cells : lengths) {
         const int missing = int(std::lround(cells - visible));
-        if (missing == 0 || missing < -4 || missing > 9)
+        if (missing == 0 || missing < -4 || missing > 17)
             continue;
         // Negative: a mark beside the line was taken for glyphs. One end is the likelier culprit,
-        // so the splits are tried from the ends inwards: all on one side, all on the other, ...
-        const int m = std::abs(missing), sign = missing > 0 ? 1 : -1;
-        std::vector<int> order;
-        for (int i = 0; i <= m / 2; ++i) {
-            order.push_back(i);
+        // so the splits are tried from the ends inwards.
+        const int m = std::abs(missing);
+        ends.push_back({cells, missing, 0});
+        ends.push_back({cells, missing, m});
+        if (missing > 9)
+            continue;
+        for (int i = 1; i <= m / 2; ++i) {
+            splits.push_back({cells, missing, i});
             if (m - i != i)
-                order.push_back(m - i);
+                splits.push_back({cells, missing, m - i});
         }
-        for (int k : order) {
-            if (++tries > 6)
-                break;
-            std::vector<LineFrame> wider = frames;
-            for (LineFrame &f : wider) {
-                const QPointF u = (f.right - f.left) / length(f.right - f.left);
-                f.left -= u * (sign * k * pitch);
-                f.right += u * (sign * (m - k) * pitch);
-            }
-            if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
-                qWarning("%d cells off? %d of them at the left", missing, k);
-            if (auto r = readLayout(wider, cells, false))
-                return r;
+    }
+    ends.insert(ends.end(), splits.begin(), splits.end());
+    int tries = 0;
+    for (const Try &t : ends) {
+        if (++tries > 8)
+            break;
+        const int m = std::abs(t.missing), sign = t.missing > 0 ? 1 : -1;
+        std::vector<LineFrame> wider = frames;
+        for (LineFrame &f : wider) {
+            const QPointF u = (f.right - f.left) / length(f.right - f.left);
+            f.left -= u * (sign * t.left * pitch);
+            f.right += u * (sign * (m - t.left) * pitch);
         }
+        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+            qWarning("%d cells off? %d of them at the left", t.missing, t.left);
+        if (auto r = readLayout(wider, t.cells, false))
+            return r;
     }
     return std::nullopt;
 }

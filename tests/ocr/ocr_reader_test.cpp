@@ -219,6 +219,31 @@ private slots:
         QCOMPARE(*fields, truthOf(p));
     }
 
+    // Glare over one end of a zone can hide a third of every line, so the ink found holds far
+    // fewer cells than the line: the hidden cells are put back at that end. These phone photos
+    // were refused, read as a shorter line or with every cell shifted.
+    void readsLinesWithAnEndHiddenByGlare_data()
+    {
+        QTest::addColumn<uint>("seed");
+        QTest::newRow("14 cells hidden at the right") << 700009u;
+        QTest::newRow("12 cells hidden at the left") << 700257u;
+    }
+    void readsLinesWithAnEndHiddenByGlare()
+    {
+        QFETCH(uint, seed);
+        const MrzFormat format = randomFormat(seed);
+        const PassportDistortion d = randomHardDistortion(seed, format);
+        const GeneratedPassport p = generatePassport(seed, format, d);
+        const QString path = m_dir.filePath(QString("hidden-end-%1.jpg").arg(seed));
+        QVERIFY(savePassportImage(p, d, path));
+        const Run r = runReader(QFile::encodeName(path));
+        QVERIFY(r.finished);
+        QCOMPARE(r.exitCode, 0);
+        const auto fields = fieldsOf(r.out);
+        QVERIFY2(fields, r.err.constData());
+        QCOMPARE(*fields, truthOf(p));
+    }
+
     // The check digits printed belong to a number that differs from the printed one by two
     // look-alike swaps: the print says one thing, the digits another. Neither may come back.
     void refusesLookAlikeSwaps_data()
