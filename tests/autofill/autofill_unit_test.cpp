@@ -11,6 +11,7 @@
 #include "features/autofill/mappings/tdac_mapping.h"
 #include "features/autofill/mappings/tm30_mapping.h"
 #include "features/autofill/page_detector.h"
+#include "field_values.h"
 #include "outcome.h"
 #include "platform/web_view_controller.h"
 
@@ -42,15 +43,6 @@ PassportProfile profile()
     p.expiryDateIso = u"2030-01-01"_s;
     p.phone = u"13800000000"_s;
     return p;
-}
-
-QString valueOf(const FieldValues &values, const QString &key)
-{
-    for (const auto &[k, v] : values) {
-        if (k == key)
-            return v;
-    }
-    return u"<missing>"_s;
 }
 
 QStringList keysOf(const FieldValues &values)

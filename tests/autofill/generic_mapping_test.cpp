@@ -1,6 +1,7 @@
 // What the generic passport fill knows of a traveller, and the words it classifies fields with —
 // everything of it that does not need a page.
 
+#include "field_values.h"
 #include "test_main.h"
 
 #include "features/autofill/generic_fill_words.h"
@@ -29,15 +30,6 @@ PassportProfile profile()
     p.dateOfBirthIso = u"1990-05-07"_s;
     p.expiryDateIso = u"2031-03-14"_s;
     return p;
-}
-
-QString valueOf(const FieldValues &values, const QString &key)
-{
-    for (const auto &[k, v] : values) {
-        if (k == key)
-            return v;
-    }
-    return u"<missing>"_s;
 }
 
 FieldChoice choiceOf(const FieldChoices &choices, const QString &key)

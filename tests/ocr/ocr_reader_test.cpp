@@ -112,6 +112,27 @@ class OcrReaderTest : public QObject
         return QFile::encodeName(path);
     }
 
+    // The generated phone photo of seed, with the conditions the hard bench set gives it, saved
+    // under name (nothing is read when it cannot be saved).
+    struct HardPhotoRead
+    {
+        GeneratedPassport passport;
+        bool saved = false;
+        Run run;
+    };
+    HardPhotoRead readHardPhoto(uint seed, const QString &name)
+    {
+        HardPhotoRead read;
+        const MrzFormat format = randomFormat(seed);
+        const PassportDistortion d = randomHardDistortion(seed, format);
+        read.passport = generatePassport(seed, format, d);
+        const QString path = m_dir.filePath(QString("%1-%2.jpg").arg(name).arg(seed));
+        read.saved = savePassportImage(read.passport, d, path);
+        if (read.saved)
+            read.run = runReader(QFile::encodeName(path));
+        return read;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -179,12 +200,10 @@ private slots:
     void neverReadsHalfWashedOutGlyphs()
     {
         QFETCH(uint, seed);
-        const MrzFormat format = randomFormat(seed);
-        const PassportDistortion d = randomHardDistortion(seed, format);
-        const GeneratedPassport p = generatePassport(seed, format, d);
-        const QString path = m_dir.filePath(QString("washed-%1.jpg").arg(seed));
-        QVERIFY(savePassportImage(p, d, path));
-        const Run r = runReader(QFile::encodeName(path));
+        const HardPhotoRead read = readHardPhoto(seed, QStringLiteral("washed"));
+        QVERIFY(read.saved);
+        const GeneratedPassport &p = read.passport;
+        const Run &r = read.run;
         QVERIFY(r.finished);
         QCOMPARE(r.exitCode, 0);
         if (const auto fields = fieldsOf(r.out))
@@ -206,12 +225,10 @@ private slots:
     void readsNamesWhoseStrokesSettleALookAlike()
     {
         QFETCH(uint, seed);
-        const MrzFormat format = randomFormat(seed);
-        const PassportDistortion d = randomHardDistortion(seed, format);
-        const GeneratedPassport p = generatePassport(seed, format, d);
-        const QString path = m_dir.filePath(QString("strokes-%1.jpg").arg(seed));
-        QVERIFY(savePassportImage(p, d, path));
-        const Run r = runReader(QFile::encodeName(path));
+        const HardPhotoRead read = readHardPhoto(seed, QStringLiteral("strokes"));
+        QVERIFY(read.saved);
+        const GeneratedPassport &p = read.passport;
+        const Run &r = read.run;
         QVERIFY(r.finished);
         QCOMPARE(r.exitCode, 0);
         const auto fields = fieldsOf(r.out);
@@ -231,12 +248,10 @@ private slots:
     void readsLinesWithAnEndHiddenByGlare()
     {
         QFETCH(uint, seed);
-        const MrzFormat format = randomFormat(seed);
-        const PassportDistortion d = randomHardDistortion(seed, format);
-        const GeneratedPassport p = generatePassport(seed, format, d);
-        const QString path = m_dir.filePath(QString("hidden-end-%1.jpg").arg(seed));
-        QVERIFY(savePassportImage(p, d, path));
-        const Run r = runReader(QFile::encodeName(path));
+        const HardPhotoRead read = readHardPhoto(seed, QStringLiteral("hidden-end"));
+        QVERIFY(read.saved);
+        const GeneratedPassport &p = read.passport;
+        const Run &r = read.run;
         QVERIFY(r.finished);
         QCOMPARE(r.exitCode, 0);
         const auto fields = fieldsOf(r.out);
