@@ -88,7 +88,11 @@ int main(int argc, char **argv)
         // No answer is an answer (exit 0); the reason helps a person take a better photo.
         if (!reading)
             std::fprintf(stderr, "kelmor-ocr: no answer: %s\n", qPrintable(refusal));
-        const QByteArray xml = mrzAnswerXml(reading ? std::optional(reading->result) : std::nullopt);
+        else if (!reading->unsureFields.isEmpty())
+            std::fprintf(stderr, "kelmor-ocr: left out as not certain: %s\n",
+                qPrintable(reading->unsureFields.join(QStringLiteral(", "))));
+        const QByteArray xml
+            = reading ? mrzAnswerXml(reading->result, reading->unsureFields) : mrzAnswerXml(std::nullopt);
         std::fwrite(xml.constData(), 1, size_t(xml.size()), stdout);
         std::fflush(stdout);
     } catch (const std::exception &e) {

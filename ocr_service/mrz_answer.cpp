@@ -13,7 +13,7 @@ QString flag(bool b)
 
 } // namespace
 
-QByteArray mrzAnswerXml(const std::optional<MrzResult> &mrz)
+QByteArray mrzAnswerXml(const std::optional<MrzResult> &mrz, const QStringList &unsure)
 {
     QByteArray out;
     QXmlStreamWriter xml(&out);
@@ -53,6 +53,8 @@ QByteArray mrzAnswerXml(const std::optional<MrzResult> &mrz)
         xml.writeAttribute("PersonalNumberVerified", flag(!td3 || m.personalNumberCheck.valid));
         xml.writeAttribute("CompositeCheck", QString(m.compositeCheck.digit));
         xml.writeAttribute("CompositeVerified", flag(m.compositeCheck.valid));
+        if (!unsure.isEmpty())
+            xml.writeAttribute("Unsure", unsure.join(QStringLiteral(", ")));
         // The zone as read, top line first, for readers that parse it themselves (the scan screen).
         for (const QString &line : m.lines)
             xml.writeTextElement("Line", line);

@@ -8,4 +8,6 @@
 
 // The XML document kelmor-ocr prints: an "OcrResult" root with one "MRZ" element carrying the zone
 // as 24 attributes, or without it when no zone could be read with all check digits holding.
-QByteArray mrzAnswerXml(const std::optional<mrz::MrzResult> &mrz);
+// `unsure` names fields left empty because their print was not certain; it becomes an "Unsure"
+// attribute ("personal number, optional data") when there are any.
+QByteArray mrzAnswerXml(const std::optional<mrz::MrzResult> &mrz, const QStringList &unsure = {});

@@ -269,6 +269,12 @@ const std::vector<const char *> &countryCodes()
 
 } // namespace
 
+bool mrzFieldMayBeLeftOut(const QString &field)
+{
+    return field == QLatin1String("document type") || field == QLatin1String("personal number")
+        || field == QLatin1String("optional data");
+}
+
 QString mrzFieldName(MrzFormat format, int line, int pos)
 {
     if (format == MrzFormat::TD1) {
@@ -459,6 +465,19 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                 r = k;
         return r;
     };
+    std::vector<std::vector<bool>> checkDigit(layout.lineCount, std::vector<bool>(layout.lineLength));
+    for (const Item &it : v.items)
+        if (it.isCheck || it.compositeDigit)
+            checkDigit[it.line][it.pos] = true;
+    auto doubt = [&](const QString &field, float m) {
+        if (mrzFieldMayBeLeftOut(field)) {
+            if (!out.unsureFields.contains(field))
+                out.unsureFields << field;
+        } else if (out.doubtfulField.isEmpty() || m < out.doubtfulMargin) {
+            out.doubtfulField = field;
+            out.doubtfulMargin = m;
+        }
+    };
     double sum = 0;
     QMap<QString, QList<float>> fieldCorrections;
     QStringList lines;
@@ -473,7 +492,8 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             text += QChar(OcrbTemplates::charOf(c));
             const float cellContrast = contrast ? (*contrast)[l][p] : 1.0f;
             if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS")
-                && (margin[l][p] < 0.15f || cellContrast < 0.7f))
+                && (margin[l][p] < 0.15f || cellContrast < 0.7f
+                    || (qEnvironmentVariable("KELMOR_OCR_CELLS") == QLatin1String("all") && !vouched[l][p])))
                 qWarning("cell %d:%d %c score %.3f margin %.3f checked %d vouched %d contrast %.2f steady %d "
                          "rival %c %.3f plain %d",
                     l, p, OcrbTemplates::charOf(c), s[c], margin[l][p], int(v.checked[l][p]),
@@ -485,28 +505,34 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                 ++out.corrections;
                 out.worstCorrection = std::max(out.worstCorrection, given);
                 fieldCorrections[fieldOf(l, p)] << given;
-                if (s[b] >= limits.seen && given > limits.plainCorrection
-                    && (out.doubtfulField.isEmpty() || -given < out.doubtfulMargin)) {
-                    out.doubtfulField = fieldOf(l, p);
-                    out.doubtfulMargin = -given;
-                }
+                if (s[b] >= limits.seen && given > limits.plainCorrection)
+                    doubt(fieldOf(l, p), -given);
             }
             out.weakestMargin = std::min(out.weakestMargin, margin[l][p]);
             const bool unsteady = steady && !(*steady)[l][p];
             const float unchecked = unsteady ? limits.unsteadyMargin : limits.uncheckedMargin;
-            const float needed = vouched[l][p] ? limits.margin
-                : c == b && !isCountryCell(l, p) && plainlyShown(l, p, c, rivalOf(l, p, c))
+            const int rival = rivalOf(l, p, c);
+            float needed = vouched[l][p] ? limits.margin
+                : c == b && !isCountryCell(l, p) && plainlyShown(l, p, c, rival)
                 ? unchecked * limits.plainShare
                 : unchecked;
+            // OCR-B's M and H share both uprights; between them blur and heavy toner leave a blob,
+            // and M's V, having more ink than H's bar, wins it: M only stands over H by a wide lead.
+            if (!vouched[l][p] && OcrbTemplates::charOf(c) == 'M' && OcrbTemplates::charOf(rival) == 'H'
+                && !plainlyShown(l, p, c, rival))
+                needed = std::max(needed, limits.blobMargin);
             // A cell that only its own glyph speaks for must show one.
-            const float m = !vouched[l][p]
-                    && (s[c] < limits.seen || (cellContrast < limits.faded && s[c] < limits.fadedMatch))
+            // A check settles a cell nobody can see only where its field takes digits alone: a
+            // letter shares its check value with two or three other characters (1, B, L and V).
+            const bool guessed = vouched[l][p] && s[b] < limits.seen && !checkDigit[l][p]
+                && (v.allowed[l][p] & ~digitsOnly()).any();
+            const float m = guessed
+                    || (!vouched[l][p]
+                        && (s[c] < limits.seen || (cellContrast < limits.faded && s[c] < limits.fadedMatch)))
                 ? -1.0f
                 : margin[l][p];
-            if (m < needed && (out.doubtfulField.isEmpty() || m < out.doubtfulMargin)) {
-                out.doubtfulField = fieldOf(l, p);
-                out.doubtfulMargin = m;
-            }
+            if (m < needed)
+                doubt(fieldOf(l, p), m);
         }
         lines << text;
     }
@@ -515,16 +541,12 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
 
     // Look-alikes (S and 5, O and 0, B and 8) swapped in several cells of one field can make its
     // check digit hold by chance; that is only believed when every swap was close to a tie.
-    if (out.doubtfulField.isEmpty())
-        for (auto it = fieldCorrections.cbegin(); it != fieldCorrections.cend(); ++it) {
-            if (it->size() < 2)
-                continue;
-            const float worst = *std::max_element(it->begin(), it->end());
-            if (worst > limits.nearTie) {
-                out.doubtfulField = it.key();
-                out.doubtfulMargin = -worst;
-                break;
-            }
-        }
+    for (auto it = fieldCorrections.cbegin(); it != fieldCorrections.cend(); ++it) {
+        if (it->size() < 2)
+            continue;
+        const float worst = *std::max_element(it->begin(), it->end());
+        if (worst > limits.nearTie && (out.doubtfulField.isEmpty() || mrzFieldMayBeLeftOut(it.key())))
+            doubt(it.key(), -worst);
+    }
     return out;
 }

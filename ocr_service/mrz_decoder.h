@@ -30,7 +30,14 @@ struct MrzDecoding
     // through several look-alike swaps that are not near ties.
     QString doubtfulField;
     float doubtfulMargin = 1;
+    // Fields a traveller's profile does not take ("document type", "personal number", "optional
+    // data") that are not certain: the reading stands without them. Doubt in any other field is
+    // `doubtfulField`.
+    QStringList unsureFields;
 };
+
+// Whether a reading may stand without this field (see MrzDecoding::unsureFields).
+bool mrzFieldMayBeLeftOut(const QString &field);
 
 using MrzCellScores = std::array<float, OcrbTemplates::kClasses>;
 
@@ -62,6 +69,8 @@ struct MrzDecoderLimits
     // A cell under no check whose strokes plainly show its glyph rather than the runner-up's, where
     // the two differ, needs this share of the lead it would otherwise need.
     float plainShare = 0.5f;
+    // M over H under no check needs this lead unless its strokes plainly show M (see the decoder).
+    float blobMargin = 0.07f;
 };
 
 // Pairs of classes (shown, ruled out) a cell's strokes tell apart plainly where the two glyphs

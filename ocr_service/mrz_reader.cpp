@@ -27,6 +27,9 @@ constexpr int kCoarseGlyph = 24; // glyph band height of the first, rough strip
 constexpr float kStrokeThere = 0.4f;
 constexpr float kStrokeLead = 0.25f;
 constexpr int kPlainCandidates = 4; // classes per cell whose pairs are told apart by their strokes
+// Evening out the light stretches the ink contrast of a part of a line at most to this share of the
+// line's usual contrast: beyond it, what is stretched is noise.
+constexpr float kEvenFloor = 0.2f;
 
 double length(QPointF p)
 {
@@ -401,12 +404,67 @@ float bestMatch(const Strip &s, int x, int y, const std::vector<OcrbTemplates::T
     return *std::max_element(sc.begin(), sc.end());
 }
 
+// The strip with the light evened out: every pixel measured from the paper around it, in units of
+// the ink contrast around it, the upper and lower half of the glyph band apart. A glare spot or a
+// shadow edge across a line scales the darkness of part of a glyph; matching whole glyphs would
+// then prefer a glyph that lacks the faint part (E read as F when glare takes its foot).
+Strip evenedLight(const Strip &s)
+{
+    constexpr int kStep = 4;
+    const int steps = (s.width + kStep - 1) / kStep + 1;
+    const int halfRows = TH / 2;
+    // Per step and half: paper (median) and ink (a high percentile) over two cells around it.
+    std::vector<float> paper(steps * 2), ink(steps * 2);
+    std::vector<float> v;
+    for (int k = 0; k < steps; ++k) {
+        const int x0 = std::max(0, k * kStep - P), x1 = std::min(s.width, k * kStep + P);
+        for (int half = 0; half < 2; ++half) {
+            v.clear();
+            for (int y = kMarginY + half * halfRows; y < kMarginY + (half + 1) * halfRows; ++y)
+                for (int x = x0; x < x1; ++x)
+                    v.push_back(s.at(x, y));
+            const auto mid = v.begin() + v.size() / 2, hi = v.end() - 1 - v.size() / 30;
+            std::nth_element(v.begin(), mid, v.end());
+            paper[k * 2 + half] = *mid;
+            std::nth_element(v.begin(), hi, v.end());
+            ink[k * 2 + half] = *hi;
+        }
+    }
+    std::vector<float> contrast(steps * 2);
+    for (int i = 0; i < steps * 2; ++i)
+        contrast[i] = ink[i] - paper[i];
+    std::vector<float> sorted = contrast;
+    std::nth_element(sorted.begin(), sorted.begin() + sorted.size() / 2, sorted.end());
+    const float floor = std::max(1.0f, kEvenFloor * sorted[sorted.size() / 2]);
+
+    Strip out {s.width, s.height, std::vector<float>(s.dark.size())};
+    const float topCentre = kMarginY + halfRows / 2.0f, bottomCentre = kMarginY + halfRows * 1.5f;
+    for (int y = 0; y < s.height; ++y) {
+        const float t = std::clamp((y - topCentre) / (bottomCentre - topCentre), 0.0f, 1.0f);
+        for (int x = 0; x < s.width; ++x) {
+            const int k = x / kStep;
+            const float f = float(x - k * kStep) / kStep;
+            auto at = [&](const std::vector<float> &a) {
+                const float top = a[k * 2] * (1 - f) + a[(k + 1) * 2] * f;
+                const float bottom = a[k * 2 + 1] * (1 - f) + a[(k + 1) * 2 + 1] * f;
+                return top * (1 - t) + bottom * t;
+            };
+            out.dark[size_t(y) * s.width + x] = (s.at(x, y) - at(paper)) / std::max(floor, at(contrast));
+        }
+    }
+    return out;
+}
+
 // Finds each cell's exact place (a smooth curve through the best local matches of every third
 // cell absorbs what is left of pitch and slant errors), then scores every class there. With
 // `quick`, only the first step runs and the mean of its matches tells how well the line reads.
 LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool quick = false)
 {
     const int n = cs.cells;
+    // Glyphs are found on the strip as sampled, and scored both there and with the light evened
+    // out: whichever view shows a class best speaks for it.
+    const Strip evened = evenedLight(cs.strip);
+    const std::array<const Strip *, 2> views {&cs.strip, &evened};
     constexpr int kSearchX = 5, kSearchY = kMarginY;
     std::vector<double> dx(n), dy(n), weight(n);
     double quickSum = 0;
@@ -486,29 +544,35 @@ LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool q
                 if (m > bestScore)
                     bestScore = m, bx = x, by = y;
             }
-        // Every class is scored at the blur that suits the cell best: the blur is the photo's, not
-        // the glyph's, and a blurred Q matches a sharp O better than a sharp Q does.
+        // Every class is scored at the blur and in the view that suit it best: the blur is the
+        // photo's, not the glyph's, and a blurred Q matches a sharp O better than a sharp Q does.
+        // Steadiness is judged at the level whose best class matches best.
         MrzCellScores &s = out.cells[i];
-        std::array<MrzCellScores, OcrbTemplates::kBlurLevels> levels;
-        std::array<std::array<int, 3>, OcrbTemplates::kBlurLevels> winners {};
+        constexpr int kLevels = OcrbTemplates::kBlurLevels * int(std::tuple_size_v<decltype(views)>);
+        std::array<MrzCellScores, kLevels> levels;
+        std::array<std::array<int, 3>, kLevels> winners {};
         for (MrzCellScores &l : levels)
             l.fill(-1);
-        for (int level = 0; level < OcrbTemplates::kBlurLevels; ++level)
+        for (int level = 0; level < kLevels; ++level)
             for (int ox = -1; ox <= 1; ++ox) {
                 MrzCellScores here;
                 here.fill(-1);
-                matchWindow(
-                    cs.strip, std::clamp(bx + ox, 0, cs.strip.width - P), by, templates.level(level), here);
+                matchWindow(*views[level / OcrbTemplates::kBlurLevels],
+                    std::clamp(bx + ox, 0, cs.strip.width - P), by,
+                    templates.level(level % OcrbTemplates::kBlurLevels), here);
                 winners[level][ox + 1] = int(std::max_element(here.begin(), here.end()) - here.begin());
                 for (int c = 0; c < OcrbTemplates::kClasses; ++c)
                     levels[level][c] = std::max(levels[level][c], here[c]);
             }
         int bestLevel = 0;
-        for (int level = 1; level < OcrbTemplates::kBlurLevels; ++level)
+        s.fill(-1);
+        for (int level = 0; level < kLevels; ++level) {
             if (*std::max_element(levels[level].begin(), levels[level].end())
                 > *std::max_element(levels[bestLevel].begin(), levels[bestLevel].end()))
                 bestLevel = level;
-        s = levels[bestLevel];
+            for (int c = 0; c < OcrbTemplates::kClasses; ++c)
+                s[c] = std::max(s[c], levels[level][c]);
+        }
         const auto &w = winners[bestLevel];
         out.steady.push_back(w[0] == w[1] && w[1] == w[2]);
         out.contrast.push_back(std::min(
@@ -524,6 +588,15 @@ LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool q
                 if (const int v = plainOf(cs.strip, bx, by, order[a], order[b], regions); v != 0)
                     plain.emplace_back(v > 0 ? order[a] : order[b], v > 0 ? order[b] : order[a]);
         out.plain.push_back(std::move(plain));
+        // A cell whose place lies off the strip (the fit ran away where glare hid the line's end)
+        // was scored on its neighbour's pixels: nothing of it is seen.
+        const int place = kMarginX + i * P + px;
+        if (place < 0 || place > cs.strip.width - P) {
+            s.fill(0);
+            out.steady.back() = false;
+            out.contrast.back() = 0;
+            out.plain.back().clear();
+        }
         sum += *std::max_element(s.begin(), s.end());
     }
     out.mean = sum / n;
@@ -777,7 +850,16 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
                 refuse(3, d.doubtfulField + " not certain");
                 continue;
             }
-            return Reading {*parsed, d.meanScore, d.corrections};
+            Reading reading {*parsed, d.meanScore, d.corrections, d.unsureFields};
+            for (const QString &field : d.unsureFields) {
+                if (field == QLatin1String("document type"))
+                    reading.result.documentType.clear(), reading.result.documentSubType.clear();
+                else if (field == QLatin1String("personal number"))
+                    reading.result.personalNumber.clear();
+                else
+                    reading.result.optionalData1.clear(), reading.result.optionalData2.clear();
+            }
+            return reading;
         }
         return std::nullopt;
     };
@@ -841,8 +923,22 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         }
         if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
             qWarning("%d cells off? %d of them at the left", t.missing, t.left);
-        if (auto r = readLayout(wider, t.cells, false))
+        if (auto r = readLayout(wider, t.cells, false)) {
+            // A two-line zone whose ends were not seen may be a passport's 44 cells cut short: then
+            // a name that runs to the last cell of 36 may go on under the glare.
+            const QStringList &lines = r->result.lines;
+            if (lineCount == 2 && t.cells == 36) {
+                if (!lines.isEmpty() && !lines.front().endsWith(u'<')) {
+                    refuse(4, "name may go on past the visible line");
+                    return std::nullopt;
+                }
+                // Nor can the optional data be told from the start of a passport's personal number.
+                r->result.optionalData1.clear();
+                if (!r->unsureFields.contains("optional data"))
+                    r->unsureFields << "optional data";
+            }
             return r;
+        }
     }
     return std::nullopt;
 }

@@ -20,6 +20,8 @@ public:
         mrz::MrzResult result;
         double meanScore = 0; // mean best match of the cells
         int corrections = 0; // cells where the check digits overruled the best match
+        // Fields no profile takes whose print was not certain; `result` has them empty.
+        QStringList unsureFields;
     };
 
     // The picture's zone, or none when no candidate reads with all check digits holding and every

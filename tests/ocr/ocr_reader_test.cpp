@@ -73,6 +73,16 @@ std::optional<QStringList> fieldsOf(const QByteArray &xml)
     return std::nullopt;
 }
 
+// One attribute of the answer's MRZ element; null when the answer has no zone.
+QString mrzAttribute(const QByteArray &xml, const char *name)
+{
+    QXmlStreamReader r(xml);
+    while (!r.atEnd())
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("MRZ"))
+            return r.attributes().value(QLatin1String(name)).toString();
+    return {};
+}
+
 QStringList truthOf(const GeneratedPassport &p)
 {
     return {p.country, p.lastName, p.name, p.docNumber, p.nationality, p.birthDate, p.expDate, p.sex};
@@ -131,6 +141,31 @@ class OcrReaderTest : public QObject
         if (read.saved)
             read.run = runReader(QFile::encodeName(path));
         return read;
+    }
+
+    // The hard phone photo of seed reads exactly.
+    void verifyReadsExactly(uint seed, const QString &name)
+    {
+        const HardPhotoRead read = readHardPhoto(seed, name);
+        QVERIFY(read.saved);
+        QVERIFY(read.run.finished);
+        QCOMPARE(read.run.exitCode, 0);
+        const auto fields = fieldsOf(read.run.out);
+        QVERIFY2(fields, read.run.err.constData());
+        QCOMPARE(*fields, truthOf(read.passport));
+    }
+
+    // The hard phone photo of seed reads exactly or not at all, with a reason.
+    void verifyExactOrRefused(uint seed, const QString &name)
+    {
+        const HardPhotoRead read = readHardPhoto(seed, name);
+        QVERIFY(read.saved);
+        QVERIFY(read.run.finished);
+        QCOMPARE(read.run.exitCode, 0);
+        if (const auto fields = fieldsOf(read.run.out))
+            QCOMPARE(*fields, truthOf(read.passport));
+        else
+            QVERIFY2(read.run.err.startsWith("kelmor-ocr: no answer: "), read.run.err.constData());
     }
 
 private slots:
@@ -200,16 +235,85 @@ private slots:
     void neverReadsHalfWashedOutGlyphs()
     {
         QFETCH(uint, seed);
-        const HardPhotoRead read = readHardPhoto(seed, QStringLiteral("washed"));
-        QVERIFY(read.saved);
-        const GeneratedPassport &p = read.passport;
-        const Run &r = read.run;
-        QVERIFY(r.finished);
+        verifyExactOrRefused(seed, QStringLiteral("washed"));
+    }
+
+    // Photos where the glyphs show less than their best match claims. Blur and heavy toner fill the
+    // middle of an H until M's V matches it better; glare hiding a line's end let the cells past
+    // it be scored on the last pixels of the strip (a TD3 name read with "CC" on its end).
+    void refusesWhatThePhotoDoesNotShow_data()
+    {
+        QTest::addColumn<uint>("seed");
+        QTest::newRow("H blurred into M") << 1500030u;
+        QTest::newRow("cells past a line's end under glare") << 2100145u;
+    }
+    void refusesWhatThePhotoDoesNotShow()
+    {
+        QFETCH(uint, seed);
+        verifyExactOrRefused(seed, QStringLiteral("unseen"));
+    }
+
+    // Glare whose edge crosses a line leaves half of each glyph there far fainter than the other
+    // half (E's foot fades and F matches better). These phone photos were refused with "name not
+    // certain" before the light was evened out across each line.
+    void readsGlyphsUnderUnevenLight_data()
+    {
+        QTest::addColumn<uint>("seed");
+        QTest::newRow("TD2 under the edge of a glare spot") << 900008u;
+        QTest::newRow("TD1 under the edge of a glare spot") << 900116u;
+    }
+    void readsGlyphsUnderUnevenLight()
+    {
+        QFETCH(uint, seed);
+        verifyReadsExactly(seed, QStringLiteral("uneven"));
+    }
+
+    // A passport's name that runs nearly to the end of its 44 cells, under glare that hides the
+    // last ones of both lines: the ink left looks like a card's 36 cells, and read as one the name
+    // would lose its end with every check digit holding.
+    void neverCutsANameShortUnderGlare()
+    {
+        QStringList zone = mrzLinesWithNumber(62, MrzFormat::TD3, QStringLiteral("L898902C3"));
+        const QString name = QStringLiteral("PAPADOPOULOS<HOHENZOLLERN<<MARIA<SOPHIE");
+        zone[0] = zone[0].left(5) + name + QString(39 - name.size(), u'<');
+        PassportDistortion d = phonePhoto();
+        d.glare = 0.95;
+        d.glareRadiusMm = 11;
+        d.glareCentreMm = QPointF(115, 80);
+        const GeneratedPassport p = generatePassportWithZone(62, MrzFormat::TD3, d, zone);
+        const QString path = m_dir.filePath(QStringLiteral("long-name.jpg"));
+        QVERIFY(savePassportImage(p, d, path));
+        const Run r = runReader(QFile::encodeName(path));
         QCOMPARE(r.exitCode, 0);
         if (const auto fields = fieldsOf(r.out))
             QCOMPARE(*fields, truthOf(p));
         else
             QVERIFY2(r.err.startsWith("kelmor-ocr: no answer: "), r.err.constData());
+    }
+
+    // A personal number, optional data or document type that cannot be read for certain no longer
+    // costs the whole answer: no profile takes them, so they are left empty and named in "Unsure".
+    // The second photo's personal number came back wrong with its check digits holding: glare hid
+    // two of its cells, and a check cannot tell 1 from B, L or V.
+    void leavesOutUncertainFieldsNoProfileTakes_data()
+    {
+        QTest::addColumn<uint>("seed");
+        QTest::newRow("personal number, faint") << 900040u;
+        QTest::newRow("personal number, two cells under glare") << 900077u;
+    }
+    void leavesOutUncertainFieldsNoProfileTakes()
+    {
+        QFETCH(uint, seed);
+        const HardPhotoRead read = readHardPhoto(seed, QStringLiteral("unsure"));
+        QVERIFY(read.saved);
+        const Run &r = read.run;
+        QCOMPARE(r.exitCode, 0);
+        const auto fields = fieldsOf(r.out);
+        QVERIFY2(fields, r.err.constData());
+        QCOMPARE(*fields, truthOf(read.passport));
+        QCOMPARE(mrzAttribute(r.out, "Unsure"), QStringLiteral("personal number"));
+        QCOMPARE(mrzAttribute(r.out, "PersonalNumber"), QString(""));
+        QCOMPARE(r.err, QByteArray("kelmor-ocr: left out as not certain: personal number\n"));
     }
 
     // A name's I whose whole-glyph lead over T (or Z) is small, because blur and glare soften the
@@ -225,15 +329,7 @@ private slots:
     void readsNamesWhoseStrokesSettleALookAlike()
     {
         QFETCH(uint, seed);
-        const HardPhotoRead read = readHardPhoto(seed, QStringLiteral("strokes"));
-        QVERIFY(read.saved);
-        const GeneratedPassport &p = read.passport;
-        const Run &r = read.run;
-        QVERIFY(r.finished);
-        QCOMPARE(r.exitCode, 0);
-        const auto fields = fieldsOf(r.out);
-        QVERIFY2(fields, r.err.constData());
-        QCOMPARE(*fields, truthOf(p));
+        verifyReadsExactly(seed, QStringLiteral("strokes"));
     }
 
     // Glare over one end of a zone can hide a third of every line, so the ink found holds far
@@ -248,15 +344,7 @@ private slots:
     void readsLinesWithAnEndHiddenByGlare()
     {
         QFETCH(uint, seed);
-        const HardPhotoRead read = readHardPhoto(seed, QStringLiteral("hidden-end"));
-        QVERIFY(read.saved);
-        const GeneratedPassport &p = read.passport;
-        const Run &r = read.run;
-        QVERIFY(r.finished);
-        QCOMPARE(r.exitCode, 0);
-        const auto fields = fieldsOf(r.out);
-        QVERIFY2(fields, r.err.constData());
-        QCOMPARE(*fields, truthOf(p));
+        verifyReadsExactly(seed, QStringLiteral("hidden-end"));
     }
 
     // The check digits printed belong to a number that differs from the printed one by two
