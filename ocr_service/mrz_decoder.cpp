@@ -241,6 +241,28 @@ Solution solve(const Variant &v, const std::vector<std::vector<MrzCellScores>> &
     return out;
 }
 
+// Look-alike pairs whose first glyph, beating the second by a small lead, is the one printed: on
+// about 29,000 name cells of generated phone photos such leads were right every time (O over D or
+// Q, E over F, < over K: blur and glare blot out D's corners, Q's tail and K's upright, they do not
+// draw them), while the reverse (Q over O, K over <, F over E, and M over H, see below) were wrong.
+bool trustedLead(int winner, int rival)
+{
+    static const char *const pairs[] = {"OD", "OQ", "EF", "<K", "GQ", "NH", "IZ", "ZI"};
+    const char w = OcrbTemplates::charOf(winner), r = OcrbTemplates::charOf(rival);
+    return std::any_of(
+        std::begin(pairs), std::end(pairs), [&](const char *p) { return p[0] == w && p[1] == r; });
+}
+
+// The reverse: pairs whose first glyph beat the second by up to 0.065 where the second was printed,
+// and where it was printed itself led by more than 0.06 (M over H, and the others below).
+bool greedyLead(int winner, int rival)
+{
+    static const char *const pairs[] = {"MH", "MN", "K<", "QO", "FE", "WU", "WN", "AR", "QG"};
+    const char w = OcrbTemplates::charOf(winner), r = OcrbTemplates::charOf(rival);
+    return std::any_of(
+        std::begin(pairs), std::end(pairs), [&](const char *p) { return p[0] == w && p[1] == r; });
+}
+
 // Where the issuing state and the nationality begin: line and position of their three cells.
 std::vector<std::pair<int, int>> countryFields(MrzFormat format)
 {
@@ -513,13 +535,13 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             const float unchecked = unsteady ? limits.unsteadyMargin : limits.uncheckedMargin;
             const int rival = rivalOf(l, p, c);
             float needed = vouched[l][p] ? limits.margin
-                : c == b && !isCountryCell(l, p) && plainlyShown(l, p, c, rival)
+                : c == b && !isCountryCell(l, p) && (plainlyShown(l, p, c, rival) || trustedLead(c, rival))
                 ? unchecked * limits.plainShare
                 : unchecked;
-            // OCR-B's M and H share both uprights; between them blur and heavy toner leave a blob,
-            // and M's V, having more ink than H's bar, wins it: M only stands over H by a wide lead.
-            if (!vouched[l][p] && OcrbTemplates::charOf(c) == 'M' && OcrbTemplates::charOf(rival) == 'H'
-                && !plainlyShown(l, p, c, rival))
+            // A glyph that holds most of its runner-up's strokes and more (M over H or N, K over a
+            // filler, Q over O) also wins where blur, heavy toner or a security line fill in the
+            // difference: it only stands by a wide lead.
+            if (!vouched[l][p] && greedyLead(c, rival) && !plainlyShown(l, p, c, rival))
                 needed = std::max(needed, limits.blobMargin);
             // A cell that only its own glyph speaks for must show one.
             // A check settles a cell nobody can see only where its field takes digits alone: a

@@ -65,11 +65,12 @@ struct MrzDecoderLimits
     // cells nearby is not read, unless its glyph still matches better than `fadedMatch` (a glyph
     // with little ink in one half, as T or P, matches well however faint that half is).
     float faded = 0.6f;
-    float fadedMatch = 0.8f;
+    float fadedMatch = 0.82f;
     // A cell under no check whose strokes plainly show its glyph rather than the runner-up's, where
     // the two differ, needs this share of the lead it would otherwise need.
     float plainShare = 0.5f;
-    // M over H under no check needs this lead unless its strokes plainly show M (see the decoder).
+    // A glyph over a look-alike with fewer strokes (M over H, K over a filler) under no check needs
+    // this lead unless its strokes plainly show it (see the decoder).
     float blobMargin = 0.07f;
 };
 

@@ -602,12 +602,16 @@ LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool q
     out.mean = sum / n;
     // Against the cells nearby: shadow and light falloff change the contrast slowly along the line,
     // a glare spot over a few cells.
+    // A wide glare spot fades all the cells nearby, so a wider stretch of the line counts too.
     const std::vector<float> raw = out.contrast;
-    for (int i = 0; i < n; ++i) {
-        std::vector<float> near(raw.begin() + std::max(0, i - 5), raw.begin() + std::min(n, i + 6));
+    auto medianAround = [&](int i, int reach) {
+        std::vector<float> near(
+            raw.begin() + std::max(0, i - reach), raw.begin() + std::min(n, i + reach + 1));
         std::nth_element(near.begin(), near.begin() + near.size() / 2, near.end());
-        out.contrast[i] = raw[i] / std::max(1.0f, near[near.size() / 2]);
-    }
+        return near[near.size() / 2];
+    };
+    for (int i = 0; i < n; ++i)
+        out.contrast[i] = raw[i] / std::max({1.0f, medianAround(i, 5), medianAround(i, 15)});
     return out;
 }
 

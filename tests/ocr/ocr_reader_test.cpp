@@ -239,13 +239,17 @@ private slots:
     }
 
     // Photos where the glyphs show less than their best match claims. Blur and heavy toner fill the
-    // middle of an H until M's V matches it better; glare hiding a line's end let the cells past
-    // it be scored on the last pixels of the strip (a TD3 name read with "CC" on its end).
+    // middle of an H until M's V matches it better, and a filler until it looks like K; glare
+    // hiding a line's end let the cells past it be scored on the last pixels of the strip (a TD3
+    // name read with "CC" on its end); a glare spot wide enough to fade all the cells nearby hid
+    // that an L read as E was faint (the name came back as "EIAM").
     void refusesWhatThePhotoDoesNotShow_data()
     {
         QTest::addColumn<uint>("seed");
         QTest::newRow("H blurred into M") << 1500030u;
+        QTest::newRow("filler blurred into K") << 3100289u;
         QTest::newRow("cells past a line's end under glare") << 2100145u;
+        QTest::newRow("L under a wide glare spot") << 3100065u;
     }
     void refusesWhatThePhotoDoesNotShow()
     {
@@ -289,6 +293,21 @@ private slots:
             QCOMPARE(*fields, truthOf(p));
         else
             QVERIFY2(r.err.startsWith("kelmor-ocr: no answer: "), r.err.constData());
+    }
+
+    // Some look-alikes are only ever confused one way: blur and glare blot out D's corners or E's
+    // foot, they do not draw them, so O over D or E over F by a small lead is what was printed.
+    // These phone photos were refused with "name not certain".
+    void readsSmallLeadsThatOnlyGoOneWay_data()
+    {
+        QTest::addColumn<uint>("seed");
+        QTest::newRow("O over D, TD3") << 900184u;
+        QTest::newRow("E over F, TD3") << 1500169u;
+    }
+    void readsSmallLeadsThatOnlyGoOneWay()
+    {
+        QFETCH(uint, seed);
+        verifyReadsExactly(seed, QStringLiteral("one-way"));
     }
 
     // A personal number, optional data or document type that cannot be read for certain no longer
