@@ -265,7 +265,7 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
         flat.push_back(bar);
     }
     // A glare spot or a shadow edge can break a line into pieces: pieces in line with each other,
-    // a few characters apart, are one line.
+    // up to a glare spot's width apart (a dozen stroke widths), are one line.
     for (bool merged = true; merged;) {
         merged = false;
         std::sort(flat.begin(), flat.end(), [](const Bar &a, const Bar &b) { return a.left() < b.left(); });
@@ -279,7 +279,7 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
                 const double t = std::max(a.thickness, b.thickness);
                 const double gap = QPointF::dotProduct(bLeft - aRight, a.dir);
                 const QPointF n(-a.dir.y(), a.dir.x());
-                if (gap < -t || gap > 6 * t || std::abs(QPointF::dotProduct(bLeft - aRight, n)) > 0.6 * t
+                if (gap < -t || gap > 12 * t || std::abs(QPointF::dotProduct(bLeft - aRight, n)) > 0.6 * t
                     || std::abs(a.thickness - b.thickness) > 0.5 * t
                     || QPointF::dotProduct(a.dir, b.dir) < 0.995)
                     continue;
@@ -293,10 +293,9 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
                 merged = true;
             }
     }
-    flat.erase(std::remove_if(flat.begin(), flat.end(),
-                   [&](const Bar &b) {
-                       return b.length < 0.15 * upright.image.width || b.length < 6 * b.thickness;
-                   }),
+    flat.erase(
+        std::remove_if(flat.begin(), flat.end(),
+            [&](const Bar &b) { return b.length < 0.1 * upright.image.width || b.length < 6 * b.thickness; }),
         flat.end());
     std::sort(flat.begin(), flat.end(), [](const Bar &a, const Bar &b) { return a.length > b.length; });
     if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))

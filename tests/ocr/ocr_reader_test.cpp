@@ -295,6 +295,21 @@ private slots:
             QVERIFY2(r.err.startsWith("kelmor-ocr: no answer: "), r.err.constData());
     }
 
+    // A glare spot across the middle of a small zone splits every line into pieces further apart
+    // than a few characters, each too short to pass for a line. These phone photos had "no
+    // machine-readable zone found".
+    void findsZonesSplitByGlare_data()
+    {
+        QTest::addColumn<uint>("seed");
+        QTest::newRow("TD2, tilted 12 degrees") << 3100144u;
+        QTest::newRow("TD3, upside down") << 3100174u;
+    }
+    void findsZonesSplitByGlare()
+    {
+        QFETCH(uint, seed);
+        verifyReadsExactly(seed, QStringLiteral("split"));
+    }
+
     // Some look-alikes are only ever confused one way: blur and glare blot out D's corners or E's
     // foot, they do not draw them, so O over D or E over F by a small lead is what was printed.
     // These phone photos were refused with "name not certain".
