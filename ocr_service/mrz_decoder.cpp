@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <initializer_list>
 #include <limits>
 #include <string>
 
@@ -241,26 +242,27 @@ Solution solve(const Variant &v, const std::vector<std::vector<MrzCellScores>> &
     return out;
 }
 
+// Whether (winner, rival) is one of the pairs, each given as two characters ("OD").
+bool isPair(std::initializer_list<const char *> pairs, int winner, int rival)
+{
+    const char w = OcrbTemplates::charOf(winner), r = OcrbTemplates::charOf(rival);
+    return std::any_of(pairs.begin(), pairs.end(), [&](const char *p) { return p[0] == w && p[1] == r; });
+}
+
 // Look-alike pairs whose first glyph, beating the second by a small lead, is the one printed: on
 // about 29,000 name cells of generated phone photos such leads were right every time (O over D or
 // Q, E over F, < over K: blur and glare blot out D's corners, Q's tail and K's upright, they do not
 // draw them), while the reverse (Q over O, K over <, F over E, and M over H, see below) were wrong.
 bool trustedLead(int winner, int rival)
 {
-    static const char *const pairs[] = {"OD", "OQ", "EF", "<K", "GQ", "NH", "IZ", "ZI"};
-    const char w = OcrbTemplates::charOf(winner), r = OcrbTemplates::charOf(rival);
-    return std::any_of(
-        std::begin(pairs), std::end(pairs), [&](const char *p) { return p[0] == w && p[1] == r; });
+    return isPair({"OD", "OQ", "EF", "<K", "GQ", "NH", "IZ", "ZI"}, winner, rival);
 }
 
 // The reverse: pairs whose first glyph beat the second by up to 0.065 where the second was printed,
 // and where it was printed itself led by more than 0.06 (M over H, and the others below).
 bool greedyLead(int winner, int rival)
 {
-    static const char *const pairs[] = {"MH", "MN", "K<", "QO", "FE", "WU", "WN", "AR", "QG"};
-    const char w = OcrbTemplates::charOf(winner), r = OcrbTemplates::charOf(rival);
-    return std::any_of(
-        std::begin(pairs), std::end(pairs), [&](const char *p) { return p[0] == w && p[1] == r; });
+    return isPair({"MH", "MN", "K<", "QO", "FE", "WU", "WN", "AR", "QG"}, winner, rival);
 }
 
 // Where the issuing state and the nationality begin: line and position of their three cells.

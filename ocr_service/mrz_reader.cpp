@@ -675,6 +675,20 @@ double estimatePitch(const GrayImage &img, const LineFrame &f)
     return (best + delta) * step;
 }
 
+// Empties a field no profile takes whose print was not certain, and names it in the reading.
+void leaveOut(MrzReader::Reading &reading, const QString &field)
+{
+    if (!reading.unsureFields.contains(field))
+        reading.unsureFields << field;
+    MrzResult &r = reading.result;
+    if (field == QLatin1String("document type"))
+        r.documentType.clear(), r.documentSubType.clear();
+    else if (field == QLatin1String("personal number"))
+        r.personalNumber.clear();
+    else
+        r.optionalData1.clear(), r.optionalData2.clear();
+}
+
 } // namespace
 
 MrzReader::MrzReader(const OcrbTemplates &templates)
@@ -854,15 +868,9 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
                 refuse(3, d.doubtfulField + " not certain");
                 continue;
             }
-            Reading reading {*parsed, d.meanScore, d.corrections, d.unsureFields};
-            for (const QString &field : d.unsureFields) {
-                if (field == QLatin1String("document type"))
-                    reading.result.documentType.clear(), reading.result.documentSubType.clear();
-                else if (field == QLatin1String("personal number"))
-                    reading.result.personalNumber.clear();
-                else
-                    reading.result.optionalData1.clear(), reading.result.optionalData2.clear();
-            }
+            Reading reading {*parsed, d.meanScore, d.corrections, {}};
+            for (const QString &field : d.unsureFields)
+                leaveOut(reading, field);
             return reading;
         }
         return std::nullopt;
@@ -937,9 +945,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
                     return std::nullopt;
                 }
                 // Nor can the optional data be told from the start of a passport's personal number.
-                r->result.optionalData1.clear();
-                if (!r->unsureFields.contains("optional data"))
-                    r->unsureFields << "optional data";
+                leaveOut(*r, QStringLiteral("optional data"));
             }
             return r;
         }
