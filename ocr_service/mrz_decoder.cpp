@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 #include <string>
@@ -166,8 +167,9 @@ struct Solution
 {
     float total = kInf;
     std::vector<int> classes; // per item
-    // Best total with a different class at each item: min over those classes.
+    // Best total with a different class at each item: min over those classes, and that class.
     std::vector<float> bestOther;
+    std::vector<int> otherClass;
 };
 
 // Min-sum search over the items: the cheapest classes on which every check holds, and for each
@@ -216,6 +218,7 @@ Solution solve(const Variant &v, const std::vector<std::vector<MrzCellScores>> &
     std::vector<float> bwd(kStates, kInf), prev(kStates);
     bwd[0] = 0;
     out.bestOther.assign(n, kInf);
+    out.otherClass.assign(n, -1);
     for (int j = n - 1; j >= 0; --j) {
         const Item &it = items[j];
         const MrzCellScores &s = scores[it.line][it.pos];
@@ -234,8 +237,8 @@ Solution solve(const Variant &v, const std::vector<std::vector<MrzCellScores>> &
                     continue;
                 const float rest = (t - s[c]) + prev[ns];
                 bwd[state] = std::min(bwd[state], rest);
-                if (c != out.classes[j])
-                    out.bestOther[j] = std::min(out.bestOther[j], before + rest);
+                if (c != out.classes[j] && before + rest < out.bestOther[j])
+                    out.bestOther[j] = before + rest, out.otherClass[j] = c;
             }
         }
     }
@@ -263,6 +266,22 @@ bool trustedLead(int winner, int rival)
 bool greedyLead(int winner, int rival)
 {
     return isPair({"MH", "MN", "K<", "QO", "FE", "WU", "WN", "AR", "QG"}, winner, rival);
+}
+
+// Characters that blur, glare and low resolution turn into each other, either way.
+bool lookAlike(int a, int b)
+{
+    static const char *const groups[] = {"O0DQ", "S5", "B8", "R8", "Z2", "I1", "G6"};
+    const char x = OcrbTemplates::charOf(a), y = OcrbTemplates::charOf(b);
+    return std::any_of(std::begin(groups), std::end(groups),
+        [&](const char *g) { return x != y && std::strchr(g, x) && std::strchr(g, y); });
+}
+
+// O, 0, D and Q: the round glyphs, whose templates differ least.
+bool roundLookAlike(int a, int b)
+{
+    const char x = OcrbTemplates::charOf(a), y = OcrbTemplates::charOf(b);
+    return x != y && std::strchr("O0DQ", x) && std::strchr("O0DQ", y);
 }
 
 // Where the issuing state and the nationality begin: line and position of their three cells.
@@ -375,10 +394,14 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
 
     std::vector<std::vector<int>> choice(layout.lineCount, std::vector<int>(layout.lineLength, -1));
     std::vector<std::vector<float>> margin(layout.lineCount, std::vector<float>(layout.lineLength, kInf));
+    // Per cell under a check, the class the best other reading that keeps the checks holding puts
+    // there.
+    std::vector<std::vector<int>> otherClass(layout.lineCount, std::vector<int>(layout.lineLength, -1));
     for (int j = 0; j < int(v.items.size()); ++j) {
         const Item &it = v.items[j];
         choice[it.line][it.pos] = best.classes[j];
         margin[it.line][it.pos] = best.bestOther[j] - best.total;
+        otherClass[it.line][it.pos] = best.otherClass[j];
     }
     // Another layout of the check digits that reads nearly as well leaves the number in doubt.
     float otherVariant = kInf;
@@ -540,21 +563,34 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                 : c == b && !isCountryCell(l, p) && (plainlyShown(l, p, c, rival) || trustedLead(c, rival))
                 ? unchecked * limits.plainShare
                 : unchecked;
-            // A glyph that holds most of its runner-up's strokes and more (M over H or N, K over a
+            // A glyph that holds most of another's strokes and more (M over H or N, K over a
             // filler, Q over O) also wins where blur, heavy toner or a security line fill in the
-            // difference: it only stands by a wide lead.
-            if (!vouched[l][p] && greedyLead(c, rival) && !plainlyShown(l, p, c, rival))
-                needed = std::max(needed, limits.blobMargin);
+            // difference: it only stands by a wide lead over that glyph, runner-up or not.
+            float m = margin[l][p];
+            if (!vouched[l][p] && c == b)
+                for (int k = 0; k < OcrbTemplates::kClasses; ++k)
+                    if (k != c && v.allowed[l][p][k] && greedyLead(c, k) && s[c] - s[k] < limits.blobMargin) {
+                        needed = std::max(needed, limits.blobMargin);
+                        m = std::min(m, s[c] - s[k]);
+                    }
+            // Under a check, another reading whose checks hold as well and which only swaps this cell
+            // and others for look-alikes, each nearly as likely, cannot be told from this one (O774O
+            // for 07740 in a document number: the two swaps' values cancel in the check).
+            const int other = otherClass[l][p];
+            const float alike = roundLookAlike(c, other) ? limits.roundLookAlike : limits.nearTie;
+            if (vouched[l][p] && other >= 0 && lookAlike(c, other)
+                && (margin[l][p] < limits.nearTie
+                    || (s[c] - s[other] < alike && margin[l][p] - (s[c] - s[other]) < alike)))
+                m = std::min(m, -1.0f);
             // A cell that only its own glyph speaks for must show one.
             // A check settles a cell nobody can see only where its field takes digits alone: a
             // letter shares its check value with two or three other characters (1, B, L and V).
             const bool guessed = vouched[l][p] && s[b] < limits.seen && !checkDigit[l][p]
                 && (v.allowed[l][p] & ~digitsOnly()).any();
-            const float m = guessed
-                    || (!vouched[l][p]
-                        && (s[c] < limits.seen || (cellContrast < limits.faded && s[c] < limits.fadedMatch)))
-                ? -1.0f
-                : margin[l][p];
+            if (guessed
+                || (!vouched[l][p]
+                    && (s[c] < limits.seen || (cellContrast < limits.faded && s[c] < limits.fadedMatch))))
+                m = -1.0f;
             if (m < needed)
                 doubt(fieldOf(l, p), m);
         }
@@ -562,6 +598,19 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
     }
     out.lines = lines;
     out.meanScore = float(sum / (layout.lineCount * layout.lineLength));
+
+    // A name is its primary part, "<<" and the given names, each part's words one filler apart,
+    // then fillers to the end: a second double filler followed by more letters is a misread
+    // filler (a faint one under glare taken for a K).
+    {
+        QString name = format == MrzFormat::TD1 ? lines[2] : lines[0].mid(5);
+        while (name.endsWith(u'<'))
+            name.chop(1);
+        const int separator = name.indexOf(QLatin1String("<<"));
+        if (name.contains(QLatin1String("<<<"))
+            || (separator >= 0 && name.indexOf(QLatin1String("<<"), separator + 2) >= 0))
+            doubt(QStringLiteral("name"), -1.0f);
+    }
 
     // Look-alikes (S and 5, O and 0, B and 8) swapped in several cells of one field can make its
     // check digit hold by chance; that is only believed when every swap was close to a tie.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -293,6 +294,8 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
                 merged = true;
             }
     }
+    // Every piece, short ones too, for lengthening the lines found below.
+    const std::vector<Bar> pieces = flat;
     flat.erase(
         std::remove_if(flat.begin(), flat.end(),
             [&](const Bar &b) { return b.length < 0.1 * upright.image.width || b.length < 6 * b.thickness; }),
@@ -302,6 +305,37 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
         for (const Bar &b : flat)
             qWarning("bar at %.0f,%.0f length %.0f thickness %.1f angle %.1f", b.centre.x(), b.centre.y(),
                 b.length, b.thickness, std::atan2(b.dir.y(), b.dir.x()) * 180 / M_PI);
+
+    // A glare spot over a line can part the text from the run of fillers that ends it, and two
+    // lines joined into one thick bar do not join the thin pieces beyond the spot: a line takes
+    // the pieces in line with it, as thick as one line and up to a dozen line heights away.
+    // Returns how far in from either end the line crosses such a gap.
+    auto lengthen = [&](QPointF &centre, QPointF dir, double &len, double height) {
+        const QPointF normal(-dir.y(), dir.x());
+        std::pair<double, double> across {0, 0};
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (const Bar &p : pieces) {
+                if (p.thickness > 1.6 * height || std::abs(QPointF::dotProduct(p.dir, dir)) < 0.995
+                    || std::abs(QPointF::dotProduct(p.centre - centre, normal)) > 0.5 * height)
+                    continue;
+                const double a = QPointF::dotProduct(p.centre - centre, dir) - p.length / 2, b = a + p.length;
+                const double lo = -len / 2, hi = len / 2;
+                if (b > hi + 1 && a > lo && a - hi < 12 * height) {
+                    centre += dir * ((b - hi) / 2);
+                    len += b - hi;
+                    across.second = a > hi ? b - hi + height : across.second > 0 ? across.second + b - hi : 0;
+                    grown = true;
+                } else if (a < lo - 1 && b < hi && lo - b < 12 * height) {
+                    centre += dir * ((a - lo) / 2);
+                    len += lo - a;
+                    across.first = b < lo ? lo - a + height : across.first > 0 ? across.first + lo - a : 0;
+                    grown = true;
+                }
+            }
+        }
+        return across;
+    };
 
     std::vector<MrzCandidate> candidates;
     std::vector<bool> used(flat.size());
@@ -317,11 +351,45 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
                 qWarning("bar at %.0f,%.0f split into %d lines", seed.centre.x(), seed.centre.y(),
                     int(split->size()));
             used[i] = true;
+            // Two lines joined into one block may leave a card's third line a thin bar of its own,
+            // a line pitch above or below.
+            std::vector<std::tuple<QPointF, double, double>> lines; // centre, height, length
+            for (const auto &[centre, height] : *split)
+                lines.emplace_back(centre, height, seed.length);
+            if (lines.size() == 2) {
+                const QPointF normal(-along.y(), along.x());
+                const QPointF first = std::get<0>(lines[0]), second = std::get<0>(lines[1]);
+                const double pitch = QPointF::dotProduct(second - first, normal);
+                const double height = std::max(std::get<1>(lines[0]), std::get<1>(lines[1]));
+                for (size_t j = 0; j < flat.size(); ++j) {
+                    const Bar &b = flat[j];
+                    if (used[j] || b.thickness > 1.8 * height || b.length < 0.55 * seed.length
+                        || b.length > 1.3 * seed.length || QPointF::dotProduct(b.dir, along) < 0.99)
+                        continue;
+                    const double across = QPointF::dotProduct(b.centre - first, normal);
+                    const double from = QPointF::dotProduct(b.centre - seed.centre, along) - b.length / 2;
+                    const double overlap
+                        = std::min(from + b.length, seed.length / 2) - std::max(from, -seed.length / 2);
+                    if (overlap < 0.8 * std::min(b.length, seed.length))
+                        continue;
+                    const bool above = std::abs(across + pitch) < 0.3 * std::abs(pitch),
+                               below = std::abs(across - 2 * pitch) < 0.3 * std::abs(pitch);
+                    if (!above && !below)
+                        continue;
+                    lines.insert(above ? lines.begin() : lines.end(), {b.centre, b.thickness, b.length});
+                    used[j] = true;
+                    break;
+                }
+            }
             MrzCandidate c;
-            for (const auto &[centre, height] : *split) {
+            for (auto [centre, height, barLength] : lines) {
+                double len = barLength;
+                const auto [acrossLeft, acrossRight] = lengthen(centre, along, len, height);
                 MrzLineGeometry line;
-                line.left = upright.toSource(centre - along * (seed.length / 2)) / scale;
-                line.right = upright.toSource(centre + along * (seed.length / 2)) / scale;
+                line.acrossLeft = acrossLeft / scale;
+                line.acrossRight = acrossRight / scale;
+                line.left = upright.toSource(centre - along * (len / 2)) / scale;
+                line.right = upright.toSource(centre + along * (len / 2)) / scale;
                 line.height = height / scale;
                 c.lines.push_back(line);
                 c.score += seed.length;
@@ -336,6 +404,9 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
             if (j == i || used[j] || flat[j].length < 8 * flat[j].thickness)
                 continue;
             const Bar &b = flat[j];
+            // A bar far thicker than the other is a block of lines joined by blur, split on its own.
+            if (std::max(b.thickness, seed.thickness) > 1.8 * std::min(b.thickness, seed.thickness))
+                continue;
             // Glare or shadow may hide part of a line: the lines must overlap over most of the
             // shorter one, not match in length.
             const double overlap
@@ -366,9 +437,14 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
         MrzCandidate c;
         for (size_t g : group) {
             const Bar &b = flat[g];
+            QPointF centre = b.centre;
+            double len = b.length;
+            const auto [acrossLeft, acrossRight] = lengthen(centre, b.dir, len, b.thickness);
             MrzLineGeometry line;
-            line.left = upright.toSource(b.centre - b.dir * (b.length / 2)) / scale;
-            line.right = upright.toSource(b.centre + b.dir * (b.length / 2)) / scale;
+            line.acrossLeft = acrossLeft / scale;
+            line.acrossRight = acrossRight / scale;
+            line.left = upright.toSource(centre - b.dir * (len / 2)) / scale;
+            line.right = upright.toSource(centre + b.dir * (len / 2)) / scale;
             line.height = b.thickness / scale;
             c.lines.push_back(line);
             c.score += b.length;

@@ -13,6 +13,9 @@ struct MrzLineGeometry
     QPointF left;
     QPointF right;
     double height = 0;
+    // How far in from either end the line runs across a gap between pieces of it found in line
+    // (a glare spot between the text and its fillers), in picture pixels.
+    double acrossLeft = 0, acrossRight = 0;
 };
 
 // Two or three parallel lines of equal length, top to bottom as the page lies in the picture

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
 
 using namespace mrz;
@@ -80,8 +81,10 @@ struct LineFrame
     double height = 0;
 };
 
-// Finds the exact ends, slope and height of a roughly located line.
-std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry &g)
+// Finds the exact ends, slope and height of a roughly located line (or of one only guessed at, a
+// line pitch beside the others, when not `located`). The line runs on across gaps narrower than a
+// glyph or two, and across wider ones where the rough line crossed them.
+std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry &g, bool located = true)
 {
     LineFrame f {g.left, g.right, std::max(g.height, 4.0)};
     for (int pass = 0; pass < 3; ++pass) {
@@ -114,6 +117,12 @@ std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry 
 
         // Rows: the band is the run of dense rows around the densest one near the middle.
         const int x0 = int(pad / step), x1 = std::min(w, int((pad + len) / step));
+        // The ends the line was found with, which later passes do not widen, and the stretches
+        // inside them where it crossed a wide gap; none for a line only guessed at.
+        const int found0 = located ? std::max(0, int(QPointF::dotProduct(g.left - origin, d) / step)) : w,
+                  found1 = located ? std::min(w, int(QPointF::dotProduct(g.right - origin, d) / step)) : 0;
+        const int acrossTo = found0 + int(g.acrossLeft / step),
+                  acrossFrom = found1 - int(g.acrossRight / step);
         std::vector<int> rows(h);
         for (int y = 0; y < h; ++y)
             for (int x = x0; x < x1; ++x)
@@ -136,21 +145,38 @@ std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry 
         for (int x = 0; x < w; ++x)
             for (int y = top; y <= bottom; ++y)
                 cols[x] += ink.at(x, y) ? 1 : 0;
-        auto inked = [&](int x) { return cols[x] >= std::max(2, bandH / 8); };
+        // Beyond the ends the line was found with, speckle of a textured background or noise shows
+        // as ink too: there a column needs more ink than the margins of the strip show on average.
+        double speckle = 0;
+        int marginCols = 0;
+        for (int x = 0; x < w && located; ++x)
+            if (x < found0 - 2 * bandH || x >= found1 + 2 * bandH)
+                speckle += cols[x], ++marginCols;
+        speckle = marginCols > 0 ? speckle / marginCols : 0;
+        auto inked = [&](int x) {
+            const int least = std::max(2, bandH / 8);
+            if (!located || (x >= found0 && x < found1))
+                return cols[x] >= least;
+            return cols[x] >= std::max(double(least), 2.5 * speckle);
+        };
         const int mid = (x0 + x1) / 2;
         // A glyph faded by glare may leave a gap of its own width.
         const int maxGap = int(1.5 * bandH);
-        // Glare over the middle of the line can hide several glyphs there: until the walk meets
-        // the first ink it may cross a wider hole.
-        const int firstGap = 6 * bandH;
+        // Glare can hide several glyphs: until the walk meets the first ink, and where the rough
+        // line crossed a gap, it may cross a wider hole.
+        const int wideGap = 6 * bandH;
+        auto allowed = [&](int x, int found) {
+            const bool crossed = (x >= found0 && x < acrossTo) || (x >= acrossFrom && x < found1);
+            return found < 0 || crossed ? wideGap : maxGap;
+        };
         int left = -1, right = -1;
-        for (int x = mid, gap = 0; x >= 0 && gap <= (left < 0 ? firstGap : maxGap); --x) {
+        for (int x = mid, gap = 0; x >= 0 && gap <= allowed(x, left); --x) {
             if (inked(x))
                 left = x, gap = 0;
             else
                 ++gap;
         }
-        for (int x = mid, gap = 0; x < w && gap <= (right < 0 ? firstGap : maxGap); ++x) {
+        for (int x = mid, gap = 0; x < w && gap <= allowed(x, right); ++x) {
             if (inked(x))
                 right = x, gap = 0;
             else
@@ -764,6 +790,9 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         const auto f = refineLine(image, g);
         if (!f)
             return std::nullopt;
+        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+            qWarning("line from %.0f,%.0f to %.0f,%.0f, height %.1f", f->left.x(), f->left.y(), f->right.x(),
+                f->right.y(), f->height);
         frames.push_back(*f);
     }
     // A card's three lines may have been found as two: look one line pitch beyond either end for
@@ -775,7 +804,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         for (int side : {-1, 1}) {
             const LineFrame &from = side < 0 ? frames[0] : frames[1];
             MrzLineGeometry g {from.left + side * step, from.right + side * step, from.height};
-            const auto f = refineLine(image, g);
+            const auto f = refineLine(image, g, false);
             if (!f)
                 continue;
             const QPointF centre = (f->left + f->right) / 2, expected = (g.left + g.right) / 2;
@@ -816,74 +845,100 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         }
     }
 
-    // Reads the zone with the given ends and number of cells, both ways up when in doubt.
-    auto readLayout = [&](const std::vector<LineFrame> &frames, int cells,
-                          bool bothWays = true) -> std::optional<Reading> {
+    // The scores of every line of a zone, in reading order.
+    struct ZoneScores
+    {
+        std::vector<std::vector<MrzCellScores>> cells;
+        std::vector<std::vector<bool>> steady;
+        std::vector<std::vector<float>> contrast;
+        std::vector<std::vector<MrzPlainPairs>> plain;
+
+        void add(const LineScores &line, int from, int count)
+        {
+            cells.emplace_back(line.cells.begin() + from, line.cells.begin() + from + count);
+            steady.emplace_back(line.steady.begin() + from, line.steady.begin() + from + count);
+            contrast.emplace_back(line.contrast.begin() + from, line.contrast.begin() + from + count);
+            plain.emplace_back(line.plain.begin() + from, line.plain.begin() + from + count);
+        }
+    };
+    // Decodes one layout of scored cells; a reading only when every check and every field holds.
+    auto judge = [&](MrzFormat format, const ZoneScores &z, bool flipped,
+                     int mostCorrections = 3) -> std::optional<Reading> {
+        const MrzDecoding d = decodeMrz(format, z.cells, {}, &z.steady, &z.contrast, &z.plain);
+        auto parsed = d.found ? parseMrz(d.lines) : std::nullopt;
+        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+            qWarning("cells %d flipped %d parsed %d corrections %d worst %.3f mean %.3f margin %.3f "
+                     "weakestCell %.3f doubtful '%s' %.3f\n%s",
+                int(z.cells.front().size()), flipped, bool(parsed), d.corrections, d.worstCorrection,
+                d.meanScore, d.weakestMargin, d.weakestCell, qPrintable(d.doubtfulField), d.doubtfulMargin,
+                qPrintable(d.lines.join('\n')));
+        if (!parsed) {
+            refuse(1, "the zone's check digits do not hold");
+            return std::nullopt;
+        }
+        // Check digits can be made to hold by changing enough characters; a reading that needed
+        // more than a few, or any doubtful one, is not trusted.
+        if (d.corrections > mostCorrections || d.worstCorrection > 0.25f || d.meanScore < 0.55f) {
+            refuse(2, "the zone is too unclear");
+            return std::nullopt;
+        }
+        if (!d.doubtfulField.isEmpty()) {
+            refuse(3, d.doubtfulField + " not certain");
+            return std::nullopt;
+        }
+        Reading reading {*parsed, d.meanScore, d.corrections, {}};
+        for (const QString &field : d.unsureFields)
+            leaveOut(reading, field);
+        return reading;
+    };
+    const OcrbTemplates &t = m_templates;
+    // Which ways up to read lines of `cells` cells between the given ends: the way whose first line
+    // matches the glyphs better, and the other too when that did not settle it. The first line's
+    // strip both ways up is kept for scoring the way that is read.
+    struct Ways
+    {
+        std::vector<bool> flipped;
+        CellStrip up, down;
+    };
+    auto waysUp = [&](const std::vector<LineFrame> &frames, int cells, bool bothWays) {
+        Ways w {
+            {}, cellStrip(image, frames.front(), cells, false), cellStrip(image, frames.back(), cells, true)};
+        const double up = scoreLine(w.up, t, true).mean, down = scoreLine(w.down, t, true).mean;
+        w.flipped = {down > up};
+        if (bothWays && std::abs(down - up) < 0.15)
+            w.flipped.push_back(!w.flipped.front());
+        return w;
+    };
+    auto scoreZone = [&](const std::vector<LineFrame> &frames, int cells, const Ways &ways, bool flipped) {
+        std::vector<LineScores> lines;
+        for (int i = 0; i < lineCount; ++i)
+            lines.push_back(i == 0
+                    ? scoreLine(flipped ? ways.down : ways.up, t)
+                    : scoreLine(
+                        cellStrip(image, frames[flipped ? lineCount - 1 - i : i], cells, flipped), t));
+        return lines;
+    };
+
+    for (int cells : likelyLengths(frames.front(), lineCount)) {
         const auto format = mrzFormatFor(lineCount, cells);
         if (!format)
-            return std::nullopt;
-        // Upright or upside down: the way whose first line matches the glyphs better.
-        const OcrbTemplates &t = m_templates;
-        const CellStrip upStrip = cellStrip(image, frames.front(), cells, false);
-        const CellStrip downStrip = cellStrip(image, frames.back(), cells, true);
-        const double upScore = scoreLine(upStrip, t, true).mean,
-                     downScore = scoreLine(downStrip, t, true).mean;
-        // The likelier way first; the other too when the first line did not settle it.
-        std::vector<bool> ways {downScore > upScore};
-        if (bothWays && std::abs(downScore - upScore) < 0.15)
-            ways.push_back(!ways.front());
-        for (const bool flipped : ways) {
-            std::vector<std::vector<MrzCellScores>> scores;
-            std::vector<std::vector<bool>> steady;
-            std::vector<std::vector<float>> contrast;
-            std::vector<std::vector<MrzPlainPairs>> plain;
-            for (int i = 0; i < lineCount; ++i) {
-                const int li = flipped ? lineCount - 1 - i : i;
-                const LineScores line = i == 0 ? scoreLine(flipped ? downStrip : upStrip, t)
-                                               : scoreLine(cellStrip(image, frames[li], cells, flipped), t);
-                scores.push_back(line.cells);
-                steady.push_back(line.steady);
-                contrast.push_back(line.contrast);
-                plain.push_back(line.plain);
-            }
-            const MrzDecoding d = decodeMrz(*format, scores, {}, &steady, &contrast, &plain);
-            auto parsed = d.found ? parseMrz(d.lines) : std::nullopt;
-            if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
-                qWarning("cells %d flipped %d parsed %d corrections %d worst %.3f mean %.3f margin %.3f "
-                         "weakestCell %.3f doubtful '%s' %.3f\n%s",
-                    cells, flipped, bool(parsed), d.corrections, d.worstCorrection, d.meanScore,
-                    d.weakestMargin, d.weakestCell, qPrintable(d.doubtfulField), d.doubtfulMargin,
-                    qPrintable(d.lines.join('\n')));
-            if (!parsed) {
-                refuse(1, "the zone's check digits do not hold");
-                continue;
-            }
-            // Check digits can be made to hold by changing enough characters; a reading that needed
-            // more than a few, or any doubtful one, is not trusted.
-            if (d.corrections > 3 || d.worstCorrection > 0.25f || d.meanScore < 0.55f) {
-                refuse(2, "the zone is too unclear");
-                continue;
-            }
-            if (!d.doubtfulField.isEmpty()) {
-                refuse(3, d.doubtfulField + " not certain");
-                continue;
-            }
-            Reading reading {*parsed, d.meanScore, d.corrections, {}};
-            for (const QString &field : d.unsureFields)
-                leaveOut(reading, field);
-            return reading;
+            continue;
+        const Ways ways = waysUp(frames, cells, true);
+        for (const bool flipped : ways.flipped) {
+            ZoneScores z;
+            for (const LineScores &line : scoreZone(frames, cells, ways, flipped))
+                z.add(line, 0, cells);
+            if (auto r = judge(*format, z, flipped))
+                return r;
         }
-        return std::nullopt;
-    };
-    for (int cells : likelyLengths(frames.front(), lineCount))
-        if (auto r = readLayout(frames, cells))
-            return r;
+    }
     if (refusalRank == 0)
         return std::nullopt;
 
-    // Glare or shadow over one end of every line hides the same cells on all of them. The glyph
-    // pitch tells how many cells the found ends hold; the missing ones are put back at either end,
-    // every way, and the check digits and margins judge each.
+    // Glare or shadow over one end of every line hides the same cells on all of them, and a run of
+    // faint fillers can end a line unseen. The glyph pitch tells how many cells the found ends
+    // hold; the missing ones are put back at either end, and the check digits and margins judge
+    // each placement.
     std::vector<double> pitches;
     for (const LineFrame &f : frames)
         if (const double p = estimatePitch(image, f); p > 0)
@@ -892,63 +947,170 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         return std::nullopt;
     std::sort(pitches.begin(), pitches.end());
     const double pitch = pitches[pitches.size() / 2];
-    const double visible = length(frames[0].right - frames[0].left) / pitch - OcrbTemplates::kInkWidth + 1;
-    // Each try is a number of cells and how many of the missing ones go at the left. Glare mostly
-    // hides one end, and a long stretch of it hides a third of a line, so every length first gets
-    // all its missing cells at one end or the other, nearest length first; the splits follow.
-    struct Try
-    {
-        int cells, missing, left;
+    const double seen = length(frames[0].right - frames[0].left) / pitch - OcrbTemplates::kInkWidth + 1;
+    const int visible = int(std::lround(seen));
+    // A two-line zone whose ends were not seen may be a passport's 44 cells cut short: then a name
+    // that runs to the last cell of 36 may go on under the glare (the reading is refused, and
+    // `stop` set), and the optional data cannot be told from the start of a personal number.
+    auto cutShort = [&](Reading &r, int cells, bool &stop) {
+        if (lineCount != 2 || cells != 36)
+            return true;
+        const QStringList &lines = r.result.lines;
+        if (!lines.isEmpty() && !lines.front().endsWith(u'<')) {
+            refuse(4, "name may go on past the visible line");
+            stop = true;
+            return false;
+        }
+        leaveOut(r, QStringLiteral("optional data"));
+        return true;
     };
-    std::vector<Try> ends, splits;
-    std::vector<int> lengths = lineCount == 3 ? std::vector<int> {30} : std::vector<int> {44, 36};
-    std::sort(lengths.begin(), lengths.end(),
-        [&](int a, int b) { return std::abs(a - visible) < std::abs(b - visible); });
-    for (int cells : lengths) {
-        const int missing = int(std::lround(cells - visible));
-        if (missing == 0 || missing < -4 || missing > 17)
-            continue;
-        // Negative: a mark beside the line was taken for glyphs. One end is the likelier culprit,
-        // so the splits are tried from the ends inwards.
-        const int m = std::abs(missing);
-        ends.push_back({cells, missing, 0});
-        ends.push_back({cells, missing, m});
-        if (missing > 9)
-            continue;
-        for (int i = 1; i <= m / 2; ++i) {
-            splits.push_back({cells, missing, i});
-            if (m - i != i)
-                splits.push_back({cells, missing, m - i});
-        }
-    }
-    ends.insert(ends.end(), splits.begin(), splits.end());
-    int tries = 0;
-    for (const Try &t : ends) {
-        if (++tries > 8)
-            break;
-        const int m = std::abs(t.missing), sign = t.missing > 0 ? 1 : -1;
-        std::vector<LineFrame> wider = frames;
-        for (LineFrame &f : wider) {
-            const QPointF u = (f.right - f.left) / length(f.right - f.left);
-            f.left -= u * (sign * t.left * pitch);
-            f.right += u * (sign * (m - t.left) * pitch);
-        }
-        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
-            qWarning("%d cells off? %d of them at the left", t.missing, t.left);
-        if (auto r = readLayout(wider, t.cells, false)) {
-            // A two-line zone whose ends were not seen may be a passport's 44 cells cut short: then
-            // a name that runs to the last cell of 36 may go on under the glare.
-            const QStringList &lines = r->result.lines;
-            if (lineCount == 2 && t.cells == 36) {
-                if (!lines.isEmpty() && !lines.front().endsWith(u'<')) {
-                    refuse(4, "name may go on past the visible line");
-                    return std::nullopt;
-                }
-                // Nor can the optional data be told from the start of a passport's personal number.
-                leaveOut(*r, QStringLiteral("optional data"));
+
+    // First the likeliest few placements, each read on its own: glare mostly hides one end, and a
+    // long stretch of it a third of a line, so every length first gets all its missing cells at
+    // one end or the other, nearest length first; the splits follow.
+    {
+        struct Try
+        {
+            int cells, missing, left;
+        };
+        std::vector<Try> ends, splits;
+        std::vector<int> lengths = lineCount == 3 ? std::vector<int> {30} : std::vector<int> {44, 36};
+        std::sort(lengths.begin(), lengths.end(),
+            [&](int a, int b) { return std::abs(a - seen) < std::abs(b - seen); });
+        for (int cells : lengths) {
+            const int missing = int(std::lround(cells - seen));
+            if (missing == 0 || missing < -4 || missing > 17)
+                continue;
+            // Negative: a mark beside the line was taken for glyphs.
+            const int m = std::abs(missing);
+            ends.push_back({cells, missing, 0});
+            ends.push_back({cells, missing, m});
+            if (missing > 9)
+                continue;
+            for (int i = 1; i <= m / 2; ++i) {
+                splits.push_back({cells, missing, i});
+                if (m - i != i)
+                    splits.push_back({cells, missing, m - i});
             }
-            return r;
+        }
+        ends.insert(ends.end(), splits.begin(), splits.end());
+        if (ends.size() > 8)
+            ends.resize(8);
+        for (const Try &t : ends) {
+            const int m = std::abs(t.missing), sign = t.missing > 0 ? 1 : -1;
+            std::vector<LineFrame> wider = frames;
+            for (LineFrame &f : wider) {
+                const QPointF u = (f.right - f.left) / length(f.right - f.left);
+                f.left -= u * (sign * t.left * pitch);
+                f.right += u * (sign * (m - t.left) * pitch);
+            }
+            if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+                qWarning("%d cells off? %d of them at the left", t.missing, t.left);
+            const Ways ways = waysUp(wider, t.cells, false);
+            const bool flipped = ways.flipped.front();
+            ZoneScores z;
+            for (const LineScores &line : scoreZone(wider, t.cells, ways, flipped))
+                z.add(line, 0, t.cells);
+            if (auto r = judge(*mrzFormatFor(lineCount, t.cells), z, flipped)) {
+                bool stop = false;
+                if (cutShort(*r, t.cells, stop))
+                    return r;
+                if (stop)
+                    return std::nullopt;
+            }
         }
     }
-    return std::nullopt;
+
+    // Then every placement at once: the lines are scored with room for the missing cells at either
+    // end, the placements that put the zone's characters where its fields allow them are decoded,
+    // and an answer needs the ones that hold to agree.
+    constexpr int kMostMissing = 20; // a third of a line under glare and a run of fillers
+    constexpr int kMostExtra = 4; // a mark beside the line taken for glyphs
+    std::vector<int> lengths;
+    for (int cells : lineCount == 3 ? std::vector<int> {30} : std::vector<int> {44, 36})
+        if (cells - visible != 0 && cells - visible <= kMostMissing && visible - cells <= kMostExtra)
+            lengths.push_back(cells);
+    if (lengths.empty() || visible < 10)
+        return std::nullopt;
+    int room = 0;
+    for (int cells : lengths)
+        room = std::max(room, cells - visible);
+    const int total = visible + 2 * room;
+    std::vector<LineFrame> wider = frames;
+    for (LineFrame &f : wider) {
+        const QPointF u = (f.right - f.left) / length(f.right - f.left);
+        f.left -= u * (room * pitch);
+        f.right += u * (room * pitch);
+    }
+    if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+        qWarning("%d cells seen, %d scored", visible, total);
+    // Windows: the strip's cells from `from` on, in reading order, `cells` of them.
+    struct Window
+    {
+        int cells, from;
+        bool flipped;
+        double cost; // what the best allowed characters give up, checks not counted
+    };
+    std::vector<Window> windows;
+    std::map<bool, std::vector<LineScores>> scored;
+    const Ways ways = waysUp(wider, total, true);
+    for (const bool flipped : ways.flipped) {
+        const std::vector<LineScores> &lines = scored[flipped] = scoreZone(wider, total, ways, flipped);
+        for (int cells : lengths) {
+            const MrzLayout &layout = mrzLayout(*mrzFormatFor(lineCount, cells));
+            const int missing = cells - visible;
+            for (int from = room - std::max(missing, 0); from <= room - std::min(missing, 0); ++from) {
+                if (from < 0 || from + cells > total)
+                    continue;
+                double cost = 0;
+                for (int l = 0; l < lineCount; ++l)
+                    for (int p = 0; p < cells; ++p) {
+                        const MrzCellScores &sc = lines[l].cells[from + p];
+                        float top = -1, allowed = -1;
+                        for (int c = 0; c < OcrbTemplates::kClasses; ++c) {
+                            top = std::max(top, sc[c]);
+                            if (mrzCharAllowed(layout.classAt(l, p), QChar(OcrbTemplates::charOf(c))))
+                                allowed = std::max(allowed, sc[c]);
+                        }
+                        cost += top - allowed;
+                    }
+                windows.push_back({cells, from, flipped, cost});
+            }
+        }
+    }
+    // The likeliest placements first: a placement that puts letters where the zone holds digits is
+    // not worth decoding.
+    std::sort(
+        windows.begin(), windows.end(), [](const Window &a, const Window &b) { return a.cost < b.cost; });
+    constexpr int kMostDecoded = 6;
+    std::optional<Reading> found;
+    for (size_t i = 0; i < windows.size() && int(i) < kMostDecoded; ++i) {
+        const Window &w = windows[i];
+        ZoneScores z;
+        for (const LineScores &line : scored[w.flipped])
+            z.add(line, w.from, w.cells);
+        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+            qWarning("%d cells from %d, cost %.2f", w.cells, w.from - room, w.cost);
+        // Of the many placements tried, one that is wrong may hold its checks by chance through a
+        // corrected cell: here the cells must show the checked text as they are.
+        auto r = judge(*mrzFormatFor(lineCount, w.cells), z, w.flipped, 0);
+        if (!r)
+            continue;
+        bool stop = false;
+        if (!cutShort(*r, w.cells, stop))
+            return std::nullopt;
+        // Two placements that hold may differ in fields no profile takes (a passport with no
+        // personal number also holds as a card's 36 cells); they must agree on all the rest.
+        auto profile = [](const MrzResult &m) {
+            return QStringList {m.documentType, m.issuingState, m.surnames, m.givenNames, m.documentNumber,
+                m.nationality, m.birthDateText, QString(m.sexCode), m.expiryDateText};
+        };
+        if (found && profile(found->result) != profile(r->result)) {
+            refuse(4, "the zone's ends are not certain");
+            return std::nullopt;
+        }
+        if (!found)
+            found = r;
+    }
+    return found;
 }

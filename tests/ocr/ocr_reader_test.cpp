@@ -250,6 +250,15 @@ private slots:
         QTest::newRow("filler blurred into K") << 3100289u;
         QTest::newRow("cells past a line's end under glare") << 2100145u;
         QTest::newRow("L under a wide glare spot") << 3100065u;
+        // Two cells of a document number read O where 0 is printed: the two swaps cancel in the
+        // check digit, and each led by less than a near tie.
+        QTest::newRow("O for 0 twice in a document number") << 4100117u;
+        QTest::newRow("1 taken for T by the check, 0 for O twice") << 900159u;
+        // A security line across a name's O drew Q's tail; three 0s of the number read O.
+        QTest::newRow("Q's tail drawn by a security line, O for 0 thrice") << 5100040u;
+        // Of the placements tried for a line's hidden end, one a cell off held its checks through
+        // one corrected cell.
+        QTest::newRow("a placement a cell off") << 900120u;
     }
     void refusesWhatThePhotoDoesNotShow()
     {
@@ -308,6 +317,23 @@ private slots:
     {
         QFETCH(uint, seed);
         verifyReadsExactly(seed, QStringLiteral("split"));
+    }
+
+    // A glare spot near the end of a passport's text parts it from the run of fillers that ends
+    // each line: two lines found as one thick block did not take the thin pieces beyond the spot,
+    // and the line's ends were sought no further than a glyph's width past a gap. And a card's two
+    // lines joined into a block beside its third found as a thin bar were read as a two-line zone.
+    void readsLinesOnAcrossAGlareSpot_data()
+    {
+        QTest::addColumn<uint>("seed");
+        QTest::newRow("fillers beyond the spot, TD3") << 900012u;
+        QTest::newRow("fillers beyond the spot, tilted TD3") << 5100074u;
+        QTest::newRow("card, third line apart from the block") << 5100249u;
+    }
+    void readsLinesOnAcrossAGlareSpot()
+    {
+        QFETCH(uint, seed);
+        verifyReadsExactly(seed, QStringLiteral("across"));
     }
 
     // Some look-alikes are only ever confused one way: blur and glare blot out D's corners or E's
