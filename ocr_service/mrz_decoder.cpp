@@ -527,6 +527,7 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
     };
     double sum = 0;
     QMap<QString, QList<float>> fieldCorrections;
+    QMap<QString, int> unseenUnderCheck;
     QStringList lines;
     for (int l = 0; l < layout.lineCount; ++l) {
         QString text;
@@ -535,9 +536,27 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             const int b = bestAllowed(l, p);
             sum += s[b];
             out.weakestCell = std::min(out.weakestCell, s[b]);
+            const float cellContrast = contrast ? (*contrast)[l][p] : 1.0f;
+            // A name's given names are followed by fillers only: once the name so far holds the "<<"
+            // that ends its primary part and ends in "<<" again (or in "<<<"), every cell left is a
+            // filler, however faint glare leaves it, unless it plainly shows a letter. A cell that
+            // shows nothing like a filler (past the line's end) is not one.
+            if (!vouched[l][p] && s[kFiller] >= limits.seen
+                && mrzFieldName(format, l, p) == QLatin1String("name")) {
+                const QString name = text.mid(format == MrzFormat::TD1 ? 0 : 5);
+                if (name.endsWith(QLatin1String("<<"))
+                    && (name.endsWith(QLatin1String("<<<"))
+                        || name.chopped(2).contains(QLatin1String("<<")))) {
+                    if (b != kFiller && s[b] - s[kFiller] > limits.nearTie && s[b] >= limits.fadedMatch
+                        && cellContrast >= limits.faded)
+                        doubt(QStringLiteral("name"), -1.0f);
+                    choice[l][p] = kFiller;
+                    text += u'<';
+                    continue;
+                }
+            }
             const int c = choice[l][p];
             text += QChar(OcrbTemplates::charOf(c));
-            const float cellContrast = contrast ? (*contrast)[l][p] : 1.0f;
             if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS")
                 && (margin[l][p] < 0.15f || cellContrast < 0.7f
                     || (qEnvironmentVariable("KELMOR_OCR_CELLS") == QLatin1String("all") && !vouched[l][p])))
@@ -590,6 +609,9 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             if (guessed
                 || (!vouched[l][p]
                     && (s[c] < limits.seen || (cellContrast < limits.faded && s[c] < limits.fadedMatch))))
+                m = -1.0f;
+            // A check digit makes up for one cell nobody can see, not for two.
+            if (vouched[l][p] && s[b] < limits.seen && ++unseenUnderCheck[fieldOf(l, p)] > 1)
                 m = -1.0f;
             if (m < needed)
                 doubt(fieldOf(l, p), m);

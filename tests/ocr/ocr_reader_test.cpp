@@ -259,6 +259,12 @@ private slots:
         // Of the placements tried for a line's hidden end, one a cell off held its checks through
         // one corrected cell.
         QTest::newRow("a placement a cell off") << 900120u;
+        // A card's 36 cells read on a passport's zone whose right part glare hides: the expiry
+        // date and its check held by chance over faint cells, its name ended in fillers.
+        QTest::newRow("two faint cells under one check") << 700286u;
+        // A placement a cell off puts the name's first letter out of the zone and blank paper at
+        // its end, which is no filler.
+        QTest::newRow("blank cells past a name taken for fillers") << 3100124u;
     }
     void refusesWhatThePhotoDoesNotShow()
     {
@@ -334,6 +340,20 @@ private slots:
     {
         QFETCH(uint, seed);
         verifyReadsExactly(seed, QStringLiteral("across"));
+    }
+
+    // After a name's given names only fillers follow: a glare spot over that run fades fillers
+    // until another glyph matches them as well, and the name was refused.
+    void readsFadedFillersAfterAName_data()
+    {
+        QTest::addColumn<uint>("seed");
+        QTest::newRow("TD3") << 5100284u;
+        QTest::newRow("TD1") << 5100064u;
+    }
+    void readsFadedFillersAfterAName()
+    {
+        QFETCH(uint, seed);
+        verifyReadsExactly(seed, QStringLiteral("fillers"));
     }
 
     // Some look-alikes are only ever confused one way: blur and glare blot out D's corners or E's
