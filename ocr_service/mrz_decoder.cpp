@@ -268,20 +268,23 @@ bool greedyLead(int winner, int rival)
     return isPair({"MH", "MN", "K<", "QO", "FE", "WU", "WN", "AR", "QG"}, winner, rival);
 }
 
+// The round glyphs, whose templates differ least.
+constexpr const char *kRoundGlyphs = "O0DQ";
+
 // Characters that blur, glare and low resolution turn into each other, either way.
 bool lookAlike(int a, int b)
 {
-    static const char *const groups[] = {"O0DQ", "S5", "B8", "R8", "Z2", "I1", "G6"};
+    static const char *const groups[] = {kRoundGlyphs, "S5", "B8", "R8", "Z2", "I1", "G6"};
     const char x = OcrbTemplates::charOf(a), y = OcrbTemplates::charOf(b);
     return std::any_of(std::begin(groups), std::end(groups),
         [&](const char *g) { return x != y && std::strchr(g, x) && std::strchr(g, y); });
 }
 
-// O, 0, D and Q: the round glyphs, whose templates differ least.
+// O, 0, D and Q told apart.
 bool roundLookAlike(int a, int b)
 {
     const char x = OcrbTemplates::charOf(a), y = OcrbTemplates::charOf(b);
-    return x != y && std::strchr("O0DQ", x) && std::strchr("O0DQ", y);
+    return x != y && std::strchr(kRoundGlyphs, x) && std::strchr(kRoundGlyphs, y);
 }
 
 // Where the issuing state and the nationality begin: line and position of their three cells.

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <numeric>
 
 using namespace mrz;
@@ -487,10 +486,6 @@ Strip evenedLight(const Strip &s)
 LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool quick = false)
 {
     const int n = cs.cells;
-    // Glyphs are found on the strip as sampled, and scored both there and with the light evened
-    // out: whichever view shows a class best speaks for it.
-    const Strip evened = evenedLight(cs.strip);
-    const std::array<const Strip *, 2> views {&cs.strip, &evened};
     constexpr int kSearchX = 5, kSearchY = kMarginY;
     std::vector<double> dx(n), dy(n), weight(n);
     double quickSum = 0;
@@ -509,6 +504,10 @@ LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool q
     }
     if (quick)
         return {{}, {}, {}, {}, quickSum / std::max(1, quickCount)};
+    // Glyphs are found on the strip as sampled, and scored both there and with the light evened
+    // out: whichever view shows a class best speaks for it.
+    const Strip evened = evenedLight(cs.strip);
+    const std::array<const Strip *, 2> views {&cs.strip, &evened};
     // Robust quadratic fit of dx and linear fit of dy over the cell index.
     auto fit = [&](const std::vector<double> &val, int degree) {
         std::vector<double> w = weight;
@@ -1052,7 +1051,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         double cost; // what the best allowed characters give up, checks not counted
     };
     std::vector<Window> windows;
-    std::map<bool, std::vector<LineScores>> scored;
+    std::array<std::vector<LineScores>, 2> scored; // upright, upside down
     const Ways ways = waysUp(wider, total, true);
     for (const bool flipped : ways.flipped) {
         const std::vector<LineScores> &lines = scored[flipped] = scoreZone(wider, total, ways, flipped);
