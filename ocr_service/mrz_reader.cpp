@@ -480,6 +480,27 @@ Strip evenedLight(const Strip &s)
     return out;
 }
 
+// Whether `other` ranks the two letters and the two digits that lead in `scores` (the filler counted
+// with both) in the same order.
+bool sameLeaders(const MrzCellScores &scores, const MrzCellScores &other)
+{
+    for (const bool letters : {true, false}) {
+        int first = -1, second = -1;
+        for (int c = 0; c < OcrbTemplates::kClasses; ++c) {
+            const char ch = OcrbTemplates::charOf(c);
+            if (ch != '<' && (ch >= 'A' && ch <= 'Z') != letters)
+                continue;
+            if (first < 0 || scores[c] > scores[first])
+                second = first, first = c;
+            else if (second < 0 || scores[c] > scores[second])
+                second = c;
+        }
+        if (!(other[first] > other[second]))
+            return false;
+    }
+    return true;
+}
+
 // Finds each cell's exact place (a smooth curve through the best local matches of every third
 // cell absorbs what is left of pitch and slant errors), then scores every class there. With
 // `quick`, only the first step runs and the mean of its matches tells how well the line reads.
@@ -569,13 +590,15 @@ LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool q
                 if (m > bestScore)
                     bestScore = m, bx = x, by = y;
             }
-        // Every class is scored at the blur and in the view that suit it best: the blur is the
-        // photo's, not the glyph's, and a blurred Q matches a sharp O better than a sharp Q does.
-        // Steadiness is judged at the level whose best class matches best.
+        // Every class is scored at the blur, in the view and at the place that suit it best: the
+        // blur is the photo's, not the glyph's, and a blurred Q matches a sharp O better than a
+        // sharp Q does. Steadiness is judged at the level whose best class matches best.
         MrzCellScores &s = out.cells[i];
         constexpr int kLevels = OcrbTemplates::kBlurLevels * int(std::tuple_size_v<decltype(views)>);
         std::array<MrzCellScores, kLevels> levels;
         std::array<std::array<int, 3>, kLevels> winners {};
+        MrzCellScores sameSetting;
+        float sameSettingBest = -2;
         for (MrzCellScores &l : levels)
             l.fill(-1);
         for (int level = 0; level < kLevels; ++level)
@@ -585,7 +608,10 @@ LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool q
                 matchWindow(*views[level / OcrbTemplates::kBlurLevels],
                     std::clamp(bx + ox, 0, cs.strip.width - P), by,
                     templates.level(level % OcrbTemplates::kBlurLevels), here);
-                winners[level][ox + 1] = int(std::max_element(here.begin(), here.end()) - here.begin());
+                const auto top = std::max_element(here.begin(), here.end());
+                winners[level][ox + 1] = int(top - here.begin());
+                if (*top > sameSettingBest)
+                    sameSettingBest = *top, sameSetting = here;
                 for (int c = 0; c < OcrbTemplates::kClasses; ++c)
                     levels[level][c] = std::max(levels[level][c], here[c]);
             }
@@ -598,6 +624,13 @@ LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool q
             for (int c = 0; c < OcrbTemplates::kClasses; ++c)
                 s[c] = std::max(s[c], levels[level][c]);
         }
+        // Each class at its own best setting flatters the runners-up: given a blur, a view and a
+        // shift of its own, an R comes close to a clear A. Where the setting that shows the cell
+        // best ranks the leading letters and the leading digits as every class's own best does,
+        // the classes are scored there, all alike; where it ranks them otherwise, the cell is in
+        // doubt and keeps the closer scores.
+        if (sameLeaders(s, sameSetting))
+            s = sameSetting;
         const auto &w = winners[bestLevel];
         out.steady.push_back(w[0] == w[1] && w[1] == w[2]);
         out.contrast.push_back(std::min(

@@ -265,6 +265,12 @@ private slots:
         // A placement a cell off puts the name's first letter out of the zone and blank paper at
         // its end, which is no filler.
         QTest::newRow("blank cells past a name taken for fillers") << 3100124u;
+        // Scored all at the setting that shows them best, a Z under glare led by a 7 read T among
+        // the letters, and an E whose arms glare took away read L by a wide lead: where that
+        // setting ranks the leading letters otherwise than each glyph's own best does, the cell
+        // keeps its closer scores.
+        QTest::newRow("Z read T at one setting") << 1500054u;
+        QTest::newRow("E read L at one setting") << 2100167u;
     }
     void refusesWhatThePhotoDoesNotShow()
     {
@@ -410,6 +416,22 @@ private slots:
     {
         QFETCH(uint, seed);
         verifyReadsExactly(seed, QStringLiteral("strokes"));
+    }
+
+    // Each glyph scored at a blur, a view and a shift of its own brings the runner-up close to a
+    // clear winner (R to A, I to Z); scored all at the setting that shows the cell best, the two
+    // part. These phone photos were refused with "name not certain".
+    void readsCellsScoredAtOneSetting_data()
+    {
+        QTest::addColumn<uint>("seed");
+        QTest::newRow("TD3") << 1500011u;
+        QTest::newRow("TD2") << 1500168u;
+        QTest::newRow("TD1") << 900064u;
+    }
+    void readsCellsScoredAtOneSetting()
+    {
+        QFETCH(uint, seed);
+        verifyReadsExactly(seed, QStringLiteral("one-setting"));
     }
 
     // Glare over one end of a zone can hide a third of every line, so the ink found holds far
