@@ -265,7 +265,7 @@ bool trustedLead(int winner, int rival)
 // and where it was printed itself led by more than 0.06 (M over H, and the others below).
 bool greedyLead(int winner, int rival)
 {
-    return isPair({"MH", "MN", "K<", "QO", "FE", "WU", "WN", "AR", "QG"}, winner, rival);
+    return isPair({"MH", "MN", "WH", "K<", "QO", "FE", "WU", "WN", "AR", "QG"}, winner, rival);
 }
 
 // The round glyphs, whose templates differ least.

@@ -580,41 +580,48 @@ LineScores scoreLine(const CellStrip &cs, const OcrbTemplates &templates, bool q
         const double t = double(i) / n;
         const int px = int(std::lround(cx[0] + cx[1] * t + cx[2] * t * t));
         const int py = int(std::lround(cy[0] + cy[1] * t));
-        int bx = 0, by = 0;
+        // Every capital and digit of OCR-B stands on the baseline: the window's height is the
+        // line's. Placed where some glyph matches best, it would favour that glyph (an M a pixel
+        // lower matches a blurred H better than an H a pixel off).
+        const int by = std::clamp(kMarginY + py, 0, kStripHeight - TH);
+        int bx = 0;
         float bestScore = -2;
-        for (int oy = -1; oy <= 1; ++oy)
-            for (int ox = -2; ox <= 2; ++ox) {
-                const int x = std::clamp(kMarginX + i * P + px + ox, 0, cs.strip.width - P);
-                const int y = std::clamp(kMarginY + py + oy, 0, kStripHeight - TH);
-                const float m = bestMatch(cs.strip, x, y, templates.base());
-                if (m > bestScore)
-                    bestScore = m, bx = x, by = y;
-            }
-        // Every class is scored at the blur, in the view and at the place that suit it best: the
-        // blur is the photo's, not the glyph's, and a blurred Q matches a sharp O better than a
-        // sharp Q does. Steadiness is judged at the level whose best class matches best.
+        for (int ox = -2; ox <= 2; ++ox) {
+            const int x = std::clamp(kMarginX + i * P + px + ox, 0, cs.strip.width - P);
+            const float m = bestMatch(cs.strip, x, by, templates.base());
+            if (m > bestScore)
+                bestScore = m, bx = x;
+        }
+        // Every class is scored at the blur, in the view and at the shift along the line that suit
+        // it best: the blur is the photo's, not the glyph's, and a blurred Q matches a sharp O
+        // better than a sharp Q does. Steadiness is judged at the level whose best class matches
+        // best.
         MrzCellScores &s = out.cells[i];
         constexpr int kLevels = OcrbTemplates::kBlurLevels * int(std::tuple_size_v<decltype(views)>);
         std::array<MrzCellScores, kLevels> levels;
         std::array<std::array<int, 3>, kLevels> winners {};
+        // The setting that shows the cell best may also lie a pixel above or below the line.
         MrzCellScores sameSetting;
         float sameSettingBest = -2;
         for (MrzCellScores &l : levels)
             l.fill(-1);
         for (int level = 0; level < kLevels; ++level)
-            for (int ox = -1; ox <= 1; ++ox) {
-                MrzCellScores here;
-                here.fill(-1);
-                matchWindow(*views[level / OcrbTemplates::kBlurLevels],
-                    std::clamp(bx + ox, 0, cs.strip.width - P), by,
-                    templates.level(level % OcrbTemplates::kBlurLevels), here);
-                const auto top = std::max_element(here.begin(), here.end());
-                winners[level][ox + 1] = int(top - here.begin());
-                if (*top > sameSettingBest)
-                    sameSettingBest = *top, sameSetting = here;
-                for (int c = 0; c < OcrbTemplates::kClasses; ++c)
-                    levels[level][c] = std::max(levels[level][c], here[c]);
-            }
+            for (int oy = -1; oy <= 1; ++oy)
+                for (int ox = -1; ox <= 1; ++ox) {
+                    MrzCellScores here;
+                    here.fill(-1);
+                    matchWindow(*views[level / OcrbTemplates::kBlurLevels],
+                        std::clamp(bx + ox, 0, cs.strip.width - P), std::clamp(by + oy, 0, kStripHeight - TH),
+                        templates.level(level % OcrbTemplates::kBlurLevels), here);
+                    const auto top = std::max_element(here.begin(), here.end());
+                    if (*top > sameSettingBest)
+                        sameSettingBest = *top, sameSetting = here;
+                    if (oy != 0)
+                        continue;
+                    winners[level][ox + 1] = int(top - here.begin());
+                    for (int c = 0; c < OcrbTemplates::kClasses; ++c)
+                        levels[level][c] = std::max(levels[level][c], here[c]);
+                }
         int bestLevel = 0;
         s.fill(-1);
         for (int level = 0; level < kLevels; ++level) {

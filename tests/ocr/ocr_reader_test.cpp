@@ -271,6 +271,11 @@ private slots:
         // keeps its closer scores.
         QTest::newRow("Z read T at one setting") << 1500054u;
         QTest::newRow("E read L at one setting") << 2100167u;
+        // Heavy toner and blur fill an H's narrow inside: M's V fills the upper half, W's the lower.
+        // Each class at a height of its own read NOAM for NOAH; on the line's height alone W led H
+        // in SCHMIDT by 0.05.
+        QTest::newRow("H read M at a height of its own") << 7100015u;
+        QTest::newRow("H read W under heavy toner") << 2100116u;
     }
     void refusesWhatThePhotoDoesNotShow()
     {
@@ -432,6 +437,22 @@ private slots:
     {
         QFETCH(uint, seed);
         verifyReadsExactly(seed, QStringLiteral("one-setting"));
+    }
+
+    // A window placed at the height where some glyph matches best favours that glyph: a blurred
+    // H under heavy toner matched M better a pixel lower than H did on the line. These phone photos
+    // were refused with "name not certain".
+    void readsGlyphsOnTheLinesBaseline_data()
+    {
+        QTest::addColumn<uint>("seed");
+        QTest::newRow("H of SCHMIDT and SOPHIE, TD3") << 5100089u;
+        QTest::newRow("H of SCHMIDT, TD3") << 900182u;
+        QTest::newRow("TD1") << 900150u;
+    }
+    void readsGlyphsOnTheLinesBaseline()
+    {
+        QFETCH(uint, seed);
+        verifyReadsExactly(seed, QStringLiteral("baseline"));
     }
 
     // Glare over one end of a zone can hide a third of every line, so the ink found holds far
