@@ -268,23 +268,13 @@ bool greedyLead(int winner, int rival)
     return isPair({"MH", "MN", "WH", "K<", "QO", "FE", "WU", "WN", "AR", "QG"}, winner, rival);
 }
 
-// The round glyphs, whose templates differ least.
-constexpr const char *kRoundGlyphs = "O0DQ";
-
 // Characters that blur, glare and low resolution turn into each other, either way.
 bool lookAlike(int a, int b)
 {
-    static const char *const groups[] = {kRoundGlyphs, "S5", "B8", "R8", "Z2", "I1", "G6"};
+    static const char *const groups[] = {"O0DQ", "S5", "B8", "R8", "Z2", "I1", "G6"};
     const char x = OcrbTemplates::charOf(a), y = OcrbTemplates::charOf(b);
     return std::any_of(std::begin(groups), std::end(groups),
         [&](const char *g) { return x != y && std::strchr(g, x) && std::strchr(g, y); });
-}
-
-// O, 0, D and Q told apart.
-bool roundLookAlike(int a, int b)
-{
-    const char x = OcrbTemplates::charOf(a), y = OcrbTemplates::charOf(b);
-    return x != y && std::strchr(kRoundGlyphs, x) && std::strchr(kRoundGlyphs, y);
 }
 
 // Where the issuing state and the nationality begin: line and position of their three cells.
@@ -599,10 +589,10 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             // and others for look-alikes, each nearly as likely, cannot be told from this one (O774O
             // for 07740 in a document number: the two swaps' values cancel in the check).
             const int other = otherClass[l][p];
-            const float alike = roundLookAlike(c, other) ? limits.roundLookAlike : limits.nearTie;
             if (vouched[l][p] && other >= 0 && lookAlike(c, other)
                 && (margin[l][p] < limits.nearTie
-                    || (s[c] - s[other] < alike && margin[l][p] - (s[c] - s[other]) < alike)))
+                    || (s[c] - s[other] < limits.nearTie
+                        && margin[l][p] - (s[c] - s[other]) < limits.nearTie)))
                 m = std::min(m, -1.0f);
             // A cell that only its own glyph speaks for must show one.
             // A check settles a cell nobody can see only where its field takes digits alone: a

@@ -69,12 +69,6 @@ struct MrzDecoderLimits
     // A cell under no check whose strokes plainly show its glyph rather than the runner-up's, where
     // the two differ, needs this share of the lead it would otherwise need.
     float plainShare = 0.5f;
-    // Under a check, a look-alike (S for 5) that another reading holding the checks as well puts in
-    // a cell is only ruled out by a lead of `nearTie`, in that cell and over the rest of that
-    // reading; among the round glyphs (O, 0, D, Q) by this one: at low resolution O led 0 by up to
-    // 0.077 in three cells of one document number where 0 was printed, and the swaps cancelled in the
-    // checks.
-    float roundLookAlike = 0.08f;
     // A glyph over a look-alike with fewer strokes (M over H, K over a filler, Q over O) under no
     // check needs this lead over it, whatever its strokes seem to show: a security line crossing
     // an O draws Q's tail.

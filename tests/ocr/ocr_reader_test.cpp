@@ -455,6 +455,21 @@ private slots:
         verifyReadsExactly(seed, QStringLiteral("baseline"));
     }
 
+    // Two 0s of a document number read O would cancel in its check, so each must lead O by a near
+    // tie. Scored all at one setting, 0 leads O by that much where it is printed; these phone
+    // photos, whose 0s led by 0.055 to 0.07, were refused with "document number not certain".
+    void readsZerosWhoseSwapsWouldCancel_data()
+    {
+        QTest::addColumn<uint>("seed");
+        QTest::newRow("TD2") << 5100045u;
+        QTest::newRow("TD3") << 5100094u;
+    }
+    void readsZerosWhoseSwapsWouldCancel()
+    {
+        QFETCH(uint, seed);
+        verifyReadsExactly(seed, QStringLiteral("zeros"));
+    }
+
     // Glare over one end of a zone can hide a third of every line, so the ink found holds far
     // fewer cells than the line: the hidden cells are put back at that end. These phone photos
     // were refused, read as a shorter line or with every cell shifted.
