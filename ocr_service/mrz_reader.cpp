@@ -988,6 +988,10 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     const double pitch = pitches[pitches.size() / 2];
     const double seen = length(frames[0].right - frames[0].left) / pitch - OcrbTemplates::kInkWidth + 1;
     const int visible = int(std::lround(seen));
+    if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+        qWarning("%.1f cells seen at a pitch of %.2f", seen, pitch);
+    // Security print or a mark beside a line can pass for a few more glyphs at either end.
+    constexpr int kMostExtra = 8;
     // A two-line zone whose ends were not seen may be a passport's 44 cells cut short: then a name
     // that runs to the last cell of 36 may go on under the glare (the reading is refused, and
     // `stop` set), and the optional data cannot be told from the start of a personal number.
@@ -1018,7 +1022,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             [&](int a, int b) { return std::abs(a - seen) < std::abs(b - seen); });
         for (int cells : lengths) {
             const int missing = int(std::lround(cells - seen));
-            if (missing == 0 || missing < -4 || missing > 17)
+            if (missing == 0 || missing < -kMostExtra || missing > 17)
                 continue;
             // Negative: a mark beside the line was taken for glyphs.
             const int m = std::abs(missing);
@@ -1064,7 +1068,6 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     // end, the placements that put the zone's characters where its fields allow them are decoded,
     // and an answer needs the ones that hold to agree.
     constexpr int kMostMissing = 20; // a third of a line under glare and a run of fillers
-    constexpr int kMostExtra = 4; // a mark beside the line taken for glyphs
     std::vector<int> lengths;
     for (int cells : lineCount == 3 ? std::vector<int> {30} : std::vector<int> {44, 36})
         if (cells - visible != 0 && cells - visible <= kMostMissing && visible - cells <= kMostExtra)

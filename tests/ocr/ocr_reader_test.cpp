@@ -470,6 +470,21 @@ private slots:
         verifyReadsExactly(seed, QStringLiteral("zeros"));
     }
 
+    // Security print beside the zone runs the found lines on by several glyphs' width: the first
+    // photo's lines held 48.8 cells at the glyph pitch. Only four extra were ever cut back; these
+    // phone photos were refused with "the zone is too unclear".
+    void readsLinesRunOnBySecurityPrint_data()
+    {
+        QTest::addColumn<uint>("seed");
+        QTest::newRow("TD3") << 900082u;
+        QTest::newRow("TD3, tilted 19 degrees") << 900187u;
+    }
+    void readsLinesRunOnBySecurityPrint()
+    {
+        QFETCH(uint, seed);
+        verifyReadsExactly(seed, QStringLiteral("security-print"));
+    }
+
     // Glare over one end of a zone can hide a third of every line, so the ink found holds far
     // fewer cells than the line: the hidden cells are put back at that end. These phone photos
     // were refused, read as a shorter line or with every cell shifted.
