@@ -455,9 +455,10 @@ private slots:
         verifyReadsExactly(seed, QStringLiteral("baseline"));
     }
 
-    // Two 0s of a document number read O would cancel in its check, so each must lead O by a near
-    // tie. Scored all at one setting, 0 leads O by that much where it is printed; these phone
-    // photos, whose 0s led by 0.055 to 0.07, were refused with "document number not certain".
+    // Two 0s of a document number read O would cancel in its check: the 0s are only believed when
+    // the O reading loses a near tie in the cell or over the rest of it. The round glyphs asked
+    // 0.08 there; scored all at one setting a near tie tells them apart as it does the others.
+    // These phone photos were refused with "document number not certain".
     void readsZerosWhoseSwapsWouldCancel_data()
     {
         QTest::addColumn<uint>("seed");
