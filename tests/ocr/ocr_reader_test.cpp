@@ -283,19 +283,86 @@ private slots:
         verifyExactOrRefused(seed, QStringLiteral("unseen"));
     }
 
-    // Glare whose edge crosses a line leaves half of each glyph there far fainter than the other
-    // half (E's foot fades and F matches better). These phone photos were refused with "name not
-    // certain" before the light was evened out across each line.
-    void readsGlyphsUnderUnevenLight_data()
+    // Hard phone photos of the bench's kind (seed, format and conditions as it draws them) that the
+    // reader once got wrong or left without an answer, each group with what had gone wrong.
+    void readsHardPhonePhotos_data()
     {
         QTest::addColumn<uint>("seed");
-        QTest::newRow("TD2 under the edge of a glare spot") << 900008u;
-        QTest::newRow("TD1 under the edge of a glare spot") << 900116u;
+        // Glare whose edge crosses a line leaves half of each glyph there far fainter than the other
+        // half (E's foot fades and F matches better). These phone photos were refused with "name not
+        // certain" before the light was evened out across each line.
+        QTest::newRow("uneven light: TD2 under the edge of a glare spot") << 900008u;
+        QTest::newRow("uneven light: TD1 under the edge of a glare spot") << 900116u;
+
+        // A glare spot across the middle of a small zone splits every line into pieces further apart
+        // than a few characters, each too short to pass for a line. These phone photos had "no
+        // machine-readable zone found".
+        QTest::newRow("split by glare: TD2, tilted 12 degrees") << 3100144u;
+        QTest::newRow("split by glare: TD3, upside down") << 3100174u;
+
+        // A glare spot near the end of a passport's text parts it from the run of fillers that ends
+        // each line: two lines found as one thick block did not take the thin pieces beyond the spot,
+        // and the line's ends were sought no further than a glyph's width past a gap. And a card's two
+        // lines joined into a block beside its third found as a thin bar were read as a two-line zone.
+        QTest::newRow("across a glare spot: fillers beyond the spot, TD3") << 900012u;
+        QTest::newRow("across a glare spot: fillers beyond the spot, tilted TD3") << 5100074u;
+        QTest::newRow("across a glare spot: card, third line apart from the block") << 5100249u;
+
+        // After a name's given names only fillers follow: a glare spot over that run fades fillers
+        // until another glyph matches them as well, and the name was refused.
+        QTest::newRow("faded fillers: TD3") << 5100284u;
+        QTest::newRow("faded fillers: TD1") << 5100064u;
+
+        // Some look-alikes are only ever confused one way: blur and glare blot out D's corners or E's
+        // foot, they do not draw them, so O over D or E over F by a small lead is what was printed.
+        // These phone photos were refused with "name not certain".
+        QTest::newRow("one-way lead: O over D, TD3") << 900184u;
+        QTest::newRow("one-way lead: E over F, TD3") << 1500169u;
+
+        // A name's I whose whole-glyph lead over T (or Z) is small, because blur and glare soften the
+        // foot serif, while the ink where the two glyphs differ still shows plainly which one is
+        // printed: read, not refused. These phone photos were refused with "name not certain".
+        QTest::newRow("strokes settle it: I or T, TD3") << 700047u;
+        QTest::newRow("strokes settle it: I or T, TD2") << 700081u;
+        QTest::newRow("strokes settle it: I or Z, TD1") << 700109u;
+
+        // Each glyph scored at a blur, a view and a shift of its own brings the runner-up close to a
+        // clear winner (R to A, I to Z); scored all at the setting that shows the cell best, the two
+        // part. These phone photos were refused with "name not certain".
+        QTest::newRow("one setting: TD3") << 1500011u;
+        QTest::newRow("one setting: TD2") << 1500168u;
+        QTest::newRow("one setting: TD1") << 900064u;
+
+        // A window placed at the height where some glyph matches best favours that glyph: a blurred
+        // H under heavy toner matched M better a pixel lower than H did on the line. These phone photos
+        // were refused with "name not certain".
+        QTest::newRow("baseline: H of SCHMIDT and SOPHIE, TD3") << 5100089u;
+        QTest::newRow("baseline: H of SCHMIDT, TD3") << 900182u;
+        QTest::newRow("baseline: TD1") << 900150u;
+
+        // Two 0s of a document number read O would cancel in its check: the 0s are only believed when
+        // the O reading loses a near tie in the cell or over the rest of it. The round glyphs asked
+        // 0.08 there; scored all at one setting a near tie tells them apart as it does the others.
+        // These phone photos were refused with "document number not certain".
+        QTest::newRow("zeros: TD2") << 5100045u;
+        QTest::newRow("zeros: TD3") << 5100094u;
+
+        // Security print beside the zone runs the found lines on by several glyphs' width: the first
+        // photo's lines held 48.8 cells at the glyph pitch. Only four extra were ever cut back; these
+        // phone photos were refused with "the zone is too unclear".
+        QTest::newRow("security print: TD3") << 900082u;
+        QTest::newRow("security print: TD3, tilted 19 degrees") << 900187u;
+
+        // Glare over one end of a zone can hide a third of every line, so the ink found holds far
+        // fewer cells than the line: the hidden cells are put back at that end. These phone photos
+        // were refused, read as a shorter line or with every cell shifted.
+        QTest::newRow("hidden end: 14 cells hidden at the right") << 700009u;
+        QTest::newRow("hidden end: 12 cells hidden at the left") << 700257u;
     }
-    void readsGlyphsUnderUnevenLight()
+    void readsHardPhonePhotos()
     {
         QFETCH(uint, seed);
-        verifyReadsExactly(seed, QStringLiteral("uneven"));
+        verifyReadsExactly(seed, QStringLiteral("hard"));
     }
 
     // A passport's name that runs nearly to the end of its 44 cells, under glare that hides the
@@ -321,67 +388,6 @@ private slots:
             QVERIFY2(r.err.startsWith("kelmor-ocr: no answer: "), r.err.constData());
     }
 
-    // A glare spot across the middle of a small zone splits every line into pieces further apart
-    // than a few characters, each too short to pass for a line. These phone photos had "no
-    // machine-readable zone found".
-    void findsZonesSplitByGlare_data()
-    {
-        QTest::addColumn<uint>("seed");
-        QTest::newRow("TD2, tilted 12 degrees") << 3100144u;
-        QTest::newRow("TD3, upside down") << 3100174u;
-    }
-    void findsZonesSplitByGlare()
-    {
-        QFETCH(uint, seed);
-        verifyReadsExactly(seed, QStringLiteral("split"));
-    }
-
-    // A glare spot near the end of a passport's text parts it from the run of fillers that ends
-    // each line: two lines found as one thick block did not take the thin pieces beyond the spot,
-    // and the line's ends were sought no further than a glyph's width past a gap. And a card's two
-    // lines joined into a block beside its third found as a thin bar were read as a two-line zone.
-    void readsLinesOnAcrossAGlareSpot_data()
-    {
-        QTest::addColumn<uint>("seed");
-        QTest::newRow("fillers beyond the spot, TD3") << 900012u;
-        QTest::newRow("fillers beyond the spot, tilted TD3") << 5100074u;
-        QTest::newRow("card, third line apart from the block") << 5100249u;
-    }
-    void readsLinesOnAcrossAGlareSpot()
-    {
-        QFETCH(uint, seed);
-        verifyReadsExactly(seed, QStringLiteral("across"));
-    }
-
-    // After a name's given names only fillers follow: a glare spot over that run fades fillers
-    // until another glyph matches them as well, and the name was refused.
-    void readsFadedFillersAfterAName_data()
-    {
-        QTest::addColumn<uint>("seed");
-        QTest::newRow("TD3") << 5100284u;
-        QTest::newRow("TD1") << 5100064u;
-    }
-    void readsFadedFillersAfterAName()
-    {
-        QFETCH(uint, seed);
-        verifyReadsExactly(seed, QStringLiteral("fillers"));
-    }
-
-    // Some look-alikes are only ever confused one way: blur and glare blot out D's corners or E's
-    // foot, they do not draw them, so O over D or E over F by a small lead is what was printed.
-    // These phone photos were refused with "name not certain".
-    void readsSmallLeadsThatOnlyGoOneWay_data()
-    {
-        QTest::addColumn<uint>("seed");
-        QTest::newRow("O over D, TD3") << 900184u;
-        QTest::newRow("E over F, TD3") << 1500169u;
-    }
-    void readsSmallLeadsThatOnlyGoOneWay()
-    {
-        QFETCH(uint, seed);
-        verifyReadsExactly(seed, QStringLiteral("one-way"));
-    }
-
     // A personal number, optional data or document type that cannot be read for certain no longer
     // costs the whole answer: no profile takes them, so they are left empty and named in "Unsure".
     // The second photo's personal number came back wrong with its check digits holding: glare hid
@@ -405,100 +411,6 @@ private slots:
         QCOMPARE(mrzAttribute(r.out, "Unsure"), QStringLiteral("personal number"));
         QCOMPARE(mrzAttribute(r.out, "PersonalNumber"), QString(""));
         QCOMPARE(r.err, QByteArray("kelmor-ocr: left out as not certain: personal number\n"));
-    }
-
-    // A name's I whose whole-glyph lead over T (or Z) is small, because blur and glare soften the
-    // foot serif, while the ink where the two glyphs differ still shows plainly which one is
-    // printed: read, not refused. These phone photos were refused with "name not certain".
-    void readsNamesWhoseStrokesSettleALookAlike_data()
-    {
-        QTest::addColumn<uint>("seed");
-        QTest::newRow("I or T, TD3") << 700047u;
-        QTest::newRow("I or T, TD2") << 700081u;
-        QTest::newRow("I or Z, TD1") << 700109u;
-    }
-    void readsNamesWhoseStrokesSettleALookAlike()
-    {
-        QFETCH(uint, seed);
-        verifyReadsExactly(seed, QStringLiteral("strokes"));
-    }
-
-    // Each glyph scored at a blur, a view and a shift of its own brings the runner-up close to a
-    // clear winner (R to A, I to Z); scored all at the setting that shows the cell best, the two
-    // part. These phone photos were refused with "name not certain".
-    void readsCellsScoredAtOneSetting_data()
-    {
-        QTest::addColumn<uint>("seed");
-        QTest::newRow("TD3") << 1500011u;
-        QTest::newRow("TD2") << 1500168u;
-        QTest::newRow("TD1") << 900064u;
-    }
-    void readsCellsScoredAtOneSetting()
-    {
-        QFETCH(uint, seed);
-        verifyReadsExactly(seed, QStringLiteral("one-setting"));
-    }
-
-    // A window placed at the height where some glyph matches best favours that glyph: a blurred
-    // H under heavy toner matched M better a pixel lower than H did on the line. These phone photos
-    // were refused with "name not certain".
-    void readsGlyphsOnTheLinesBaseline_data()
-    {
-        QTest::addColumn<uint>("seed");
-        QTest::newRow("H of SCHMIDT and SOPHIE, TD3") << 5100089u;
-        QTest::newRow("H of SCHMIDT, TD3") << 900182u;
-        QTest::newRow("TD1") << 900150u;
-    }
-    void readsGlyphsOnTheLinesBaseline()
-    {
-        QFETCH(uint, seed);
-        verifyReadsExactly(seed, QStringLiteral("baseline"));
-    }
-
-    // Two 0s of a document number read O would cancel in its check: the 0s are only believed when
-    // the O reading loses a near tie in the cell or over the rest of it. The round glyphs asked
-    // 0.08 there; scored all at one setting a near tie tells them apart as it does the others.
-    // These phone photos were refused with "document number not certain".
-    void readsZerosWhoseSwapsWouldCancel_data()
-    {
-        QTest::addColumn<uint>("seed");
-        QTest::newRow("TD2") << 5100045u;
-        QTest::newRow("TD3") << 5100094u;
-    }
-    void readsZerosWhoseSwapsWouldCancel()
-    {
-        QFETCH(uint, seed);
-        verifyReadsExactly(seed, QStringLiteral("zeros"));
-    }
-
-    // Security print beside the zone runs the found lines on by several glyphs' width: the first
-    // photo's lines held 48.8 cells at the glyph pitch. Only four extra were ever cut back; these
-    // phone photos were refused with "the zone is too unclear".
-    void readsLinesRunOnBySecurityPrint_data()
-    {
-        QTest::addColumn<uint>("seed");
-        QTest::newRow("TD3") << 900082u;
-        QTest::newRow("TD3, tilted 19 degrees") << 900187u;
-    }
-    void readsLinesRunOnBySecurityPrint()
-    {
-        QFETCH(uint, seed);
-        verifyReadsExactly(seed, QStringLiteral("security-print"));
-    }
-
-    // Glare over one end of a zone can hide a third of every line, so the ink found holds far
-    // fewer cells than the line: the hidden cells are put back at that end. These phone photos
-    // were refused, read as a shorter line or with every cell shifted.
-    void readsLinesWithAnEndHiddenByGlare_data()
-    {
-        QTest::addColumn<uint>("seed");
-        QTest::newRow("14 cells hidden at the right") << 700009u;
-        QTest::newRow("12 cells hidden at the left") << 700257u;
-    }
-    void readsLinesWithAnEndHiddenByGlare()
-    {
-        QFETCH(uint, seed);
-        verifyReadsExactly(seed, QStringLiteral("hidden-end"));
     }
 
     // The check digits printed belong to a number that differs from the printed one by two
