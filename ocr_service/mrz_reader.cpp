@@ -992,6 +992,9 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         qWarning("%.1f cells seen at a pitch of %.2f", seen, pitch);
     // Security print or a mark beside a line can pass for a few more glyphs at either end.
     constexpr int kMostExtra = 8;
+    // Glare over half of a passport's line hides up to 24 of its cells, with the run of fillers after
+    // the name.
+    constexpr int kMostMissing = 24;
     // A two-line zone whose ends were not seen may be a passport's 44 cells cut short: then a name
     // that runs to the last cell of 36 may go on under the glare (the reading is refused, and
     // `stop` set), and the optional data cannot be told from the start of a personal number.
@@ -1022,7 +1025,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             [&](int a, int b) { return std::abs(a - seen) < std::abs(b - seen); });
         for (int cells : lengths) {
             const int missing = int(std::lround(cells - seen));
-            if (missing == 0 || missing < -kMostExtra || missing > 17)
+            if (missing == 0 || missing < -kMostExtra || missing > kMostMissing)
                 continue;
             // Negative: a mark beside the line was taken for glyphs.
             const int m = std::abs(missing);
@@ -1067,7 +1070,6 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     // Then every placement at once: the lines are scored with room for the missing cells at either
     // end, the placements that put the zone's characters where its fields allow them are decoded,
     // and an answer needs the ones that hold to agree.
-    constexpr int kMostMissing = 20; // a third of a line under glare and a run of fillers
     std::vector<int> lengths;
     for (int cells : lineCount == 3 ? std::vector<int> {30} : std::vector<int> {44, 36})
         if (cells - visible != 0 && cells - visible <= kMostMissing && visible - cells <= kMostExtra)

@@ -358,6 +358,10 @@ private slots:
         // were refused, read as a shorter line or with every cell shifted.
         QTest::newRow("hidden end: 14 cells hidden at the right") << 700009u;
         QTest::newRow("hidden end: 12 cells hidden at the left") << 700257u;
+        // Glare and the fillers after a short name can hide half a passport's line: these phone
+        // photos showed 22.7 and 23.3 of 44 cells and were refused, read as a card's 36.
+        QTest::newRow("hidden end: 21 cells hidden at the right") << 900128u;
+        QTest::newRow("hidden end: 21 cells hidden at the right, under security print") << 900123u;
     }
     void readsHardPhonePhotos()
     {
