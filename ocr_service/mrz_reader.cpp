@@ -206,6 +206,30 @@ std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry 
     return f;
 }
 
+// All lines of a zone start and end together. Glare, shadow or a run of thin fillers can hide the
+// end of one of them, so every line takes the outermost ends found on any.
+void alignEnds(std::vector<LineFrame> &frames)
+{
+    QPointF d;
+    for (const LineFrame &f : frames)
+        d += (f.right - f.left) / length(f.right - f.left);
+    d /= length(d);
+    const QPointF origin = frames.front().left;
+    double lo = 1e300, hi = -1e300;
+    for (const LineFrame &f : frames) {
+        lo = std::min(lo, QPointF::dotProduct(f.left - origin, d));
+        hi = std::max(hi, QPointF::dotProduct(f.right - origin, d));
+    }
+    for (LineFrame &f : frames) {
+        const QPointF u = (f.right - f.left) / length(f.right - f.left);
+        const double cos = QPointF::dotProduct(u, d);
+        const double a = QPointF::dotProduct(f.left - origin, d),
+                     b = QPointF::dotProduct(f.right - origin, d);
+        f.left -= u * ((a - lo) / cos);
+        f.right += u * ((hi - b) / cos);
+    }
+}
+
 // The cells of one line in a strip whose pitch is exactly P pixels.
 struct CellStrip
 {
@@ -861,28 +885,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     const int lineCount = int(frames.size());
     if (lineCount != 2 && lineCount != 3)
         return std::nullopt;
-    // All lines of a zone start and end together. Glare, shadow or a run of thin fillers can hide
-    // the end of one of them, so every line takes the outermost ends found on any.
-    {
-        QPointF d;
-        for (const LineFrame &f : frames)
-            d += (f.right - f.left) / length(f.right - f.left);
-        d /= length(d);
-        const QPointF origin = frames.front().left;
-        double lo = 1e300, hi = -1e300;
-        for (const LineFrame &f : frames) {
-            lo = std::min(lo, QPointF::dotProduct(f.left - origin, d));
-            hi = std::max(hi, QPointF::dotProduct(f.right - origin, d));
-        }
-        for (LineFrame &f : frames) {
-            const QPointF u = (f.right - f.left) / length(f.right - f.left);
-            const double cos = QPointF::dotProduct(u, d);
-            const double a = QPointF::dotProduct(f.left - origin, d),
-                         b = QPointF::dotProduct(f.right - origin, d);
-            f.left -= u * ((a - lo) / cos);
-            f.right += u * ((hi - b) / cos);
-        }
-    }
+    alignEnds(frames);
 
     // The scores of every line of a zone, in reading order.
     struct ZoneScores
@@ -1049,6 +1052,26 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
                 const QPointF u = (f.right - f.left) / length(f.right - f.left);
                 f.left -= u * (sign * t.left * pitch);
                 f.right += u * (sign * (m - t.left) * pitch);
+            }
+            // The pitch measured on the part seen drifts over the hidden cells where the page is
+            // photographed at a slant: where the line's ink goes on beyond the hidden stretch (the
+            // fillers past a glare spot), its real end is sought across that stretch.
+            if (sign > 0) {
+                std::vector<LineFrame> found;
+                for (const LineFrame &f : wider) {
+                    const MrzLineGeometry g {f.left, f.right, f.height, t.left * pitch, (m - t.left) * pitch};
+                    const auto r = refineLine(image, g);
+                    if (!r)
+                        break;
+                    found.push_back(*r);
+                }
+                if (found.size() == wider.size()) {
+                    alignEnds(found);
+                    const double expected = length(wider[0].right - wider[0].left);
+                    const double off = std::abs(length(found[0].right - found[0].left) - expected);
+                    if (off > 0.5 * pitch && off < 3 * pitch)
+                        wider = found;
+                }
             }
             if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
                 qWarning("%d cells off? %d of them at the left", t.missing, t.left);

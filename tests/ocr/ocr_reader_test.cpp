@@ -362,6 +362,11 @@ private slots:
         // photos showed 22.7 and 23.3 of 44 cells and were refused, read as a card's 36.
         QTest::newRow("hidden end: 21 cells hidden at the right") << 900128u;
         QTest::newRow("hidden end: 21 cells hidden at the right, under security print") << 900123u;
+        // Put back with the pitch of the part seen, the hidden cells drift where the page is
+        // photographed at a slant: on the first photo the line's last glyph, past the glare, fell a
+        // cell and a half short of the end so found. These phone photos were refused.
+        QTest::newRow("hidden end: 19 cells at a slant, TD3") << 900171u;
+        QTest::newRow("hidden end: at a slant, TD2") << 900156u;
     }
     void readsHardPhonePhotos()
     {
