@@ -296,9 +296,11 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
     }
     // Every piece, short ones too, for lengthening the lines found below.
     const std::vector<Bar> pieces = flat;
+    // A card's three lines joined into one block are only about six times as long as the block is
+    // thick, less when the card is photographed at a slant.
     flat.erase(
         std::remove_if(flat.begin(), flat.end(),
-            [&](const Bar &b) { return b.length < 0.1 * upright.image.width || b.length < 6 * b.thickness; }),
+            [&](const Bar &b) { return b.length < 0.1 * upright.image.width || b.length < 4 * b.thickness; }),
         flat.end());
     std::sort(flat.begin(), flat.end(), [](const Bar &a, const Bar &b) { return a.length > b.length; });
     if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))

@@ -307,6 +307,11 @@ private slots:
         QTest::newRow("across a glare spot: fillers beyond the spot, TD3") << 900012u;
         QTest::newRow("across a glare spot: fillers beyond the spot, tilted TD3") << 5100074u;
         QTest::newRow("across a glare spot: card, third line apart from the block") << 5100249u;
+        // A card's three lines joined into one block make a bar only about six times as long as it
+        // is thick, and a slant shortens it further: such blocks were passed over before they were
+        // split into lines. These phone photos had "no machine-readable zone found".
+        QTest::newRow("card's block: tilted 17 degrees, security print") << 7100162u;
+        QTest::newRow("card's block: 4 px/mm, keystone") << 7100209u;
 
         // After a name's given names only fillers follow: a glare spot over that run fades fillers
         // until another glyph matches them as well, and the name was refused.
