@@ -599,15 +599,26 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             // letter shares its check value with two or three other characters (1, B, L and V).
             const bool guessed = vouched[l][p] && s[b] < limits.seen && !checkDigit[l][p]
                 && (v.allowed[l][p] & ~digitsOnly()).any();
+            // The noise in a faded cell's scores grows as its contrast falls, not the lead its glyph
+            // has: a lead far beyond that noise still names the glyph.
+            const bool clearLead = s[c] - s[rival]
+                >= std::max(limits.fadedLeadLeast, limits.fadedLead / std::max(0.05f, cellContrast));
             if (guessed
                 || (!vouched[l][p]
-                    && (s[c] < limits.seen || (cellContrast < limits.faded && s[c] < limits.fadedMatch))))
+                    && (s[c] < limits.seen
+                        || (cellContrast < limits.faded && s[c] < limits.fadedMatch && !clearLead))))
                 m = -1.0f;
             // A check digit makes up for one cell nobody can see, not for two.
             if (vouched[l][p] && s[b] < limits.seen && ++unseenUnderCheck[fieldOf(l, p)] > 1)
                 m = -1.0f;
-            if (m < needed)
+            if (m < needed) {
+                if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS"))
+                    qWarning(
+                        "doubt %d:%d %c m %.3f needed %.3f score %.3f rival %c %.3f contrast %.2f vouched %d",
+                        l, p, OcrbTemplates::charOf(c), m, needed, s[c], OcrbTemplates::charOf(rival),
+                        s[rival], cellContrast, int(vouched[l][p]));
                 doubt(fieldOf(l, p), m);
+            }
         }
         lines << text;
     }

@@ -66,6 +66,12 @@ struct MrzDecoderLimits
     // with little ink in one half, as T or P, matches well however faint that half is).
     float faded = 0.6f;
     float fadedMatch = 0.82f;
+    // A faded cell is read all the same where its glyph leads the runner-up by `fadedLead` over its
+    // contrast, and at least by the second. Of the faded cells misread in about 1000 phone photos,
+    // the widest leads were an L read I by 0.129 at a contrast of 0.25 (this asks 0.16) and a filler
+    // read K by 0.113 at 0.21 (this asks 0.19).
+    float fadedLead = 0.04f;
+    float fadedLeadLeast = 0.1f;
     // A cell under no check whose strokes plainly show its glyph rather than the runner-up's, where
     // the two differ, needs this share of the lead it would otherwise need.
     float plainShare = 0.5f;

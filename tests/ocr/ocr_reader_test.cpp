@@ -317,6 +317,11 @@ private slots:
         // until another glyph matches them as well, and the name was refused.
         QTest::newRow("faded fillers: TD3") << 5100284u;
         QTest::newRow("faded fillers: TD1") << 5100064u;
+        // Deep in a glare spot a cell keeps little contrast, and its glyph matches worse than a faded
+        // cell was trusted at, however far it leads every other glyph: the fillers after JEAN led K by
+        // 0.27. These phone photos were refused with "name not certain".
+        QTest::newRow("faded fillers: first two after the name, TD1") << 900062u;
+        QTest::newRow("faded fillers: second after the name, TD3") << 1500190u;
 
         // Some look-alikes are only ever confused one way: blur and glare blot out D's corners or E's
         // foot, they do not draw them, so O over D or E over F by a small lead is what was printed.
