@@ -265,7 +265,7 @@ bool trustedLead(int winner, int rival)
 // and where it was printed itself led by more than 0.06 (M over H, and the others below).
 bool greedyLead(int winner, int rival)
 {
-    return isPair({"MH", "MN", "WH", "K<", "QO", "FE", "WU", "WN", "AR", "QG"}, winner, rival);
+    return isPair({"MH", "MN", "WH", "K<", "QO", "FE", "WU", "WN", "AR", "QG", "JU"}, winner, rival);
 }
 
 // Characters that blur, glare and low resolution turn into each other, either way.

@@ -328,6 +328,10 @@ private slots:
         // These phone photos were refused with "name not certain".
         QTest::newRow("one-way lead: O over D, TD3") << 900184u;
         QTest::newRow("one-way lead: E over F, TD3") << 1500169u;
+        // The reverse: glare fading a U's left upright leaves a J, which led it by 0.045 where U was
+        // printed, so J over U under no check needs the wide lead. This phone photo was answered
+        // with ZHOJ for ZHOU.
+        QTest::newRow("one-way lead: not J over U, TD3") << 8100188u;
 
         // A name's I whose whole-glyph lead over T (or Z) is small, because blur and glare soften the
         // foot serif, while the ink where the two glyphs differ still shows plainly which one is
