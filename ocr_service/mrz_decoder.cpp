@@ -1,6 +1,7 @@
 #include "mrz_decoder.h"
 
 #include <QMap>
+#include <QSet>
 
 #include <algorithm>
 #include <bitset>
@@ -498,6 +499,12 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
         return std::find(countryCells.begin(), countryCells.end(), std::pair(l, p)) != countryCells.end();
     };
 
+    // Fields some cell of which the checks overruled.
+    QSet<QString> corrected;
+    for (int l = 0; l < layout.lineCount; ++l)
+        for (int p = 0; p < layout.lineLength; ++p)
+            if (choice[l][p] != bestAllowed(l, p) && !isCountryCell(l, p))
+                corrected.insert(fieldOf(l, p));
     auto rivalOf = [&](int l, int p, int c) {
         int r = c == 0 ? 1 : 0;
         for (int k = 0; k < OcrbTemplates::kClasses; ++k)
@@ -589,7 +596,11 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             // and others for look-alikes, each nearly as likely, cannot be told from this one (O774O
             // for 07740 in a document number: the two swaps' values cancel in the check).
             const int other = otherClass[l][p];
-            if (vouched[l][p] && other >= 0 && lookAlike(c, other)
+            // A 0 that leads O is what was printed, where the checks overrule no cell of its field.
+            const bool zeroOverO = other >= 0 && OcrbTemplates::charOf(c) == '0'
+                && OcrbTemplates::charOf(other) == 'O' && s[c] - s[other] >= limits.zeroOverO
+                && !corrected.contains(fieldOf(l, p));
+            if (vouched[l][p] && other >= 0 && lookAlike(c, other) && !zeroOverO
                 && (margin[l][p] < limits.nearTie
                     || (s[c] - s[other] < limits.nearTie
                         && margin[l][p] - (s[c] - s[other]) < limits.nearTie)))

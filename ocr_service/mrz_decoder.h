@@ -52,6 +52,11 @@ struct MrzDecoderLimits
     float unsteadyMargin = 0.045f;
     // Two or more corrections in one field are only taken when each gave up at most this much.
     float nearTie = 0.06f;
+    // Where O was printed (89 cells of 2,600 generated phone photos), 0 never came within 0.038 of
+    // it, while a printed 0 often leads O by less than a near tie: a 0 leading O by this much is
+    // not one side of a look-alike pair that may cancel in a check. Not where the checks overrule a
+    // cell of the field: a misread C and a T put in for a 1 once held a number's check together.
+    float zeroOverO = 0.02f;
     // A single correction may give up at most this much where the glyph it overrules is plainly
     // seen: check digits also hold by chance for one changed character, and a clear print of
     // another character says the check is wrong, not the print.

@@ -360,6 +360,11 @@ private slots:
         // These phone photos were refused with "document number not certain".
         QTest::newRow("zeros: TD2") << 5100045u;
         QTest::newRow("zeros: TD3") << 5100094u;
+        // Where a printed O never lets 0 come close, two 0s that each lead O by less than a near tie
+        // (0.045 and 0.059 on the first photo) are what was printed. These phone photos were refused
+        // with "document number not certain".
+        QTest::newRow("zeros: 0 leads O, TD3") << 900198u;
+        QTest::newRow("zeros: 0 leads O, TD2") << 7100228u;
 
         // Security print beside the zone runs the found lines on by several glyphs' width: the first
         // photo's lines held 48.8 cells at the glyph pitch. Only four extra were ever cut back; these
