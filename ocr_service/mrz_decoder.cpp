@@ -266,7 +266,7 @@ bool trustedLead(int winner, int rival)
 // and where it was printed itself led by more than 0.06 (M over H, and the others below).
 bool greedyLead(int winner, int rival)
 {
-    return isPair({"MH", "MN", "WH", "K<", "QO", "FE", "WU", "WN", "AR", "QG", "JU"}, winner, rival);
+    return isPair({"MH", "MN", "WH", "K<", "QO", "FE", "WU", "WN", "AR", "QG", "JU", "U0"}, winner, rival);
 }
 
 // Characters that blur, glare and low resolution turn into each other, either way.
@@ -585,10 +585,13 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             // A glyph that holds most of another's strokes and more (M over H or N, K over a
             // filler, Q over O) also wins where blur, heavy toner or a security line fill in the
             // difference: it only stands by a wide lead over that glyph, runner-up or not.
+            // Under a check the same holds against a glyph of the same check value (U for 0), which
+            // the check cannot tell apart.
             float m = margin[l][p];
-            if (!vouched[l][p] && c == b)
+            if (c == b)
                 for (int k = 0; k < OcrbTemplates::kClasses; ++k)
-                    if (k != c && v.allowed[l][p][k] && greedyLead(c, k) && s[c] - s[k] < limits.blobMargin) {
+                    if (k != c && v.allowed[l][p][k] && greedyLead(c, k) && s[c] - s[k] < limits.blobMargin
+                        && (!vouched[l][p] || valueOf(k) % 10 == valueOf(c) % 10)) {
                         needed = std::max(needed, limits.blobMargin);
                         m = std::min(m, s[c] - s[k]);
                     }
@@ -616,7 +619,7 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                 >= std::max(limits.fadedLeadLeast, limits.fadedLead / std::max(0.05f, cellContrast));
             if (guessed
                 || (!vouched[l][p]
-                    && (s[c] < limits.seen
+                    && (s[c] < limits.seen || (s[c] < limits.uncheckedMatch && c != kFiller)
                         || (cellContrast < limits.faded && s[c] < limits.fadedMatch && !clearLead))))
                 m = -1.0f;
             // A check digit makes up for one cell nobody can see, not for two.

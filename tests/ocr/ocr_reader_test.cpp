@@ -276,6 +276,12 @@ private slots:
         // in SCHMIDT by 0.05.
         QTest::newRow("H read M at a height of its own") << 7100015u;
         QTest::newRow("H read W under heavy toner") << 2100116u;
+        // An I's window holding the foot of the A beside it matched L far better than any other
+        // glyph, though only at 0.738: MARLA for MARIA.
+        QTest::newRow("I read L from a neighbour's foot") << 9100072u;
+        // Glare fading the top of a 0 leaves a U, and U has 0's check value: 113U39 for 113039,
+        // U leading 0 by 0.059 with every check holding.
+        QTest::newRow("0 read U, the check blind to it") << 9100296u;
     }
     void refusesWhatThePhotoDoesNotShow()
     {
