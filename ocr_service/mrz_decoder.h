@@ -67,8 +67,8 @@ struct MrzDecoderLimits
     float seen = 0.45f;
     // A letter or digit under no check that matches worse than this is not read, however far it
     // leads: its window may hold part of a neighbour (an I beside the foot of an A matched L, leading
-    // E by 0.235 at 0.738). On about 1,000 phone photos 11 of 47 such letters were misread, none of
-    // 16 such fillers.
+    // E by 0.235 at 0.738). On about 1,000 phone photos 6 of 24 such letters were misread, none of
+    // 8 such fillers.
     float uncheckedMatch = 0.75f;
     // Half a glyph washed out by glare can leave the shape of another (X shows as Y, K as <): a
     // cell under no check whose weaker half keeps less than `faded` of the ink contrast of the
