@@ -525,6 +525,20 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             out.doubtfulMargin = m;
         }
     };
+    // How well each look-alike letter matches the digits of this zone printed where only digits
+    // may stand (dates, check digits): the most it comes to lead the digit read there.
+    constexpr int K = OcrbTemplates::kClasses;
+    std::vector<float> letterOverDigit(K * 10, -kInf);
+    for (int l = 0; l < layout.lineCount; ++l)
+        for (int p = 0; p < layout.lineLength; ++p) {
+            const int d = choice[l][p];
+            const MrzCellScores &s = scores[l][p];
+            if (v.allowed[l][p] != digitsOnly() || d < 0 || d >= 10 || s[d] < limits.seen)
+                continue;
+            for (int k = 10; k < kFiller; ++k)
+                if (lookAlike(k, d))
+                    letterOverDigit[k * 10 + d] = std::max(letterOverDigit[k * 10 + d], s[k] - s[d]);
+        }
     double sum = 0;
     QMap<QString, QList<float>> fieldCorrections;
     QMap<QString, int> unseenUnderCheck;
@@ -622,6 +636,20 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                     && (s[c] < limits.seen || (s[c] < limits.uncheckedMatch && c != kFiller)
                         || (cellContrast < limits.faded && s[c] < limits.fadedMatch && !clearLead))))
                 m = -1.0f;
+            // A letter where its look-alike digit may stand as well must lead that digit by more
+            // than the letter leads it where only the digit may stand: blur, a scale a little off or
+            // heavy toner make every 0 of a zone match O better, and three O-for-0 swaps can cancel
+            // in a check.
+            if (c >= 10 && c != kFiller)
+                for (int d = 0; d < 10; ++d)
+                    if (v.allowed[l][p][d] && lookAlike(c, d)
+                        && s[c] - s[d] < letterOverDigit[c * 10 + d] + limits.letterOverDigit) {
+                        if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS"))
+                            qWarning("letter %d:%d %c over %c by %.3f, where only digits stand %.3f", l, p,
+                                OcrbTemplates::charOf(c), OcrbTemplates::charOf(d), s[c] - s[d],
+                                letterOverDigit[c * 10 + d]);
+                        m = -1.0f;
+                    }
             // A check digit makes up for one cell nobody can see, not for two.
             if (vouched[l][p] && s[b] < limits.seen && ++unseenUnderCheck[fieldOf(l, p)] > 1)
                 m = -1.0f;

@@ -89,6 +89,9 @@ struct MrzDecoderLimits
     // check needs this lead over it, whatever its strokes seem to show: a security line crossing
     // an O draws Q's tail.
     float blobMargin = 0.07f;
+    // A letter where its look-alike digit may stand as well (O or 0 in a document number) must lead
+    // the digit by this much more than the letter comes to lead it where only that digit may stand.
+    float letterOverDigit = 0.03f;
 };
 
 // Pairs of classes (shown, ruled out) a cell's strokes tell apart plainly where the two glyphs

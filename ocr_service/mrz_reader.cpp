@@ -903,11 +903,36 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             plain.emplace_back(line.plain.begin() + from, line.plain.begin() + from + count);
         }
     };
+    // The fields under check digits of every decoding whose checks held as its cells read, with its
+    // format and way up: two placements of the same zone whose checks both hold so but that read
+    // such a field otherwise show that the checks cannot tell the two apart (three O-for-0 swaps
+    // cancel in a check, and a grid a little wider makes every 0 look like O).
+    struct Checked
+    {
+        MrzFormat format;
+        bool flipped;
+        QStringList fields;
+    };
+    std::vector<Checked> heldBefore;
+    auto checkedFields = [](const MrzResult &m) {
+        return QStringList {m.documentNumber, m.birthDateText, m.expiryDateText};
+    };
     // Decodes one layout of scored cells; a reading only when every check and every field holds.
     auto judge = [&](MrzFormat format, const ZoneScores &z, bool flipped,
                      int mostCorrections = 3) -> std::optional<Reading> {
         const MrzDecoding d = decodeMrz(format, z.cells, {}, &z.steady, &z.contrast, &z.plain);
         auto parsed = d.found ? parseMrz(d.lines) : std::nullopt;
+        QString disagreeing;
+        if (parsed) {
+            const QStringList fields = checkedFields(*parsed);
+            static const char *const names[] = {"document number", "birth date", "expiry date"};
+            for (const Checked &c : heldBefore)
+                for (int i = 0; i < fields.size() && disagreeing.isEmpty(); ++i)
+                    if (c.format == format && c.flipped == flipped && c.fields[i] != fields[i])
+                        disagreeing = QLatin1String(names[i]);
+            if (d.corrections == 0)
+                heldBefore.push_back({format, flipped, fields});
+        }
         if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
             qWarning("cells %d flipped %d parsed %d corrections %d worst %.3f mean %.3f margin %.3f "
                      "weakestCell %.3f doubtful '%s' %.3f\n%s",
@@ -926,6 +951,10 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         }
         if (!d.doubtfulField.isEmpty()) {
             refuse(3, d.doubtfulField + " not certain");
+            return std::nullopt;
+        }
+        if (!disagreeing.isEmpty()) {
+            refuse(3, disagreeing + " not certain");
             return std::nullopt;
         }
         Reading reading {*parsed, d.meanScore, d.corrections, {}};

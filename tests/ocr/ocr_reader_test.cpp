@@ -256,6 +256,10 @@ private slots:
         QTest::newRow("1 taken for T by the check, 0 for O twice") << 900159u;
         // A security line across a name's O drew Q's tail; three 0s of the number read O.
         QTest::newRow("Q's tail drawn by a security line, O for 0 thrice") << 5100040u;
+        // Upside down at a slant, the placement with the hidden cell at the other end sees every 0
+        // of the number wider, as O; four such swaps cancel in its check, and the placement before
+        // it, whose checks held too, read 0s.
+        QTest::newRow("O for 0 four times in one placement") << 2100127u;
         // Of the placements tried for a line's hidden end, one a cell off held its checks through
         // one corrected cell.
         QTest::newRow("a placement a cell off") << 900120u;
