@@ -1,5 +1,7 @@
 #include "mrz_decoder.h"
 
+#include "name_plausibility.h"
+
 #include <QMap>
 #include <QSet>
 
@@ -525,6 +527,45 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             out.doubtfulMargin = m;
         }
     };
+    // Whether the letter c, the best glyph of a name's cell (l, p), makes its word far likelier as a
+    // name than every glyph that comes near it there does: a near tie between look-alikes a reader
+    // of names settles at once (HUGO, not HUGD). `text` holds the line's cells before p.
+    auto nameSettles = [&](int l, int p, const QString &text, int c, float needed) {
+        const MrzCellScores &s = scores[l][p];
+        if (c < 10 || c == kFiller || c != bestAllowed(l, p))
+            return false;
+        auto letterAt = [&](int q) {
+            const int k = q < p ? OcrbTemplates::classOf(text[q].toLatin1()) : choice[l][q];
+            return k >= 10 && k != kFiller ? OcrbTemplates::charOf(k) : '\0';
+        };
+        int from = p, to = p + 1;
+        while (from > 0 && fieldOf(l, from - 1) == QLatin1String("name") && letterAt(from - 1))
+            --from;
+        while (to < layout.lineLength && fieldOf(l, to) == QLatin1String("name") && letterAt(to))
+            ++to;
+        QString word;
+        for (int q = from; q < to; ++q)
+            word += QChar(q == p ? OcrbTemplates::charOf(c) : letterAt(q));
+        const NamePlausibility &names = NamePlausibility::builtIn();
+        const double odds = names.logProbability(word);
+        bool contender = false;
+        for (int k = 0; k < OcrbTemplates::kClasses; ++k) {
+            // The lead over I or T counts for half (see above): whatever is within twice the margin
+            // needed contends.
+            if (k == c || !v.allowed[l][p][k] || s[c] - s[k] >= 2 * needed)
+                continue;
+            if (k < 10 || k == kFiller)
+                return false;
+            word[p - from] = QChar(OcrbTemplates::charOf(k));
+            const double lead = odds - names.logProbability(word);
+            if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS"))
+                qWarning("name %d:%d %s %.3f odds %.2f", l, p, qPrintable(word), s[k], lead);
+            if (lead < limits.nameOdds)
+                return false;
+            contender = true;
+        }
+        return contender;
+    };
     // How well each look-alike letter matches the digits of this zone printed where only digits
     // may stand (dates, check digits): the most it comes to lead the digit read there.
     constexpr int K = OcrbTemplates::kClasses;
@@ -653,6 +694,9 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             // A check digit makes up for one cell nobody can see, not for two.
             if (vouched[l][p] && s[b] < limits.seen && ++unseenUnderCheck[fieldOf(l, p)] > 1)
                 m = -1.0f;
+            if (m >= 0 && m < needed && !vouched[l][p] && fieldOf(l, p) == QLatin1String("name")
+                && nameSettles(l, p, text, c, needed))
+                m = needed;
             if (m < needed) {
                 if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS"))
                     qWarning(

@@ -89,6 +89,11 @@ struct MrzDecoderLimits
     // check needs this lead over it, whatever its strokes seem to show: a security line crossing
     // an O draws Q's tail.
     float blobMargin = 0.07f;
+    // A letter of a name that leads its look-alikes, but by less than the margins above, stands where
+    // its word is this much (natural log of the odds) likelier as a name than with any of them in its
+    // place. With a fifth of the names held out of the trigram table, the name was that much likelier
+    // than a look-alike swap of one of its letters in 46% of swaps, the swap in 0.11%.
+    float nameOdds = 5.0f;
     // A letter where its look-alike digit may stand as well (O or 0 in a document number) must lead
     // the digit by this much more than the letter comes to lead it where only that digit may stand.
     float letterOverDigit = 0.03f;

@@ -343,6 +343,15 @@ private slots:
         // with ZHOJ for ZHOU.
         QTest::newRow("one-way lead: not J over U, TD3") << 8100188u;
 
+        // A name's letter that leads a look-alike by less than the margin a cell under no check
+        // needs, where the word with the look-alike would be no name anyone bears (AIKD, WDJCIK,
+        // JOHANSSDN, ERTKSSON): read, as any reader of names would. These phone photos were refused
+        // with "name not certain".
+        QTest::newRow("a name settles it: O or D, TD2") << 900154u;
+        QTest::newRow("a name settles it: O or D, TD1") << 1500115u;
+        QTest::newRow("a name settles it: O or D, TD3") << 7100200u;
+        QTest::newRow("a name settles it: I or T, TD3") << 900176u;
+
         // A name's I whose whole-glyph lead over T (or Z) is small, because blur and glare soften the
         // foot serif, while the ink where the two glyphs differ still shows plainly which one is
         // printed: read, not refused. These phone photos were refused with "name not certain".
