@@ -500,6 +500,19 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
     auto isCountryCell = [&](int l, int p) {
         return std::find(countryCells.begin(), countryCells.end(), std::pair(l, p)) != countryCells.end();
     };
+    // Whether the code read around the country cell (l, p) would be no code at all with k there.
+    auto noCodeWith = [&](int l, int p, int k) {
+        for (auto [fl, fp] : countryFields(format)) {
+            if (fl != l || p < fp || p >= fp + 3)
+                continue;
+            char code[3];
+            for (int i = 0; i < 3; ++i)
+                code[i] = OcrbTemplates::charOf(fp + i == p ? k : choice[l][fp + i]);
+            return std::none_of(countryCodes().begin(), countryCodes().end(),
+                [&](const char *c) { return std::memcmp(c, code, 3) == 0; });
+        }
+        return false;
+    };
 
     // Fields some cell of which the checks overruled.
     QSet<QString> corrected;
@@ -528,9 +541,11 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
         }
     };
     // Whether the letter c, the best glyph of a name's cell (l, p), makes its word far likelier as a
-    // name than every glyph that comes near it there does: a near tie between look-alikes a reader
-    // of names settles at once (HUGO, not HUGD). `text` holds the line's cells before p.
-    auto nameSettles = [&](int l, int p, const QString &text, int c, float needed) {
+    // name than every glyph within `reach` of it there does: a near tie between look-alikes a reader
+    // of names settles at once (HUGO, not HUGD). A filler there would end the word before the cell
+    // and start another after it. `text` holds the line's cells before p. Never the other way round:
+    // a name cut short by a letter taken for a filler is often as likely as the whole name.
+    auto nameSettles = [&](int l, int p, const QString &text, int c, float reach) {
         const MrzCellScores &s = scores[l][p];
         if (c < 10 || c == kFiller || c != bestAllowed(l, p))
             return false;
@@ -538,28 +553,30 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             const int k = q < p ? OcrbTemplates::classOf(text[q].toLatin1()) : choice[l][q];
             return k >= 10 && k != kFiller ? OcrbTemplates::charOf(k) : '\0';
         };
-        int from = p, to = p + 1;
-        while (from > 0 && fieldOf(l, from - 1) == QLatin1String("name") && letterAt(from - 1))
-            --from;
-        while (to < layout.lineLength && fieldOf(l, to) == QLatin1String("name") && letterAt(to))
-            ++to;
-        QString word;
-        for (int q = from; q < to; ++q)
-            word += QChar(q == p ? OcrbTemplates::charOf(c) : letterAt(q));
+        auto inName = [&](int q) { return fieldOf(l, q) == QLatin1String("name") && letterAt(q); };
+        QString before, after;
+        for (int q = p - 1; q >= 0 && inName(q); --q)
+            before.prepend(QChar(letterAt(q)));
+        for (int q = p + 1; q < layout.lineLength && inName(q); ++q)
+            after += QChar(letterAt(q));
         const NamePlausibility &names = NamePlausibility::builtIn();
-        const double odds = names.logProbability(word);
+        auto odds = [&](int k) {
+            if (k == kFiller)
+                return (before.isEmpty() ? 0 : names.logProbability(before))
+                    + (after.isEmpty() ? 0 : names.logProbability(after));
+            return names.logProbability(before + QChar(OcrbTemplates::charOf(k)) + after);
+        };
+        const double own = odds(c);
         bool contender = false;
         for (int k = 0; k < OcrbTemplates::kClasses; ++k) {
-            // The lead over I or T counts for half (see above): whatever is within twice the margin
-            // needed contends.
-            if (k == c || !v.allowed[l][p][k] || s[c] - s[k] >= 2 * needed)
+            if (k == c || !v.allowed[l][p][k] || s[c] - s[k] >= reach)
                 continue;
-            if (k < 10 || k == kFiller)
+            if (k < 10)
                 return false;
-            word[p - from] = QChar(OcrbTemplates::charOf(k));
-            const double lead = odds - names.logProbability(word);
+            const double lead = own - odds(k);
             if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS"))
-                qWarning("name %d:%d %s %.3f odds %.2f", l, p, qPrintable(word), s[k], lead);
+                qWarning("name %d:%d %c over %c (%.3f): odds %.2f", l, p, OcrbTemplates::charOf(c),
+                    OcrbTemplates::charOf(k), s[k], lead);
             if (lead < limits.nameOdds)
                 return false;
             contender = true;
@@ -670,12 +687,29 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                 && (v.allowed[l][p] & ~digitsOnly()).any();
             // The noise in a faded cell's scores grows as its contrast falls, not the lead its glyph
             // has: a lead far beyond that noise still names the glyph.
-            const bool clearLead = s[c] - s[rival]
-                >= std::max(limits.fadedLeadLeast, limits.fadedLead / std::max(0.05f, cellContrast));
+            const float fadedLeadNeeded
+                = std::max(limits.fadedLeadLeast, limits.fadedLead / std::max(0.05f, cellContrast));
+            const bool clearLead = s[c] - s[rival] >= fadedLeadNeeded;
+            // A faded letter of a name or of a country code that leads by half that much is read
+            // where the name settles it against every glyph within the lead asked, or where every
+            // such glyph would make the code no code.
+            auto fadedButSettled = [&] {
+                if (vouched[l][p] || s[c] - s[rival] < limits.fadedNameShare * fadedLeadNeeded)
+                    return false;
+                if (fieldOf(l, p) == QLatin1String("name"))
+                    return nameSettles(l, p, text, c, fadedLeadNeeded);
+                if (!isCountryCell(l, p))
+                    return false;
+                for (int k = 0; k < OcrbTemplates::kClasses; ++k)
+                    if (k != c && s[c] - s[k] < fadedLeadNeeded && !noCodeWith(l, p, k))
+                        return false;
+                return true;
+            };
             if (guessed
                 || (!vouched[l][p]
                     && (s[c] < limits.seen || (s[c] < limits.uncheckedMatch && c != kFiller)
-                        || (cellContrast < limits.faded && s[c] < limits.fadedMatch && !clearLead))))
+                        || (cellContrast < limits.faded && s[c] < limits.fadedMatch && !clearLead
+                            && !fadedButSettled()))))
                 m = -1.0f;
             // A letter where its look-alike digit may stand as well must lead that digit by more
             // than the letter leads it where only the digit may stand: blur, a scale a little off or
@@ -694,8 +728,10 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             // A check digit makes up for one cell nobody can see, not for two.
             if (vouched[l][p] && s[b] < limits.seen && ++unseenUnderCheck[fieldOf(l, p)] > 1)
                 m = -1.0f;
+            // A name's near tie the name settles stands. The lead over I or T counts for half (see
+            // above): whatever comes within twice the margin needed contends.
             if (m >= 0 && m < needed && !vouched[l][p] && fieldOf(l, p) == QLatin1String("name")
-                && nameSettles(l, p, text, c, needed))
+                && nameSettles(l, p, text, c, 2 * needed))
                 m = needed;
             if (m < needed) {
                 if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS"))

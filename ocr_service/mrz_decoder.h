@@ -94,6 +94,11 @@ struct MrzDecoderLimits
     // place. With a fifth of the names held out of the trigram table, the name was that much likelier
     // than a look-alike swap of one of its letters in 46% of swaps, the swap in 0.11%.
     float nameOdds = 5.0f;
+    // A faded letter of a name or a country code (see `faded`) whose glyph leads by this share of
+    // the lead asked of a faded cell is read where the name or the list of codes settles it. Of the
+    // faded cells misread in about 1,000 phone photos, two led by more: an L read I in WILLEM, the
+    // word then no name, and a filler read K.
+    float fadedNameShare = 0.5f;
     // A letter where its look-alike digit may stand as well (O or 0 in a document number) must lead
     // the digit by this much more than the letter comes to lead it where only that digit may stand.
     float letterOverDigit = 0.03f;
