@@ -885,6 +885,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     const int lineCount = int(frames.size());
     if (lineCount != 2 && lineCount != 3)
         return std::nullopt;
+    const std::vector<LineFrame> ownEnds = frames;
     alignEnds(frames);
 
     // The scores of every line of a zone, in reading order.
@@ -1117,6 +1118,50 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
                     return std::nullopt;
             }
         }
+    }
+
+    // Security print beside one line can run that line on by a cell or two, and the outermost ends
+    // then lengthen every line. Where the lines as found differ by more than a cell and none is
+    // short of the zone's length, each is also read between its own ends, cut to that length on its
+    // own; its cells must then show the checked text as they are. (A line short of it is more often
+    // a line glare hides the end of, which the outermost ends serve.)
+    {
+        auto cellsSeen = [&](const LineFrame &f) {
+            return length(f.right - f.left) / pitch - OcrbTemplates::kInkWidth + 1;
+        };
+        double fewest = 1e300, most = 0;
+        for (const LineFrame &f : ownEnds)
+            fewest = std::min(fewest, cellsSeen(f)), most = std::max(most, cellsSeen(f));
+        const std::vector<int> lengths = most - fewest <= 1.5 ? std::vector<int> {}
+            : lineCount == 3                                  ? std::vector<int> {30}
+                                                              : std::vector<int> {44, 36};
+        for (int cells : lengths)
+            for (const bool atLeft : {false, true}) {
+                std::vector<LineFrame> own = ownEnds;
+                bool fits = true;
+                for (LineFrame &f : own) {
+                    const int missing = int(std::lround(cells - cellsSeen(f)));
+                    fits = fits && missing >= -kMostExtra && missing <= 0;
+                    const QPointF u = (f.right - f.left) / length(f.right - f.left);
+                    (atLeft ? f.left : f.right) += u * ((atLeft ? -1 : 1) * missing * pitch);
+                }
+                if (!fits)
+                    continue;
+                if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+                    qWarning("each line to %d cells, at the %s", cells, atLeft ? "left" : "right");
+                const Ways ways = waysUp(own, cells, false);
+                const bool flipped = ways.flipped.front();
+                ZoneScores z;
+                for (const LineScores &line : scoreZone(own, cells, ways, flipped))
+                    z.add(line, 0, cells);
+                if (auto r = judge(*mrzFormatFor(lineCount, cells), z, flipped, 0)) {
+                    bool stop = false;
+                    if (cutShort(*r, cells, stop))
+                        return r;
+                    if (stop)
+                        return std::nullopt;
+                }
+            }
     }
 
     // Then every placement at once: the lines are scored with room for the missing cells at either
