@@ -207,8 +207,9 @@ std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry 
 }
 
 // All lines of a zone start and end together. Glare, shadow or a run of thin fillers can hide the
-// end of one of them, so every line takes the outermost ends found on any.
-void alignEnds(std::vector<LineFrame> &frames)
+// end of one of them, so every line takes the outermost ends found on any; with `innermost`, the
+// innermost (print beside one line runs that line on).
+void alignEnds(std::vector<LineFrame> &frames, bool innermost = false)
 {
     QPointF d;
     for (const LineFrame &f : frames)
@@ -216,9 +217,13 @@ void alignEnds(std::vector<LineFrame> &frames)
     d /= length(d);
     const QPointF origin = frames.front().left;
     double lo = 1e300, hi = -1e300;
+    if (innermost)
+        std::swap(lo, hi);
     for (const LineFrame &f : frames) {
-        lo = std::min(lo, QPointF::dotProduct(f.left - origin, d));
-        hi = std::max(hi, QPointF::dotProduct(f.right - origin, d));
+        const double a = QPointF::dotProduct(f.left - origin, d),
+                     b = QPointF::dotProduct(f.right - origin, d);
+        lo = innermost ? std::max(lo, a) : std::min(lo, a);
+        hi = innermost ? std::min(hi, b) : std::max(hi, b);
     }
     for (LineFrame &f : frames) {
         const QPointF u = (f.right - f.left) / length(f.right - f.left);
@@ -1120,11 +1125,12 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         }
     }
 
-    // Security print beside one line can run that line on by a cell or two, and the outermost ends
+    // Security print beside one line can run that line on by a few cells, and the outermost ends
     // then lengthen every line. Where the lines as found differ by more than a cell and none is
-    // short of the zone's length, each is also read between its own ends, cut to that length on its
-    // own; its cells must then show the checked text as they are. (A line short of it is more often
-    // a line glare hides the end of, which the outermost ends serve.)
+    // short of the zone's length, they are also read between their innermost ends, cut to that
+    // length where they still hold more; the cells must then show the checked text as they are.
+    // (A line short of it is more often a line glare hides the end of, which the outermost ends
+    // serve; lengthening lines on their own read a card's name line under glare wrong.)
     {
         auto cellsSeen = [&](const LineFrame &f) {
             return length(f.right - f.left) / pitch - OcrbTemplates::kInkWidth + 1;
@@ -1132,27 +1138,29 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         double fewest = 1e300, most = 0;
         for (const LineFrame &f : ownEnds)
             fewest = std::min(fewest, cellsSeen(f)), most = std::max(most, cellsSeen(f));
+        std::vector<LineFrame> inner = ownEnds;
+        alignEnds(inner, true);
         const std::vector<int> lengths = most - fewest <= 1.5 ? std::vector<int> {}
             : lineCount == 3                                  ? std::vector<int> {30}
                                                               : std::vector<int> {44, 36};
-        for (int cells : lengths)
+        for (int cells : lengths) {
+            const int extra = int(std::lround(cellsSeen(inner.front()) - cells));
+            if (extra < 0 || extra > kMostExtra || std::lround(fewest) < cells)
+                continue;
             for (const bool atLeft : {false, true}) {
-                std::vector<LineFrame> own = ownEnds;
-                bool fits = true;
-                for (LineFrame &f : own) {
-                    const int missing = int(std::lround(cells - cellsSeen(f)));
-                    fits = fits && missing >= -kMostExtra && missing <= 0;
+                if (atLeft && extra == 0)
+                    break;
+                std::vector<LineFrame> cut = inner;
+                for (LineFrame &f : cut) {
                     const QPointF u = (f.right - f.left) / length(f.right - f.left);
-                    (atLeft ? f.left : f.right) += u * ((atLeft ? -1 : 1) * missing * pitch);
+                    (atLeft ? f.left : f.right) += u * ((atLeft ? 1 : -1) * extra * pitch);
                 }
-                if (!fits)
-                    continue;
                 if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
-                    qWarning("each line to %d cells, at the %s", cells, atLeft ? "left" : "right");
-                const Ways ways = waysUp(own, cells, false);
+                    qWarning("innermost ends, %d cells off at the %s", extra, atLeft ? "left" : "right");
+                const Ways ways = waysUp(cut, cells, false);
                 const bool flipped = ways.flipped.front();
                 ZoneScores z;
-                for (const LineScores &line : scoreZone(own, cells, ways, flipped))
+                for (const LineScores &line : scoreZone(cut, cells, ways, flipped))
                     z.add(line, 0, cells);
                 if (auto r = judge(*mrzFormatFor(lineCount, cells), z, flipped, 0)) {
                     bool stop = false;
@@ -1162,6 +1170,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
                         return std::nullopt;
                 }
             }
+        }
     }
 
     // Then every placement at once: the lines are scored with room for the missing cells at either

@@ -260,8 +260,9 @@ private slots:
         // of the number wider, as O; four such swaps cancel in its check, and the placement before
         // it, whose checks held too, read 0s.
         QTest::newRow("O for 0 four times in one placement") << 2100127u;
-        // A card's name line lengthened at its own left end, under glare, read PAPADOPOULOS's P as
-        // F by 0.15 with every check holding.
+        // A card's name line lengthened at its own left end (to the zone's length from the ends
+        // found on it alone), under glare, read PAPADOPOULOS's P as F by 0.15 with every check
+        // holding.
         QTest::newRow("P read F on a line lengthened on its own") << 3100160u;
         // Of the placements tried for a line's hidden end, one a cell off held its checks through
         // one corrected cell.
@@ -405,6 +406,7 @@ private slots:
         // "issuing state not certain" and "the zone is too unclear".
         QTest::newRow("security print: one line run on at the right, TD3") << 3100288u;
         QTest::newRow("security print: one line run on at the left, TD3") << 3100165u;
+        QTest::newRow("security print: one line run on by three cells, tilted 19 degrees") << 7100250u;
 
         // Glare over one end of a zone can hide a third of every line, so the ink found holds far
         // fewer cells than the line: the hidden cells are put back at that end. These phone photos
