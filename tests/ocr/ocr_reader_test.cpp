@@ -355,9 +355,9 @@ private slots:
         QTest::newRow("a name settles it: O or D, TD1") << 1500115u;
         QTest::newRow("a name settles it: O or D, TD3") << 7100200u;
         QTest::newRow("a name settles it: I or T, TD3") << 900176u;
-        // Under glare, a name's letter or a country code's that leads by half the lead a faded cell
-        // needs, where the name or the list of codes settles it against every glyph within that
-        // lead. These phone photos were refused with "name not certain" and "issuing state not
+        // Under glare, a letter of a name or a country code that leads by half the lead a faded cell
+        // needs is read where the name or the list of codes settles it against every glyph within
+        // that lead. These phone photos were refused with "name not certain" and "issuing state not
         // certain".
         QTest::newRow("a name settles it: faded L, TD1") << 5100186u;
         QTest::newRow("a name settles it: faded A, TD3") << 900049u;
