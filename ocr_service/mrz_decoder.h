@@ -92,7 +92,7 @@ struct MrzDecoderLimits
     // A letter of a name that leads its look-alikes, but by less than the margins above, stands where
     // its word is this much (natural log of the odds) likelier as a name than with any of them in its
     // place. With a fifth of the names held out of the trigram table, the name was that much likelier
-    // than a look-alike swap of one of its letters in 46% of swaps, the swap in 0.11%.
+    // than a look-alike swap of one of its letters in 51% of swaps, the swap in 0.15%.
     float nameOdds = 5.0f;
     // A faded letter of a name or a country code (see `faded`) whose glyph leads by this share of
     // the lead asked of a faded cell is read where the name or the list of codes settles it. Of the
