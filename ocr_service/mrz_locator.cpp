@@ -409,6 +409,10 @@ std::vector<MrzCandidate> locateMrzCandidates(const GrayImage &image)
             // A bar far thicker than the other is a block of lines joined by blur, split on its own.
             if (std::max(b.thickness, seed.thickness) > 1.8 * std::min(b.thickness, seed.thickness))
                 continue;
+            // The lines of a zone are printed parallel, and stay so within a degree in a photo at a
+            // slant; a signature's stroke beside the zone runs a few degrees off.
+            if (std::abs(QPointF::dotProduct(b.dir, seed.dir)) < std::cos(2 * M_PI / 180))
+                continue;
             // Glare or shadow may hide part of a line: the lines must overlap over most of the
             // shorter one, not match in length.
             const double overlap

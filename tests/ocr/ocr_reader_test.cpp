@@ -223,6 +223,28 @@ private slots:
         QCOMPARE(*fields, truthOf(p));
     }
 
+    // Clean scans whose signature's stroke, a few degrees off the zone's lines and a line pitch or
+    // two above them, was taken for a third line of the zone: the page then read as no card at all.
+    void readsCleanScansBesideASignature_data()
+    {
+        QTest::addColumn<uint>("seed");
+        QTest::newRow("TD2, a stroke 3.9 degrees off") << 66u;
+        QTest::newRow("TD2, a stroke 3.5 degrees off") << 181u;
+    }
+    void readsCleanScansBesideASignature()
+    {
+        QFETCH(uint, seed);
+        const PassportDistortion clean;
+        const GeneratedPassport p = generatePassport(seed, randomFormat(seed), clean);
+        const QString path = m_dir.filePath(QString("signed-%1.jpg").arg(seed));
+        QVERIFY(savePassportImage(p, clean, path));
+        const Run r = runReader(QFile::encodeName(path));
+        QCOMPARE(r.exitCode, 0);
+        const auto fields = fieldsOf(r.out);
+        QVERIFY2(fields, r.err.constData());
+        QCOMPARE(*fields, truthOf(p));
+    }
+
     // Glare that washes out half of a name's glyph leaves the shape of another behind (the top of
     // an X is a Y, the arm of a K a filler), clearly enough to beat the runner-up: such a cell,
     // under no check digit, must not be read. These phone photos came back with a wrong name.
