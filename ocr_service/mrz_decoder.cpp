@@ -306,6 +306,41 @@ const std::vector<const char *> &countryCodes()
     return codes;
 }
 
+// Blur, heavy toner or a grid a little off make every 0 of a zone match O better, by as much as the
+// zone's own dates show. Where a 0 or an O may stand, a cell whose O leads its 0 by clearly less
+// than it does in the most O-like 0 of the dates (and of at least two of them) shows a 0: it is
+// scored as one that leads O by `zeroOverO`, so that the check digits weigh it as the 0 it is.
+std::vector<std::vector<MrzCellScores>> zerosAsTheZoneShowsThem(const MrzLayout &layout,
+    const std::vector<std::vector<MrzCellScores>> &scores, const MrzDecoderLimits &limits)
+{
+    const int zero = OcrbTemplates::classOf('0'), o = OcrbTemplates::classOf('O');
+    float mostLikeO = -kInf;
+    int zeros = 0;
+    for (int l = 0; l < layout.lineCount; ++l)
+        for (int p = 0; p < layout.lineLength; ++p) {
+            const MrzCellScores &s = scores[l][p];
+            if (allowedSet(layout.classAt(l, p)) != digitsOnly()
+                || std::max_element(s.begin(), s.begin() + 10) - s.begin() != zero || s[zero] < limits.seen)
+                continue;
+            mostLikeO = std::max(mostLikeO, s[o] - s[zero]);
+            ++zeros;
+        }
+    std::vector<std::vector<MrzCellScores>> out = scores;
+    if (zeros < 2)
+        return out;
+    for (int l = 0; l < layout.lineCount; ++l)
+        for (int p = 0; p < layout.lineLength; ++p) {
+            const ClassSet allowed = allowedSet(layout.classAt(l, p));
+            MrzCellScores &s = out[l][p];
+            const auto best = std::max_element(s.begin(), s.end()) - s.begin();
+            if (!allowed[zero] || !allowed[o] || s[zero] < limits.seen || (best != o && best != zero)
+                || s[o] - s[zero] > mostLikeO - limits.zeroBelowZone)
+                continue;
+            s[o] = std::min(s[o], s[zero] - limits.zeroOverO);
+        }
+    return out;
+}
+
 } // namespace
 
 bool mrzFieldMayBeLeftOut(const QString &field)
@@ -349,12 +384,14 @@ QString mrzFieldName(MrzFormat format, int line, int pos)
     return td3 ? "personal number" : "optional data";
 }
 
-MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellScores>> &scores,
+MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellScores>> &cellScores,
     const MrzDecoderLimits &limits, const std::vector<std::vector<bool>> *steady,
     const std::vector<std::vector<float>> *contrast, const std::vector<std::vector<MrzPlainPairs>> *plain)
 {
     const MrzLayout &layout = mrzLayout(format);
     MrzDecoding out;
+    const std::vector<std::vector<MrzCellScores>> scores
+        = zerosAsTheZoneShowsThem(layout, cellScores, limits);
     // Costs count from the best glyph of the cell whatever its class, so that layouts that allow
     // different characters somewhere compare fairly.
     std::vector<std::vector<float>> top(layout.lineCount, std::vector<float>(layout.lineLength));

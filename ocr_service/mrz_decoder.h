@@ -57,6 +57,10 @@ struct MrzDecoderLimits
     // not one side of a look-alike pair that may cancel in a check. Not where the checks overrule a
     // cell of the field: a misread C and a T put in for a 1 once held a number's check together.
     float zeroOverO = 0.02f;
+    // Where a 0 or an O may stand, an O that leads 0 by this much less than it leads the most O-like
+    // 0 of the zone's dates is a 0. On 2,600 phone photos a printed O led 0 by at least 0.04 more
+    // than that; 38 printed 0s of 121 that O led came out as zeros so.
+    float zeroBelowZone = 0.02f;
     // A single correction may give up at most this much where the glyph it overrules is plainly
     // seen: check digits also hold by chance for one changed character, and a clear print of
     // another character says the check is wrong, not the print.

@@ -417,6 +417,10 @@ private slots:
         // with "document number not certain".
         QTest::newRow("zeros: 0 leads O, TD3") << 900198u;
         QTest::newRow("zeros: 0 leads O, TD2") << 7100228u;
+        // Every 0 of these zones, the dates' too, matches O about as well as 0 or better: a 0 in
+        // the number that looks less like O than the dates' zeros do is a 0.
+        QTest::newRow("zeros: less like O than the dates' zeros, TD3") << 2100185u;
+        QTest::newRow("zeros: less like O than the dates' zeros, twice, TD3") << 5100231u;
 
         // Security print beside the zone runs the found lines on by several glyphs' width: the first
         // photo's lines held 48.8 cells at the glyph pitch. Only four extra were ever cut back; these
