@@ -271,6 +271,13 @@ bool greedyLead(int winner, int rival)
     return isPair({"MH", "MN", "WH", "K<", "QO", "FE", "WU", "WN", "AR", "QG", "JU", "U0"}, winner, rival);
 }
 
+// Pairs whose second glyph has every stroke of the first and more (I is T with a foot): glare fading
+// part of the second leaves the first.
+bool lacksStrokesOf(int glyph, int other)
+{
+    return isPair({"TI"}, glyph, other);
+}
+
 // Characters that blur, glare and low resolution turn into each other, either way.
 bool lookAlike(int a, int b)
 {
@@ -577,18 +584,13 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             out.doubtfulMargin = m;
         }
     };
-    // Whether the letter c, the best glyph of a name's cell (l, p), makes its word far likelier as a
-    // name than every glyph within `reach` of it there does: a near tie between look-alikes a reader
-    // of names settles at once (HUGO, not HUGD). A filler there would end the word before the cell
-    // and start another after it. `text` holds the line's cells before p. Never the other way round:
-    // a name cut short by a letter taken for a filler is often as likely as the whole name.
-    auto nameSettles = [&](int l, int p, const QString &text, int c, float reach) {
-        const MrzCellScores &s = scores[l][p];
-        if (c < 10 || c == kFiller || c != bestAllowed(l, p))
-            return false;
+    // How likely, as a name (natural log), the word around the name's cell (l, p) is with the glyph
+    // k there; `text` holds the line's cells before p. A filler there ends the word before the
+    // cell and starts another after it.
+    auto wordOdds = [&](int l, int p, const QString &text, int k) {
         auto letterAt = [&](int q) {
-            const int k = q < p ? OcrbTemplates::classOf(text[q].toLatin1()) : choice[l][q];
-            return k >= 10 && k != kFiller ? OcrbTemplates::charOf(k) : '\0';
+            const int x = q < p ? OcrbTemplates::classOf(text[q].toLatin1()) : choice[l][q];
+            return x >= 10 && x != kFiller ? OcrbTemplates::charOf(x) : '\0';
         };
         auto inName = [&](int q) { return fieldOf(l, q) == QLatin1String("name") && letterAt(q); };
         QString before, after;
@@ -597,12 +599,20 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
         for (int q = p + 1; q < layout.lineLength && inName(q); ++q)
             after += QChar(letterAt(q));
         const NamePlausibility &names = NamePlausibility::builtIn();
-        auto odds = [&](int k) {
-            if (k == kFiller)
-                return (before.isEmpty() ? 0 : names.logProbability(before))
-                    + (after.isEmpty() ? 0 : names.logProbability(after));
-            return names.logProbability(before + QChar(OcrbTemplates::charOf(k)) + after);
-        };
+        if (k == kFiller)
+            return (before.isEmpty() ? 0 : names.logProbability(before))
+                + (after.isEmpty() ? 0 : names.logProbability(after));
+        return names.logProbability(before + QChar(OcrbTemplates::charOf(k)) + after);
+    };
+    // Whether the letter c, the best glyph of a name's cell (l, p), makes its word far likelier as a
+    // name than every glyph within `reach` of it there does: a near tie between look-alikes a reader
+    // of names settles at once (HUGO, not HUGD). Never the other way round: a name cut short by a
+    // letter taken for a filler is often as likely as the whole name.
+    auto nameSettles = [&](int l, int p, const QString &text, int c, float reach) {
+        const MrzCellScores &s = scores[l][p];
+        if (c < 10 || c == kFiller || c != bestAllowed(l, p))
+            return false;
+        auto odds = [&](int k) { return wordOdds(l, p, text, k); };
         const double own = odds(c);
         bool contender = false;
         for (int k = 0; k < OcrbTemplates::kClasses; ++k) {
@@ -637,6 +647,7 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
     double sum = 0;
     QMap<QString, QList<float>> fieldCorrections;
     QMap<QString, int> unseenUnderCheck;
+    QSet<QString> fadedUnderCheck;
     QStringList lines;
     for (int l = 0; l < layout.lineCount; ++l) {
         QString text;
@@ -717,16 +728,27 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                     || (s[c] - s[other] < limits.nearTie
                         && margin[l][p] - (s[c] - s[other]) < limits.nearTie)))
                 m = std::min(m, -1.0f);
+            // A check weighs its cells 7, 3 and 1, all odd: two digits each read 5 off (7 for 2, 8
+            // for 3) cancel wherever they stand. A digit that barely leads the one 5 off it stands
+            // only where the other reading that keeps the checks holding is plainly worse elsewhere.
+            if (vouched[l][p] && c == b && c < 10 && other >= 0 && other < 10
+                && std::abs(valueOf(c) - valueOf(other)) == 5 && s[c] - s[other] < limits.margin
+                && margin[l][p] - (s[c] - s[other]) < limits.plainCorrection)
+                m = std::min(m, -1.0f);
             // A cell that only its own glyph speaks for must show one.
             // A check settles a cell nobody can see only where its field takes digits alone: a
             // letter shares its check value with two or three other characters (1, B, L and V).
             const bool guessed = vouched[l][p] && s[b] < limits.seen && !checkDigit[l][p]
                 && (v.allowed[l][p] & ~digitsOnly()).any();
             // The noise in a faded cell's scores grows as its contrast falls, not the lead its glyph
-            // has: a lead far beyond that noise still names the glyph.
+            // has: a lead far beyond that noise still names the glyph. Half as far will do where the
+            // glyph stays the best a pixel to either side.
             const float fadedLeadNeeded
                 = std::max(limits.fadedLeadLeast, limits.fadedLead / std::max(0.05f, cellContrast));
-            const bool clearLead = s[c] - s[rival] >= fadedLeadNeeded;
+            const bool clearLead
+                = s[c] - s[rival] >= (unsteady ? fadedLeadNeeded
+                                               : std::max(limits.fadedLeadLeast,
+                                                   limits.fadedLeadSteady / std::max(0.05f, cellContrast)));
             // A faded letter of a name or of a country code that leads by half that much is read
             // where the name settles it against every glyph within the lead asked, or where every
             // such glyph would make the code no code.
@@ -748,6 +770,20 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                         || (cellContrast < limits.faded && s[c] < limits.fadedMatch && !clearLead
                             && !fadedButSettled()))))
                 m = -1.0f;
+            // Glare fading the foot of an I leaves a T, however well that T then matches and however
+            // far it leads: in a faded cell, a glyph whose look-alike has all its strokes and more
+            // does not stand where the name is far likelier with that look-alike.
+            if (!vouched[l][p] && cellContrast < limits.faded && m >= 0
+                && fieldOf(l, p) == QLatin1String("name"))
+                for (int k = 0; k < OcrbTemplates::kClasses; ++k)
+                    if (k != c && v.allowed[l][p][k] && lacksStrokesOf(c, k)
+                        && s[c] - s[k] < 2 * fadedLeadNeeded
+                        && wordOdds(l, p, text, k) - wordOdds(l, p, text, c) >= limits.nameRefutes) {
+                        if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS"))
+                            qWarning("faded %d:%d %c over %c by %.3f, the name refutes it", l, p,
+                                OcrbTemplates::charOf(c), OcrbTemplates::charOf(k), s[c] - s[k]);
+                        m = -1.0f;
+                    }
             // A letter where its look-alike digit may stand as well must lead that digit by more
             // than the letter leads it where only the digit may stand: blur, a scale a little off or
             // heavy toner make every 0 of a zone match O better, and three O-for-0 swaps can cancel
@@ -765,6 +801,9 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             // A check digit makes up for one cell nobody can see, not for two.
             if (vouched[l][p] && s[b] < limits.seen && ++unseenUnderCheck[fieldOf(l, p)] > 1)
                 m = -1.0f;
+            if (vouched[l][p] && c == b && cellContrast < limits.faded && s[c] < limits.fadedMatch
+                && s[c] - s[rival] < fadedLeadNeeded)
+                fadedUnderCheck.insert(fieldOf(l, p));
             // A name's near tie the name settles stands. The lead over I or T counts for half (see
             // above): whatever comes within twice the margin needed contends.
             if (m >= 0 && m < needed && !vouched[l][p] && fieldOf(l, p) == QLatin1String("name")
@@ -796,6 +835,13 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             || (separator >= 0 && name.indexOf(QLatin1String("<<"), separator + 2) >= 0))
             doubt(QStringLiteral("name"), -1.0f);
     }
+
+    // A check overruling a cell of its field vouches for the others only where each shows its glyph
+    // on its own: with a faded cell beside it, the correction may as well make up for that cell's
+    // misreading (a 3 read 5 under glare, and a clear 3 of the same date overruled to 1).
+    for (auto it = fieldCorrections.cbegin(); it != fieldCorrections.cend(); ++it)
+        if (fadedUnderCheck.contains(it.key()))
+            doubt(it.key(), -1.0f);
 
     // Look-alikes (S and 5, O and 0, B and 8) swapped in several cells of one field can make its
     // check digit hold by chance; that is only believed when every swap was close to a tie.

@@ -85,6 +85,10 @@ struct MrzDecoderLimits
     // the widest leads were an L read I by 0.129 at a contrast of 0.25 (this asks 0.16) and a filler
     // read K by 0.113 at 0.21 (this asks 0.19).
     float fadedLead = 0.04f;
+    // A faded cell whose glyph stays the best a pixel to either side needs half that (and the
+    // least). Of about 5,000 faded cells of 2,600 phone photos, one steady cell leading by that
+    // much was misread (U read L, leading by 0.235), and it matched below `uncheckedMatch`.
+    float fadedLeadSteady = 0.02f;
     float fadedLeadLeast = 0.1f;
     // A cell under no check whose strokes plainly show its glyph rather than the runner-up's, where
     // the two differ, needs this share of the lead it would otherwise need.
@@ -98,6 +102,10 @@ struct MrzDecoderLimits
     // place. With a fifth of the names held out of the trigram table, the name was that much likelier
     // than a look-alike swap of one of its letters in 51% of swaps, the swap in 0.15%.
     float nameOdds = 5.0f;
+    // A faded letter of a name whose look-alike has all its strokes and more (T and I) does not
+    // stand where its word is this much likelier as a name with that look-alike: ROSST for ROSSI
+    // (4.5), STLVA for SILVA.
+    float nameRefutes = 3.0f;
     // A faded letter of a name or a country code (see `faded`) whose glyph leads by this share of
     // the lead asked of a faded cell is read where the name or the list of codes settles it. Of the
     // faded cells misread in about 1,000 phone photos, two led by more: an L read I in WILLEM, the

@@ -312,6 +312,15 @@ private slots:
         // Glare fading the top of a 0 leaves a U, and U has 0's check value: 113U39 for 113039,
         // U leading 0 by 0.059 with every check holding.
         QTest::newRow("0 read U, the check blind to it") << 9100296u;
+        // Under glare a 3 of the expiry date matched 5 best, and the check held once a clear 3 of
+        // the same date was overruled to 1: 350711 for 330731.
+        QTest::newRow("a correction making up for a faded cell") << 12100161u;
+        // Glare fading the foot of an I leaves a T that leads I by 0.13 to 0.14: ROSST, STLVA.
+        QTest::newRow("I read T under glare, TD1") << 14100151u;
+        QTest::newRow("I read T under glare, TD3") << 14100214u;
+        // Two digits read 5 off cancel in any check: 760173 for 260123, the first 7 leading 2 by
+        // 0.005.
+        QTest::newRow("2 read 7 twice in one date") << 13100266u;
     }
     void refusesWhatThePhotoDoesNotShow()
     {
@@ -358,6 +367,11 @@ private slots:
         // 0.27. These phone photos were refused with "name not certain".
         QTest::newRow("faded fillers: first two after the name, TD1") << 900062u;
         QTest::newRow("faded fillers: second after the name, TD3") << 1500190u;
+        // A faded filler that stays the best glyph a pixel to either side, leading K by 0.13 to 0.25
+        // at a fifth of the contrast around it or less.
+        QTest::newRow("faded fillers: steady, after the given name, TD1") << 900180u;
+        QTest::newRow("faded fillers: steady, after the given name, TD3") << 1500032u;
+        QTest::newRow("faded fillers: steady, deep in the spot, TD3") << 1500097u;
 
         // Some look-alikes are only ever confused one way: blur and glare blot out D's corners or E's
         // foot, they do not draw them, so O over D or E over F by a small lead is what was printed.
