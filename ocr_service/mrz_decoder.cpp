@@ -278,6 +278,13 @@ bool lacksStrokesOf(int glyph, int other)
     return isPair({"TI"}, glyph, other);
 }
 
+// Pairs whose first glyph still matches well where glare fades the strokes the second has beyond
+// it (E's foot leaves an F).
+bool fadesInto(int glyph, int other)
+{
+    return isPair({"FE"}, glyph, other);
+}
+
 // Characters that blur, glare and low resolution turn into each other, either way.
 bool lookAlike(int a, int b)
 {
@@ -723,10 +730,10 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             const bool zeroOverO = other >= 0 && OcrbTemplates::charOf(c) == '0'
                 && OcrbTemplates::charOf(other) == 'O' && s[c] - s[other] >= limits.zeroOverO
                 && !corrected.contains(fieldOf(l, p));
+            // A letter where that reading puts a digit needs more: a number holds far more digits.
+            const float tie = c >= 10 && other < 10 ? limits.letterTie : limits.nearTie;
             if (vouched[l][p] && other >= 0 && lookAlike(c, other) && !zeroOverO
-                && (margin[l][p] < limits.nearTie
-                    || (s[c] - s[other] < limits.nearTie
-                        && margin[l][p] - (s[c] - s[other]) < limits.nearTie)))
+                && (margin[l][p] < tie || (s[c] - s[other] < tie && margin[l][p] - (s[c] - s[other]) < tie)))
                 m = std::min(m, -1.0f);
             // A check weighs its cells 7, 3 and 1, all odd: two digits each read 5 off (7 for 2, 8
             // for 3) cancel wherever they stand. A digit that barely leads the one 5 off it stands
@@ -764,11 +771,22 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                         return false;
                 return true;
             };
+            // A faded glyph that glare makes of another matches well: its match vouches for nothing,
+            // unless that other glyph would make the country code no code.
+            auto leftOfAnother = [&] {
+                const float lead
+                    = std::max(limits.fadedLeadLeast, limits.fadedLeadSteady / std::max(0.05f, cellContrast));
+                for (int k = 0; k < OcrbTemplates::kClasses; ++k)
+                    if (k != c && v.allowed[l][p][k] && fadesInto(c, k) && s[c] - s[k] < lead
+                        && !(isCountryCell(l, p) && noCodeWith(l, p, k)))
+                        return true;
+                return false;
+            };
             if (guessed
                 || (!vouched[l][p]
                     && (s[c] < limits.seen || (s[c] < limits.uncheckedMatch && c != kFiller)
-                        || (cellContrast < limits.faded && s[c] < limits.fadedMatch && !clearLead
-                            && !fadedButSettled()))))
+                        || (cellContrast < limits.faded && (s[c] < limits.fadedMatch || leftOfAnother())
+                            && !clearLead && !fadedButSettled()))))
                 m = -1.0f;
             // Glare fading the foot of an I leaves a T, however well that T then matches and however
             // far it leads: in a faded cell, a glyph whose look-alike has all its strokes and more

@@ -52,6 +52,11 @@ struct MrzDecoderLimits
     float unsteadyMargin = 0.045f;
     // Two or more corrections in one field are only taken when each gave up at most this much.
     float nearTie = 0.06f;
+    // Under a check, a letter whose look-alike digit another reading that keeps every check holding
+    // puts there stands only where that reading is worse by this much at the cell or at the cells
+    // it changes besides (by `nearTie` where both are letters or digits): two O-for-0 swaps weighed
+    // 3 and 7 by a check cancel, and O led 0 by 0.061 and 0.024 where 7080474 was printed.
+    float letterTie = 0.07f;
     // Where O was printed (89 cells of 2,600 generated phone photos), 0 never came within 0.038 of
     // it, while a printed 0 often leads O by less than a near tie: a 0 leading O by this much is
     // not one side of a look-alike pair that may cancel in a check. Not where the checks overrule a
@@ -77,7 +82,9 @@ struct MrzDecoderLimits
     // Half a glyph washed out by glare can leave the shape of another (X shows as Y, K as <): a
     // cell under no check whose weaker half keeps less than `faded` of the ink contrast of the
     // cells nearby is not read, unless its glyph still matches better than `fadedMatch` (a glyph
-    // with little ink in one half, as T or P, matches well however faint that half is).
+    // with little ink in one half, as T or P, matches well however faint that half is). Not where
+    // that glyph is what glare leaves of its runner-up (F of an E whose foot fades: FLENA for
+    // ELENA, F leading by 0.071 at 0.879): then it needs the lead a steady faded cell needs.
     float faded = 0.6f;
     float fadedMatch = 0.82f;
     // A faded cell is read all the same where its glyph leads the runner-up by `fadedLead` over its

@@ -321,6 +321,12 @@ private slots:
         // Two digits read 5 off cancel in any check: 760173 for 260123, the first 7 leading 2 by
         // 0.005.
         QTest::newRow("2 read 7 twice in one date") << 13100266u;
+        // Glare fading the foot of an E leaves an F that matches at 0.879, leading E by 0.071:
+        // FLENA for ELENA.
+        QTest::newRow("E read F under glare") << 16100002u;
+        // Two cells of a TD2 number read O by 0.061 and 0.024 where 0 is printed: 7O8O474, the two
+        // swaps weighed 3 and 7 cancelling in the check.
+        QTest::newRow("O for 0 twice, each only just past a near tie") << 15100235u;
     }
     void refusesWhatThePhotoDoesNotShow()
     {
