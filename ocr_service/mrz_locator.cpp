@@ -177,14 +177,26 @@ std::optional<std::vector<std::pair<QPointF, double>>> splitBar(
         if (valley > 0.8 * std::min(smooth[kept[i]], smooth[kept[i + 1]]))
             return std::nullopt;
     }
-    // Each line spans the rows around its peak down to half its height, within the valleys.
+    // Each line spans the rows around its peak down to half its height, within the valleys: the
+    // deepest rows between it and the lines beside it. The count may wave a little across the top
+    // of a line (hatching behind the zone), so a small rise does not end the line.
+    auto deepest = [&](int from, int to) {
+        return int(std::min_element(smooth.begin() + from, smooth.begin() + to + 1) - smooth.begin());
+    };
     std::vector<std::pair<int, int>> runs;
-    for (int p : kept) {
+    for (size_t i = 0; i < kept.size(); ++i) {
+        const int p = kept[i];
+        const int low = i > 0 ? deepest(kept[i - 1], p) : 0;
+        const int high = i + 1 < kept.size() ? deepest(p, kept[i + 1]) : rows - 1;
+        // Past a rise of more than a tenth of the peak the rows belong to something else.
+        const double rise = 0.1 * smooth[p];
         int a = p, b = p;
-        while (a > 0 && smooth[a - 1] > 0.5 * smooth[p] && smooth[a - 1] <= smooth[a] + 1e-9)
-            --a;
-        while (b + 1 < rows && smooth[b + 1] > 0.5 * smooth[p] && smooth[b + 1] <= smooth[b] + 1e-9)
-            ++b;
+        for (double least = smooth[p];
+             a > low && smooth[a - 1] > 0.5 * smooth[p] && smooth[a - 1] <= least + rise;)
+            least = std::min(least, smooth[--a]);
+        for (double least = smooth[p];
+             b < high && smooth[b + 1] > 0.5 * smooth[p] && smooth[b + 1] <= least + rise;)
+            least = std::min(least, smooth[++b]);
         runs.emplace_back(a, b);
     }
     std::vector<std::pair<QPointF, double>> out;

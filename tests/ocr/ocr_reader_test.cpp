@@ -363,6 +363,12 @@ private slots:
         // split into lines. These phone photos had "no machine-readable zone found".
         QTest::newRow("card's block: tilted 17 degrees, security print") << 7100162u;
         QTest::newRow("card's block: 4 px/mm, keystone") << 7100209u;
+        // Hatching behind the zone joins its lines into one block, and the count of edges along each
+        // row waves across the top of every line: a line's rows were taken only as far as the count
+        // fell steadily from its peak, so a wave left a line a row or two high and the block was not
+        // split. These phone photos had "no machine-readable zone found".
+        QTest::newRow("hatched block: card, tilted, upside down") << 16100116u;
+        QTest::newRow("hatched block: card, cross-hatched") << 14100024u;
 
         // After a name's given names only fillers follow: a glare spot over that run fades fillers
         // until another glyph matches them as well, and the name was refused.
