@@ -206,9 +206,11 @@ std::optional<std::vector<std::pair<QPointF, double>>> splitBar(
             return std::nullopt;
         out.emplace_back(centre + normal * ((a + b) / 2.0 - half), h);
     }
+    // Lines stand a line's height and a gap apart; blur widens each line's rows until the two
+    // nearly meet (a pitch of 1.14 heights on a blurred passport's zone).
     const double pitch = (runs.back().first + runs.back().second - runs.front().first - runs.front().second)
         / 2.0 / double(runs.size() - 1);
-    if (pitch < 1.2 * out.front().second || pitch > 3.5 * out.front().second)
+    if (pitch < 1.1 * out.front().second || pitch > 3.5 * out.front().second)
         return std::nullopt;
     return out;
 }

@@ -369,6 +369,9 @@ private slots:
         // split. These phone photos had "no machine-readable zone found".
         QTest::newRow("hatched block: card, tilted, upside down") << 16100116u;
         QTest::newRow("hatched block: card, cross-hatched") << 14100024u;
+        // Blur widens each line's rows until two lines of a block stand barely more than a line's
+        // height apart (1.14), which was taken for no pair of lines.
+        QTest::newRow("blurred block: TD3 upside down, lines nearly meeting") << 10100004u;
 
         // After a name's given names only fillers follow: a glare spot over that run fades fillers
         // until another glyph matches them as well, and the name was refused.
