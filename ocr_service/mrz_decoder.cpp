@@ -752,10 +752,9 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             // glyph stays the best a pixel to either side.
             const float fadedLeadNeeded
                 = std::max(limits.fadedLeadLeast, limits.fadedLead / std::max(0.05f, cellContrast));
-            const bool clearLead
-                = s[c] - s[rival] >= (unsteady ? fadedLeadNeeded
-                                               : std::max(limits.fadedLeadLeast,
-                                                   limits.fadedLeadSteady / std::max(0.05f, cellContrast)));
+            const float steadyLeadNeeded
+                = std::max(limits.fadedLeadLeast, limits.fadedLeadSteady / std::max(0.05f, cellContrast));
+            const bool clearLead = s[c] - s[rival] >= (unsteady ? fadedLeadNeeded : steadyLeadNeeded);
             // A faded letter of a name or of a country code that leads by half that much is read
             // where the name settles it against every glyph within the lead asked, or where every
             // such glyph would make the code no code.
@@ -774,10 +773,8 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             // A faded glyph that glare makes of another matches well: its match vouches for nothing,
             // unless that other glyph would make the country code no code.
             auto leftOfAnother = [&] {
-                const float lead
-                    = std::max(limits.fadedLeadLeast, limits.fadedLeadSteady / std::max(0.05f, cellContrast));
                 for (int k = 0; k < OcrbTemplates::kClasses; ++k)
-                    if (k != c && v.allowed[l][p][k] && fadesInto(c, k) && s[c] - s[k] < lead
+                    if (k != c && v.allowed[l][p][k] && fadesInto(c, k) && s[c] - s[k] < steadyLeadNeeded
                         && !(isCountryCell(l, p) && noCodeWith(l, p, k)))
                         return true;
                 return false;

@@ -84,7 +84,8 @@ struct MrzDecoderLimits
     // cells nearby is not read, unless its glyph still matches better than `fadedMatch` (a glyph
     // with little ink in one half, as T or P, matches well however faint that half is). Not where
     // that glyph is what glare leaves of its runner-up (F of an E whose foot fades: FLENA for
-    // ELENA, F leading by 0.071 at 0.879): then it needs the lead a steady faded cell needs.
+    // ELENA, F leading by 0.071 at 0.879): then it needs the lead a steady faded cell needs,
+    // unless the runner-up would make a country code no code.
     float faded = 0.6f;
     float fadedMatch = 0.82f;
     // A faded cell is read all the same where its glyph leads the runner-up by `fadedLead` over its
