@@ -509,11 +509,13 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             margin[l][p] = s[b] - rival;
             // OCR-B's I and T differ only by the foot serif and the width of the top bar, the first
             // things glare and blur take away: between those two a lead counts for half, unless the
-            // strokes where they differ plainly show the same glyph.
+            // strokes where they differ plainly show the same glyph. Glare only takes strokes away:
+            // in a faded cell, an I that leads T has kept its foot, and the lead counts in full.
             const char pair[2]
                 = {OcrbTemplates::charOf(b), rivalClass >= 0 ? OcrbTemplates::charOf(rivalClass) : ' '};
+            const bool fadedI = pair[0] == 'I' && contrast && (*contrast)[l][p] < limits.faded;
             if (((pair[0] == 'I' && pair[1] == 'T') || (pair[0] == 'T' && pair[1] == 'I'))
-                && !plainlyShown(l, p, b, rivalClass))
+                && !plainlyShown(l, p, b, rivalClass) && !fadedI)
                 margin[l][p] /= 2;
         }
 
@@ -651,6 +653,24 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                 if (lookAlike(k, d))
                     letterOverDigit[k * 10 + d] = std::max(letterOverDigit[k * 10 + d], s[k] - s[d]);
         }
+    // Whether the cheapest other reading that keeps the checks holding and swaps the letter c at
+    // (l, p) for its look-alike digit d does so by swapping back, in the same field, a d the best
+    // reading shows for c: the two swaps then cost exactly what that reading costs.
+    // How far this zone's print leans the digit d towards its look-alike letter c: the most c
+    // leads d where only d may stand (nothing where no such d was seen).
+    auto digitLean = [&](int c, int d) {
+        const float lean = letterOverDigit[c * 10 + d];
+        return lean == -kInf ? 0.0f : lean;
+    };
+    auto swapsBackElsewhere = [&](int l, int p, int c, int d) {
+        const float atCell = scores[l][p][c] - scores[l][p][d];
+        for (int q = 0; q < layout.lineLength; ++q)
+            if (q != p && vouched[l][q] && choice[l][q] == d && d == bestAllowed(l, q) && v.allowed[l][q][c]
+                && fieldOf(l, q) == fieldOf(l, p)
+                && std::abs(atCell + scores[l][q][d] - scores[l][q][c] - margin[l][p]) < 1e-4f)
+                return true;
+        return false;
+    };
     double sum = 0;
     QMap<QString, QList<float>> fieldCorrections;
     QMap<QString, int> unseenUnderCheck;
@@ -813,6 +833,22 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                                 letterOverDigit[c * 10 + d]);
                         m = -1.0f;
                     }
+            // Where another reading that keeps every check holding puts the look-alike digit, the
+            // letter must stand out by a near tie from how this zone prints that digit: blur, a
+            // scale a little off or heavy toner lean every 0 of a zone towards O alike, and two
+            // O-for-0 swaps weighed 3 and 7 cancel (3018KW0 read 3O18KWO, each O leading by 0.06 or
+            // more where a 0 of the dates read O by 0.01). Not where that reading swaps a 0 the
+            // best reading shows for an O in turn: no lean of the whole zone does both.
+            if (vouched[l][p] && c == b && c >= 10 && c != kFiller && other >= 0 && other < 10
+                && lookAlike(c, other) && s[c] - s[other] - digitLean(c, other) < limits.letterTie
+                && !swapsBackElsewhere(l, p, c, other)) {
+                if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS"))
+                    qWarning("letter %d:%d %c over %c by %.3f, where another reading holds and only digits "
+                             "stand %.3f",
+                        l, p, OcrbTemplates::charOf(c), OcrbTemplates::charOf(other), s[c] - s[other],
+                        letterOverDigit[c * 10 + other]);
+                m = -1.0f;
+            }
             // A check digit makes up for one cell nobody can see, not for two.
             if (vouched[l][p] && s[b] < limits.seen && ++unseenUnderCheck[fieldOf(l, p)] > 1)
                 m = -1.0f;

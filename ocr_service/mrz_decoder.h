@@ -55,7 +55,8 @@ struct MrzDecoderLimits
     // Under a check, a letter whose look-alike digit another reading that keeps every check holding
     // puts there stands only where that reading is worse by this much at the cell or at the cells
     // it changes besides (by `nearTie` where both are letters or digits): two O-for-0 swaps weighed
-    // 3 and 7 by a check cancel, and O led 0 by 0.061 and 0.024 where 7080474 was printed.
+    // 3 and 7 by a check cancel, and O led 0 by 0.061 and 0.024 where 7080474 was printed. Such a
+    // letter also needs this lead beyond how far the zone's print leans that digit towards it.
     float letterTie = 0.07f;
     // Where O was printed (89 cells of 2,600 generated phone photos), 0 never came within 0.038 of
     // it, while a printed 0 often leads O by less than a near tie: a 0 leading O by this much is

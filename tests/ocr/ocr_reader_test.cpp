@@ -327,6 +327,9 @@ private slots:
         // Two cells of a TD2 number read O by 0.061 and 0.024 where 0 is printed: 7O8O474, the two
         // swaps weighed 3 and 7 cancelling in the check.
         QTest::newRow("O for 0 twice, each only just past a near tie") << 15100235u;
+        // Two 0s of a number read O by 0.081 and 0.060, past every tie, at 4.3 px/mm where a 0 of
+        // the dates read O by 0.010: 3O18KWO for 3018KW0, the two swaps cancelling in the check.
+        QTest::newRow("O for 0 twice where the zone leans every 0 towards O") << 20100028u;
     }
     void refusesWhatThePhotoDoesNotShow()
     {
@@ -397,6 +400,9 @@ private slots:
         // printed, so J over U under no check needs the wide lead. This phone photo was answered
         // with ZHOJ for ZHOU.
         QTest::newRow("one-way lead: not J over U, TD3") << 8100188u;
+        // Glare fading an I's foot leaves a T; it never draws one. In a faded cell an I that leads T
+        // by 0.064 counted for half that, and AIKO was refused with "name not certain".
+        QTest::newRow("one-way lead: faded I over T, TD3") << 19100037u;
 
         // A name's letter that leads a look-alike by less than the margin a cell under no check
         // needs, where the word with the look-alike would be no name anyone bears (AIKD, WDJCIK,
