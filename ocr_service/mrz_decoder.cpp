@@ -271,11 +271,11 @@ bool greedyLead(int winner, int rival)
     return isPair({"MH", "MN", "WH", "K<", "QO", "FE", "WU", "WN", "AR", "QG", "JU", "U0"}, winner, rival);
 }
 
-// Pairs whose second glyph has every stroke of the first and more (I is T with a foot): glare fading
-// part of the second leaves the first.
+// Pairs whose second glyph has every stroke of the first and more (I is T with a foot, U is J with a
+// left upright): glare fading part of the second leaves the first.
 bool lacksStrokesOf(int glyph, int other)
 {
-    return isPair({"TI"}, glyph, other);
+    return isPair({"TI", "JU"}, glyph, other);
 }
 
 // Pairs whose first glyph still matches well where glare fades the strokes the second has beyond
@@ -807,17 +807,35 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                 m = -1.0f;
             // Glare fading the foot of an I leaves a T, however well that T then matches and however
             // far it leads: in a faded cell, a glyph whose look-alike has all its strokes and more
-            // does not stand where the name is far likelier with that look-alike.
+            // does not stand where the name is far likelier with that look-alike. That look-alike
+            // is read instead where it is the runner-up and leads every other glyph as a cell under
+            // no check must (DMITRI, not DMITRT).
+            bool readForName = false;
             if (!vouched[l][p] && cellContrast < limits.faded && m >= 0
                 && fieldOf(l, p) == QLatin1String("name"))
                 for (int k = 0; k < OcrbTemplates::kClasses; ++k)
                     if (k != c && v.allowed[l][p][k] && lacksStrokesOf(c, k)
                         && s[c] - s[k] < 2 * fadedLeadNeeded
                         && wordOdds(l, p, text, k) - wordOdds(l, p, text, c) >= limits.nameRefutes) {
+                        float third = -1;
+                        for (int j = 0; j < OcrbTemplates::kClasses; ++j)
+                            if (j != c && j != k && v.allowed[l][p][j])
+                                third = std::max(third, s[j]);
+                        const bool runnerUp = rival == k && s[k] >= limits.seen;
                         if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS"))
-                            qWarning("faded %d:%d %c over %c by %.3f, the name refutes it", l, p,
-                                OcrbTemplates::charOf(c), OcrbTemplates::charOf(k), s[c] - s[k]);
-                        m = -1.0f;
+                            qWarning("faded %d:%d %c over %c by %.3f, the name refutes it; %c leads the rest "
+                                     "by %.3f",
+                                l, p, OcrbTemplates::charOf(c), OcrbTemplates::charOf(k), s[c] - s[k],
+                                OcrbTemplates::charOf(k), s[k] - third);
+                        if (runnerUp) {
+                            choice[l][p] = k;
+                            text.back() = QChar(OcrbTemplates::charOf(k));
+                            m = s[k] - third;
+                            readForName = true;
+                        } else {
+                            m = -1.0f;
+                        }
+                        break;
                     }
             // A letter where its look-alike digit may stand as well must lead that digit by more
             // than the letter leads it where only the digit may stand: blur, a scale a little off or
@@ -857,8 +875,8 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                 fadedUnderCheck.insert(fieldOf(l, p));
             // A name's near tie the name settles stands. The lead over I or T counts for half (see
             // above): whatever comes within twice the margin needed contends.
-            if (m >= 0 && m < needed && !vouched[l][p] && fieldOf(l, p) == QLatin1String("name")
-                && nameSettles(l, p, text, c, 2 * needed))
+            if (m >= 0 && m < needed && !vouched[l][p] && !readForName
+                && fieldOf(l, p) == QLatin1String("name") && nameSettles(l, p, text, c, 2 * needed))
                 m = needed;
             if (m < needed) {
                 if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS"))

@@ -330,6 +330,9 @@ private slots:
         // Two 0s of a number read O by 0.081 and 0.060, past every tie, at 4.3 px/mm where a 0 of
         // the dates read O by 0.010: 3O18KWO for 3018KW0, the two swaps cancelling in the check.
         QTest::newRow("O for 0 twice where the zone leans every 0 towards O") << 20100028u;
+        // Glare fading a U's left upright leaves a J that led it by 0.135 at 0.82 in a surname's
+        // second word: MJELLER for MUELLER.
+        QTest::newRow("J for U where the name refutes it") << 22100232u;
     }
     void refusesWhatThePhotoDoesNotShow()
     {
@@ -403,6 +406,9 @@ private slots:
         // Glare fading an I's foot leaves a T; it never draws one. In a faded cell an I that leads T
         // by 0.064 counted for half that, and AIKO was refused with "name not certain".
         QTest::newRow("one-way lead: faded I over T, TD3") << 19100037u;
+        // And the other way: a faded T barely ahead of I where the name is far likelier with I is
+        // an I that lost its foot (DMITRT). This phone photo was refused with "name not certain".
+        QTest::newRow("one-way lead: faded T where the name has I, TD3") << 21100086u;
 
         // A name's letter that leads a look-alike by less than the margin a cell under no check
         // needs, where the word with the look-alike would be no name anyone bears (AIKD, WDJCIK,
