@@ -809,19 +809,20 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             // far it leads: in a faded cell, a glyph whose look-alike has all its strokes and more
             // does not stand where the name is far likelier with that look-alike. That look-alike
             // is read instead where it is the runner-up and leads every other glyph as a cell under
-            // no check must (DMITRI, not DMITRT).
+            // no check must (DMITRI, not DMITRT). Nor does the fuller glyph stand where the name is
+            // far likelier with the other: a security line across a faded T drew I's foot (IOMAS).
             bool readForName = false;
             if (!vouched[l][p] && cellContrast < limits.faded && m >= 0
                 && fieldOf(l, p) == QLatin1String("name"))
                 for (int k = 0; k < OcrbTemplates::kClasses; ++k)
-                    if (k != c && v.allowed[l][p][k] && lacksStrokesOf(c, k)
+                    if (k != c && v.allowed[l][p][k] && (lacksStrokesOf(c, k) || lacksStrokesOf(k, c))
                         && s[c] - s[k] < 2 * fadedLeadNeeded
                         && wordOdds(l, p, text, k) - wordOdds(l, p, text, c) >= limits.nameRefutes) {
                         float third = -1;
                         for (int j = 0; j < OcrbTemplates::kClasses; ++j)
                             if (j != c && j != k && v.allowed[l][p][j])
                                 third = std::max(third, s[j]);
-                        const bool runnerUp = rival == k && s[k] >= limits.seen;
+                        const bool runnerUp = rival == k && s[k] >= limits.seen && lacksStrokesOf(c, k);
                         if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS"))
                             qWarning("faded %d:%d %c over %c by %.3f, the name refutes it; %c leads the rest "
                                      "by %.3f",

@@ -333,6 +333,8 @@ private slots:
         // Glare fading a U's left upright leaves a J that led it by 0.135 at 0.82 in a surname's
         // second word: MJELLER for MUELLER.
         QTest::newRow("J for U where the name refutes it") << 22100232u;
+        // A security line across a faded T drew an I's foot: I led T by 0.077, plainly, in TOMAS.
+        QTest::newRow("I for T where the name refutes it") << 24100088u;
     }
     void refusesWhatThePhotoDoesNotShow()
     {
