@@ -653,15 +653,15 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                 if (lookAlike(k, d))
                     letterOverDigit[k * 10 + d] = std::max(letterOverDigit[k * 10 + d], s[k] - s[d]);
         }
-    // Whether the cheapest other reading that keeps the checks holding and swaps the letter c at
-    // (l, p) for its look-alike digit d does so by swapping back, in the same field, a d the best
-    // reading shows for c: the two swaps then cost exactly what that reading costs.
     // How far this zone's print leans the digit d towards its look-alike letter c: the most c
     // leads d where only d may stand (nothing where no such d was seen).
     auto digitLean = [&](int c, int d) {
         const float lean = letterOverDigit[c * 10 + d];
         return lean == -kInf ? 0.0f : lean;
     };
+    // Whether the cheapest other reading that keeps the checks holding and swaps the letter c at
+    // (l, p) for its look-alike digit d does so by swapping back, in the same field, a d the best
+    // reading shows for c: the two swaps then cost exactly what that reading costs.
     auto swapsBackElsewhere = [&](int l, int p, int c, int d) {
         const float atCell = scores[l][p][c] - scores[l][p][d];
         for (int q = 0; q < layout.lineLength; ++q)
