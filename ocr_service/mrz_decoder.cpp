@@ -510,7 +510,8 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             // OCR-B's I and T differ only by the foot serif and the width of the top bar, the first
             // things glare and blur take away: between those two a lead counts for half, unless the
             // strokes where they differ plainly show the same glyph. Glare only takes strokes away:
-            // in a faded cell, an I that leads T has kept its foot, and the lead counts in full.
+            // in a faded cell, an I that leads T has kept its foot, and the lead counts in full (a
+            // foot a security line draws is left to the name, below).
             const char pair[2]
                 = {OcrbTemplates::charOf(b), rivalClass >= 0 ? OcrbTemplates::charOf(rivalClass) : ' '};
             const bool fadedI = pair[0] == 'I' && contrast && (*contrast)[l][p] < limits.faded;
