@@ -235,6 +235,50 @@ void alignEnds(std::vector<LineFrame> &frames, bool innermost = false)
     }
 }
 
+// A card's three lines are printed parallel, equally tall and equally far apart. Glare or security
+// print can run one of them into its neighbours (a band three lines tall) or tilt it, while the
+// other two agree: that line is put where those two say it is.
+void repairOddLine(std::vector<LineFrame> &frames)
+{
+    if (frames.size() != 3)
+        return;
+    auto angle = [](const LineFrame &f) {
+        return std::atan2(f.right.y() - f.left.y(), f.right.x() - f.left.x()) * 180 / M_PI;
+    };
+    // Where the line i is going by the other two, with their ends aligned: as tall as they are and
+    // parallel to them, halfway between them or as far beyond the nearer as that is from the other.
+    auto predicted = [&](int i) {
+        std::vector<LineFrame> others;
+        for (int j = 0; j < 3; ++j)
+            if (j != i)
+                others.push_back(frames[j]);
+        alignEnds(others);
+        const LineFrame &a = others[0], &b = others[1];
+        const double wa = i == 1 ? 0.5 : i == 0 ? 2 : -1;
+        const QPointF centre = (a.left + a.right) / 2 * wa + (b.left + b.right) / 2 * (1 - wa);
+        const QPointF half = (a.right - a.left + b.right - b.left) / 4;
+        return LineFrame {centre - half, centre + half, (a.height + b.height) / 2};
+    };
+    constexpr double kMostTurn = 1.5; // degrees
+    constexpr double kMostHeightChange = 0.35;
+    int odd = -1;
+    for (int i = 0; i < 3; ++i) {
+        const LineFrame &a = frames[(i + 1) % 3], &b = frames[(i + 2) % 3];
+        const bool othersAgree = std::abs(angle(a) - angle(b)) < kMostTurn / 2
+            && std::abs(a.height - b.height) < kMostHeightChange / 2 * std::min(a.height, b.height);
+        const LineFrame p = predicted(i);
+        const bool disagrees = std::abs(angle(frames[i]) - angle(p)) > kMostTurn
+            || std::abs(frames[i].height - p.height) > kMostHeightChange * p.height;
+        if (othersAgree && disagrees) {
+            if (odd >= 0)
+                return;
+            odd = i;
+        }
+    }
+    if (odd >= 0)
+        frames[odd] = predicted(odd);
+}
+
 // The cells of one line in a strip whose pitch is exactly P pixels.
 struct CellStrip
 {
@@ -890,6 +934,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     const int lineCount = int(frames.size());
     if (lineCount != 2 && lineCount != 3)
         return std::nullopt;
+    repairOddLine(frames);
     const std::vector<LineFrame> ownEnds = frames;
     alignEnds(frames);
 

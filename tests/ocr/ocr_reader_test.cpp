@@ -380,6 +380,11 @@ private slots:
         // Blur widens each line's rows until two lines of a block stand barely more than a line's
         // height apart (1.14), which was taken for no pair of lines.
         QTest::newRow("blurred block: TD3 upside down, lines nearly meeting") << 10100004u;
+        // Glare and security print can run one of a card's lines into its neighbours (a band three
+        // lines tall) or tilt it away from the other two, and its cells were then sampled across
+        // the lines. These phone photos had "the zone is too unclear".
+        QTest::newRow("odd line: a card's middle line three lines tall") << 25100014u;
+        QTest::newRow("odd line: a card's middle line 4 degrees off the others") << 2100087u;
 
         // After a name's given names only fillers follow: a glare spot over that run fades fillers
         // until another glyph matches them as well, and the name was refused.
