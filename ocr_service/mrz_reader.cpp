@@ -235,6 +235,34 @@ void alignEnds(std::vector<LineFrame> &frames, bool innermost = false)
     }
 }
 
+// The lines of a zone are parallel. A line seen over a part of its length (glare hides the rest)
+// whose direction is clearly off the longest line's takes that direction: its own, drawn on across
+// the part unseen, soon runs off the glyphs (by half a line's height where 0.75 degrees were off
+// over 600 pixels). Not where another line nearly as long disagrees with the longest as well.
+void parallelToLongest(std::vector<LineFrame> &frames)
+{
+    auto span = [](const LineFrame &f) { return length(f.right - f.left); };
+    auto angle = [](const LineFrame &f) {
+        return std::atan2(f.right.y() - f.left.y(), f.right.x() - f.left.x()) * 180 / M_PI;
+    };
+    constexpr double kClearlyOff = 0.5; // degrees
+    const LineFrame longest = *std::max_element(frames.begin(), frames.end(),
+        [&](const LineFrame &a, const LineFrame &b) { return span(a) < span(b); });
+    auto partial = [&](const LineFrame &f) { return span(f) < 0.8 * span(longest); };
+    auto off = [&](const LineFrame &f) { return std::abs(angle(f) - angle(longest)) > kClearlyOff; };
+    if (std::any_of(frames.begin(), frames.end(), [&](const LineFrame &f) { return !partial(f) && off(f); }))
+        return;
+    const QPointF u = (longest.right - longest.left) / span(longest);
+    for (LineFrame &f : frames) {
+        if (!partial(f) || !off(f))
+            continue;
+        const double l = span(f);
+        const QPointF centre = (f.left + f.right) / 2;
+        f.left = centre - u * (l / 2);
+        f.right = centre + u * (l / 2);
+    }
+}
+
 // A card's three lines are printed parallel, equally tall and equally far apart. Glare or security
 // print can run one of them into its neighbours (a band three lines tall) or tilt it, while the
 // other two agree: that line is put where those two say it is.
@@ -935,6 +963,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     if (lineCount != 2 && lineCount != 3)
         return std::nullopt;
     repairOddLine(frames);
+    parallelToLongest(frames);
     const std::vector<LineFrame> ownEnds = frames;
     alignEnds(frames);
 

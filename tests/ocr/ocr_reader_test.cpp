@@ -385,6 +385,12 @@ private slots:
         // the lines. These phone photos had "the zone is too unclear".
         QTest::newRow("odd line: a card's middle line three lines tall") << 25100014u;
         QTest::newRow("odd line: a card's middle line 4 degrees off the others") << 2100087u;
+        // A line glare hides the most of was drawn on across the glare in its own direction, which
+        // over the part seen was off the other line's by 0.8 degrees and more, and its cells past
+        // the spot ran off the glyphs. These phone photos had "name not certain" and "the zone is
+        // too unclear".
+        QTest::newRow("partly seen line: TD2, the given names under glare") << 9100009u;
+        QTest::newRow("partly seen line: TD3, a twentieth of the second line seen") << 19100171u;
 
         // After a name's given names only fillers follow: a glare spot over that run fades fillers
         // until another glyph matches them as well, and the name was refused.
