@@ -812,18 +812,23 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             // is read instead where it is the runner-up and leads every other glyph as a cell under
             // no check must (DMITRI, not DMITRT). Nor does the fuller glyph stand where the name is
             // far likelier with the other: a security line across a faded T drew I's foot (IOMAS).
+            // The edge of a glare spot can take the foot alone, leaving the rest of the cell well
+            // inked: there a glyph lacking its runner-up's strokes does not stand where the name
+            // refutes it either (OLIVTA, T leading I by 0.084 at 0.79 of the contrast around).
+            const bool faded = cellContrast < limits.faded;
             bool readForName = false;
-            if (!vouched[l][p] && cellContrast < limits.faded && m >= 0
-                && fieldOf(l, p) == QLatin1String("name"))
+            if (!vouched[l][p] && m >= 0 && fieldOf(l, p) == QLatin1String("name"))
                 for (int k = 0; k < OcrbTemplates::kClasses; ++k)
-                    if (k != c && v.allowed[l][p][k] && (lacksStrokesOf(c, k) || lacksStrokesOf(k, c))
+                    if (k != c && v.allowed[l][p][k]
+                        && (lacksStrokesOf(c, k) || (faded && lacksStrokesOf(k, c)))
                         && s[c] - s[k] < 2 * fadedLeadNeeded
                         && wordOdds(l, p, text, k) - wordOdds(l, p, text, c) >= limits.nameRefutes) {
                         float third = -1;
                         for (int j = 0; j < OcrbTemplates::kClasses; ++j)
                             if (j != c && j != k && v.allowed[l][p][j])
                                 third = std::max(third, s[j]);
-                        const bool runnerUp = rival == k && s[k] >= limits.seen && lacksStrokesOf(c, k);
+                        const bool runnerUp
+                            = faded && rival == k && s[k] >= limits.seen && lacksStrokesOf(c, k);
                         if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS"))
                             qWarning("faded %d:%d %c over %c by %.3f, the name refutes it; %c leads the rest "
                                      "by %.3f",

@@ -335,6 +335,9 @@ private slots:
         QTest::newRow("J for U where the name refutes it") << 22100232u;
         // A security line across a faded T drew an I's foot: I led T by 0.077, plainly, in TOMAS.
         QTest::newRow("I for T where the name refutes it") << 24100088u;
+        // The edge of a glare spot took an I's foot alone, the rest of the cell keeping 0.79 of the
+        // contrast around: T led I by 0.084, its strokes seemingly plain, in OLIVIA.
+        QTest::newRow("T for I at a glare spot's edge where the name refutes it") << 27100009u;
     }
     void refusesWhatThePhotoDoesNotShow()
     {
