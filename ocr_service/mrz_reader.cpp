@@ -235,6 +235,12 @@ void alignEnds(std::vector<LineFrame> &frames, bool innermost = false)
     }
 }
 
+// The direction of a line in the picture, in degrees.
+double angle(const LineFrame &f)
+{
+    return std::atan2(f.right.y() - f.left.y(), f.right.x() - f.left.x()) * 180 / M_PI;
+}
+
 // The lines of a zone are parallel. A line seen over a part of its length (glare hides the rest)
 // whose direction is clearly off the longest line's takes that direction: its own, drawn on across
 // the part unseen, soon runs off the glyphs (by half a line's height where 0.75 degrees were off
@@ -242,9 +248,6 @@ void alignEnds(std::vector<LineFrame> &frames, bool innermost = false)
 void parallelToLongest(std::vector<LineFrame> &frames)
 {
     auto span = [](const LineFrame &f) { return length(f.right - f.left); };
-    auto angle = [](const LineFrame &f) {
-        return std::atan2(f.right.y() - f.left.y(), f.right.x() - f.left.x()) * 180 / M_PI;
-    };
     constexpr double kClearlyOff = 0.5; // degrees
     const LineFrame longest = *std::max_element(frames.begin(), frames.end(),
         [&](const LineFrame &a, const LineFrame &b) { return span(a) < span(b); });
@@ -270,9 +273,6 @@ void repairOddLine(std::vector<LineFrame> &frames)
 {
     if (frames.size() != 3)
         return;
-    auto angle = [](const LineFrame &f) {
-        return std::atan2(f.right.y() - f.left.y(), f.right.x() - f.left.x()) * 180 / M_PI;
-    };
     // Where the line i is going by the other two, with their ends aligned: as tall as they are and
     // parallel to them, halfway between them or as far beyond the nearer as that is from the other.
     auto predicted = [&](int i) {
