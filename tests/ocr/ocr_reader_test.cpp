@@ -385,11 +385,12 @@ private slots:
         QTest::newRow("blurred block: TD3 upside down, lines nearly meeting") << 10100004u;
         // Glare and security print can run one of a card's lines into its neighbours (a band three
         // lines tall) or tilt it away from the other two, and its cells were then sampled across
-        // the lines. These phone photos had "the zone is too unclear".
+        // the lines. These phone photos had "the zone is too unclear" and "issuing state not
+        // certain".
         QTest::newRow("odd line: a card's middle line three lines tall") << 25100014u;
         QTest::newRow("odd line: a card's middle line 4 degrees off the others") << 2100087u;
         // A line glare hides the most of was drawn on across the glare in its own direction, which
-        // over the part seen was off the other line's by 0.8 degrees and more, and its cells past
+        // over the part seen was off the other line's by 0.75 degrees and more, and its cells past
         // the spot ran off the glyphs. These phone photos had "name not certain" and "the zone is
         // too unclear".
         QTest::newRow("partly seen line: TD2, the given names under glare") << 9100009u;
