@@ -685,6 +685,8 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             sum += s[b];
             out.weakestCell = std::min(out.weakestCell, s[b]);
             const float cellContrast = contrast ? (*contrast)[l][p] : 1.0f;
+            // Glare or shadow took much of this cell's ink (see `MrzDecoderLimits::faded`).
+            const bool faded = cellContrast < limits.faded;
             // A name's given names are followed by fillers only: once the name so far holds the "<<"
             // that ends its primary part and ends in "<<" again (or in "<<<"), every cell left is a
             // filler, however faint glare leaves it, unless it plainly shows a letter. A cell that
@@ -696,7 +698,7 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                     && (name.endsWith(QLatin1String("<<<"))
                         || name.chopped(2).contains(QLatin1String("<<")))) {
                     if (b != kFiller && s[b] - s[kFiller] > limits.nearTie && s[b] >= limits.fadedMatch
-                        && cellContrast >= limits.faded)
+                        && !faded)
                         doubt(QStringLiteral("name"), -1.0f);
                     choice[l][p] = kFiller;
                     text += u'<';
@@ -803,8 +805,8 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             if (guessed
                 || (!vouched[l][p]
                     && (s[c] < limits.seen || (s[c] < limits.uncheckedMatch && c != kFiller)
-                        || (cellContrast < limits.faded && (s[c] < limits.fadedMatch || leftOfAnother())
-                            && !clearLead && !fadedButSettled()))))
+                        || (faded && (s[c] < limits.fadedMatch || leftOfAnother()) && !clearLead
+                            && !fadedButSettled()))))
                 m = -1.0f;
             // Glare fading the foot of an I leaves a T, however well that T then matches and however
             // far it leads: in a faded cell, a glyph whose look-alike has all its strokes and more
@@ -815,7 +817,6 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             // The edge of a glare spot can take the foot alone, leaving the rest of the cell well
             // inked: there a glyph lacking its runner-up's strokes does not stand where the name
             // refutes it either (OLIVTA, T leading I by 0.084 at 0.79 of the contrast around).
-            const bool faded = cellContrast < limits.faded;
             bool readForName = false;
             if (!vouched[l][p] && m >= 0 && fieldOf(l, p) == QLatin1String("name"))
                 for (int k = 0; k < OcrbTemplates::kClasses; ++k)
@@ -830,7 +831,7 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                         const bool runnerUp
                             = faded && rival == k && s[k] >= limits.seen && lacksStrokesOf(c, k);
                         if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS"))
-                            qWarning("faded %d:%d %c over %c by %.3f, the name refutes it; %c leads the rest "
+                            qWarning("name %d:%d refutes %c over %c by %.3f; %c leads the rest "
                                      "by %.3f",
                                 l, p, OcrbTemplates::charOf(c), OcrbTemplates::charOf(k), s[c] - s[k],
                                 OcrbTemplates::charOf(k), s[k] - third);
@@ -877,7 +878,7 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             // A check digit makes up for one cell nobody can see, not for two.
             if (vouched[l][p] && s[b] < limits.seen && ++unseenUnderCheck[fieldOf(l, p)] > 1)
                 m = -1.0f;
-            if (vouched[l][p] && c == b && cellContrast < limits.faded && s[c] < limits.fadedMatch
+            if (vouched[l][p] && c == b && faded && s[c] < limits.fadedMatch
                 && s[c] - s[rival] < fadedLeadNeeded)
                 fadedUnderCheck.insert(fieldOf(l, p));
             // A name's near tie the name settles stands. The lead over I or T counts for half (see
