@@ -82,10 +82,14 @@ struct LineFrame
 
 // Finds the exact ends, slope and height of a roughly located line (or of one only guessed at, a
 // line pitch beside the others, when not `located`). The line runs on across gaps narrower than a
-// glyph or two, and across wider ones where the rough line crossed them.
-std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry &g, bool located = true)
+// glyph or two, and across wider ones where the rough line crossed them; `cut` tells whether the
+// narrow gaps left it far short of the rough ends, and with `acrossGlare` it then runs on across
+// any gap within them.
+std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry &g, bool located = true,
+    bool acrossGlare = false, bool *cut = nullptr)
 {
     LineFrame f {g.left, g.right, std::max(g.height, 4.0)};
+    bool acrossFound = false; // every gap within the rough ends may be crossed
     for (int pass = 0; pass < 3; ++pass) {
         const double len = length(f.right - f.left);
         if (len < 20)
@@ -165,21 +169,39 @@ std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry 
         // line crossed a gap, it may cross a wider hole.
         const int wideGap = 6 * bandH;
         auto allowed = [&](int x, int found) {
-            const bool crossed = (x >= found0 && x < acrossTo) || (x >= acrossFrom && x < found1);
+            const bool crossed = acrossFound
+                ? x >= found0 && x < found1
+                : (x >= found0 && x < acrossTo) || (x >= acrossFrom && x < found1);
             return found < 0 || crossed ? wideGap : maxGap;
         };
         int left = -1, right = -1;
-        for (int x = mid, gap = 0; x >= 0 && gap <= allowed(x, left); --x) {
-            if (inked(x))
-                left = x, gap = 0;
-            else
-                ++gap;
-        }
-        for (int x = mid, gap = 0; x < w && gap <= allowed(x, right); ++x) {
-            if (inked(x))
-                right = x, gap = 0;
-            else
-                ++gap;
+        auto walk = [&] {
+            left = right = -1;
+            for (int x = mid, gap = 0; x >= 0 && gap <= allowed(x, left); --x) {
+                if (inked(x))
+                    left = x, gap = 0;
+                else
+                    ++gap;
+            }
+            for (int x = mid, gap = 0; x < w && gap <= allowed(x, right); ++x) {
+                if (inked(x))
+                    right = x, gap = 0;
+                else
+                    ++gap;
+            }
+        };
+        walk();
+        // A glare spot can part a line where the rough one ran on: the walk then ends at the spot,
+        // well short of the rough line's ends, and the cells of the whole line would be drawn over
+        // the part on one side. Across glare, such a line is sought across any gap within its rough
+        // ends, in this pass and the later ones.
+        if (located && pass == 0 && right - left < 0.7 * (found1 - found0)) {
+            if (cut)
+                *cut = true;
+            if (acrossGlare) {
+                acrossFound = true;
+                walk();
+            }
         }
         if (left < 0 || right <= left)
             return std::nullopt;
@@ -926,15 +948,28 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             refusalRank = rank, refusal = why;
     };
     std::vector<LineFrame> frames;
+    // A glare spot over every line of the zone parts each where the rough lines ran on across it,
+    // and each line as found ends at the spot: then the lines are sought across it. (Where one line
+    // is seen whole, the others take its ends; their frames are best measured clear of the glare.)
+    bool everyLineCut = true;
     for (const MrzLineGeometry &g : candidate.lines) {
-        const auto f = refineLine(image, g);
+        bool cut = false;
+        const auto f = refineLine(image, g, true, false, &cut);
         if (!f)
             return std::nullopt;
-        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
-            qWarning("line from %.0f,%.0f to %.0f,%.0f, height %.1f", f->left.x(), f->left.y(), f->right.x(),
-                f->right.y(), f->height);
+        everyLineCut = everyLineCut && cut;
         frames.push_back(*f);
     }
+    for (size_t i = 0; i < frames.size() && everyLineCut; ++i) {
+        const auto f = refineLine(image, candidate.lines[i], true, true);
+        if (!f)
+            return std::nullopt;
+        frames[i] = *f;
+    }
+    if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+        for (const LineFrame &f : frames)
+            qWarning("line from %.0f,%.0f to %.0f,%.0f, height %.1f", f.left.x(), f.left.y(), f.right.x(),
+                f.right.y(), f.height);
     // A card's three lines may have been found as two: look one line pitch beyond either end for
     // another line of the same length.
     if (frames.size() == 2) {
@@ -997,10 +1032,15 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     auto checkedFields = [](const MrzResult &m) {
         return QStringList {m.documentNumber, m.birthDateText, m.expiryDateText};
     };
+    // A field under a check digit left doubtful by the decoding of the lines at the length they were
+    // found with: the check digits of another length, read over the same cells, do not settle it.
+    QString doubtfulChecked;
+    QString lastDoubt;
     // Decodes one layout of scored cells; a reading only when every check and every field holds.
     auto judge = [&](MrzFormat format, const ZoneScores &z, bool flipped,
                      int mostCorrections = 3) -> std::optional<Reading> {
         const MrzDecoding d = decodeMrz(format, z.cells, {}, &z.steady, &z.contrast, &z.plain);
+        lastDoubt = d.doubtfulField;
         auto parsed = d.found ? parseMrz(d.lines) : std::nullopt;
         QString disagreeing;
         if (parsed) {
@@ -1081,6 +1121,9 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
                 z.add(line, 0, cells);
             if (auto r = judge(*format, z, flipped))
                 return r;
+            if (doubtfulChecked.isEmpty()
+                && QStringList {"document number", "birth date", "expiry date"}.contains(lastDoubt))
+                doubtfulChecked = lastDoubt;
         }
     }
     if (refusalRank == 0)
@@ -1107,6 +1150,26 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     // Glare over half of a passport's line hides up to 24 of its cells, with the run of fillers after
     // the name.
     constexpr int kMostMissing = 24;
+    // A line that holds another length's cells, give or take one, is of that length: cutting it
+    // to a shorter one, on the guess that its last cells are a mark beside it, reads a passport's
+    // 44 cells as a card's 36, whose checks may then hold by chance.
+    auto cutFromAnother = [&](int cells) {
+        if (cells > seen)
+            return false;
+        for (int other : lineCount == 3 ? std::vector<int> {30} : std::vector<int> {44, 36})
+            if (other != cells && std::abs(other - seen) < 1)
+                return true;
+        return false;
+    };
+    auto stillDoubtful = [&](int cells) {
+        if (doubtfulChecked.isEmpty() || !cutFromAnother(cells))
+            return false;
+        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+            qWarning("%d cells cut from a line of another length: %s still doubtful", cells,
+                qPrintable(doubtfulChecked));
+        refuse(3, doubtfulChecked + " not certain");
+        return true;
+    };
     // A two-line zone whose ends were not seen may be a passport's 44 cells cut short: then a name
     // that runs to the last cell of 36 may go on under the glare (the reading is refused, and
     // `stop` set), and the optional data cannot be told from the start of a personal number.
@@ -1190,6 +1253,8 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             for (const LineScores &line : scoreZone(wider, t.cells, ways, flipped))
                 z.add(line, 0, t.cells);
             if (auto r = judge(*mrzFormatFor(lineCount, t.cells), z, flipped)) {
+                if (stillDoubtful(t.cells))
+                    continue;
                 bool stop = false;
                 if (cutShort(*r, t.cells, stop))
                     return r;
@@ -1236,7 +1301,8 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
                 ZoneScores z;
                 for (const LineScores &line : scoreZone(cut, cells, ways, flipped))
                     z.add(line, 0, cells);
-                if (auto r = judge(*mrzFormatFor(lineCount, cells), z, flipped, 0)) {
+                if (auto r = judge(*mrzFormatFor(lineCount, cells), z, flipped, 0);
+                    r && !stillDoubtful(cells)) {
                     bool stop = false;
                     if (cutShort(*r, cells, stop))
                         return r;
@@ -1318,7 +1384,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         // Of the many placements tried, one that is wrong may hold its checks by chance through a
         // corrected cell: here the cells must show the checked text as they are.
         auto r = judge(*mrzFormatFor(lineCount, w.cells), z, w.flipped, 0);
-        if (!r)
+        if (!r || stillDoubtful(w.cells))
             continue;
         bool stop = false;
         if (!cutShort(*r, w.cells, stop))

@@ -395,6 +395,12 @@ private slots:
         // too unclear".
         QTest::newRow("partly seen line: TD2, the given names under glare") << 9100009u;
         QTest::newRow("partly seen line: TD3, a twentieth of the second line seen") << 19100171u;
+        // A glare spot over both lines of a passport parts each line where the zone's rough lines
+        // ran on across it: the lines were taken to end at the spot, and the cells of a whole line
+        // were drawn over the part on one side. These phone photos had "issuing state not certain"
+        // and "final check digit not certain".
+        QTest::newRow("glare over every line: TD3, both lines ending at the spot") << 1500156u;
+        QTest::newRow("glare over every line: TD3, each line seen on the other side") << 23100037u;
 
         // After a name's given names only fillers follow: a glare spot over that run fades fillers
         // until another glyph matches them as well, and the name was refused.
