@@ -1032,6 +1032,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     auto checkedFields = [](const MrzResult &m) {
         return QStringList {m.documentNumber, m.birthDateText, m.expiryDateText};
     };
+    const QStringList checkedNames {"document number", "birth date", "expiry date"};
     // A field under a check digit left doubtful by the decoding of the lines at the length they were
     // found with: the check digits of another length, read over the same cells, do not settle it.
     QString doubtfulChecked;
@@ -1045,11 +1046,10 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         QString disagreeing;
         if (parsed) {
             const QStringList fields = checkedFields(*parsed);
-            static const char *const names[] = {"document number", "birth date", "expiry date"};
             for (const Checked &c : heldBefore)
                 for (int i = 0; i < fields.size() && disagreeing.isEmpty(); ++i)
                     if (c.format == format && c.flipped == flipped && c.fields[i] != fields[i])
-                        disagreeing = QLatin1String(names[i]);
+                        disagreeing = checkedNames[i];
             if (d.corrections == 0)
                 heldBefore.push_back({format, flipped, fields});
         }
@@ -1121,8 +1121,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
                 z.add(line, 0, cells);
             if (auto r = judge(*format, z, flipped))
                 return r;
-            if (doubtfulChecked.isEmpty()
-                && QStringList {"document number", "birth date", "expiry date"}.contains(lastDoubt))
+            if (doubtfulChecked.isEmpty() && checkedNames.contains(lastDoubt))
                 doubtfulChecked = lastDoubt;
         }
     }
@@ -1150,13 +1149,15 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     // Glare over half of a passport's line hides up to 24 of its cells, with the run of fillers after
     // the name.
     constexpr int kMostMissing = 24;
+    // The cells a line of this zone may hold.
+    const std::vector<int> zoneLengths = lineCount == 3 ? std::vector<int> {30} : std::vector<int> {44, 36};
     // A line that holds another length's cells, give or take one, is of that length: cutting it
     // to a shorter one, on the guess that its last cells are a mark beside it, reads a passport's
     // 44 cells as a card's 36, whose checks may then hold by chance.
     auto cutFromAnother = [&](int cells) {
         if (cells > seen)
             return false;
-        for (int other : lineCount == 3 ? std::vector<int> {30} : std::vector<int> {44, 36})
+        for (int other : zoneLengths)
             if (other != cells && std::abs(other - seen) < 1)
                 return true;
         return false;
@@ -1195,7 +1196,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             int cells, missing, left;
         };
         std::vector<Try> ends, splits;
-        std::vector<int> lengths = lineCount == 3 ? std::vector<int> {30} : std::vector<int> {44, 36};
+        std::vector<int> lengths = zoneLengths;
         std::sort(lengths.begin(), lengths.end(),
             [&](int a, int b) { return std::abs(a - seen) < std::abs(b - seen); });
         for (int cells : lengths) {
@@ -1279,9 +1280,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             fewest = std::min(fewest, cellsSeen(f)), most = std::max(most, cellsSeen(f));
         std::vector<LineFrame> inner = ownEnds;
         alignEnds(inner, true);
-        const std::vector<int> lengths = most - fewest <= 1.5 ? std::vector<int> {}
-            : lineCount == 3                                  ? std::vector<int> {30}
-                                                              : std::vector<int> {44, 36};
+        const std::vector<int> lengths = most - fewest <= 1.5 ? std::vector<int> {} : zoneLengths;
         for (int cells : lengths) {
             const int extra = int(std::lround(cellsSeen(inner.front()) - cells));
             if (extra < 0 || extra > kMostExtra || std::lround(fewest) < cells)
@@ -1317,7 +1316,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     // end, the placements that put the zone's characters where its fields allow them are decoded,
     // and an answer needs the ones that hold to agree.
     std::vector<int> lengths;
-    for (int cells : lineCount == 3 ? std::vector<int> {30} : std::vector<int> {44, 36})
+    for (int cells : zoneLengths)
         if (cells - visible != 0 && cells - visible <= kMostMissing && visible - cells <= kMostExtra)
             lengths.push_back(cells);
     if (lengths.empty() || visible < 10)
