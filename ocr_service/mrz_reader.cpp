@@ -90,6 +90,7 @@ std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry 
 {
     LineFrame f {g.left, g.right, std::max(g.height, 4.0)};
     bool acrossFound = false; // every gap within the rough ends may be crossed
+    double seenBefore = 0; // the length of the line as the pass before found it
     for (int pass = 0; pass < 3; ++pass) {
         const double len = length(f.right - f.left);
         if (len < 20)
@@ -193,9 +194,14 @@ std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry 
         walk();
         // A glare spot can part a line where the rough one ran on: the walk then ends at the spot,
         // well short of the rough line's ends, and the cells of the whole line would be drawn over
-        // the part on one side. Across glare, such a line is sought across any gap within its rough
-        // ends, in this pass and the later ones.
-        if (located && pass == 0 && right - left < 0.7 * (found1 - found0)) {
+        // the part on one side. This may first show when the line is measured again: a walk that
+        // crossed the spot on the rough band can end at it on the band measured over the part seen.
+        // Across glare, such a line is sought across any gap within its rough ends, from the pass
+        // that ended at the spot on.
+        const double seen = (right - left) * step;
+        const bool shorter = pass == 0 ? right - left < 0.7 * (found1 - found0) : seen < 0.7 * seenBefore;
+        seenBefore = seen;
+        if (located && !acrossFound && shorter) {
             if (cut)
                 *cut = true;
             if (acrossGlare) {
@@ -960,12 +966,16 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         everyLineCut = everyLineCut && cut;
         frames.push_back(*f);
     }
+    // (Where a line is not found so, the lines stay as they were found.)
+    std::vector<LineFrame> acrossGlare;
     for (size_t i = 0; i < frames.size() && everyLineCut; ++i) {
         const auto f = refineLine(image, candidate.lines[i], true, true);
         if (!f)
-            return std::nullopt;
-        frames[i] = *f;
+            break;
+        acrossGlare.push_back(*f);
     }
+    if (acrossGlare.size() == frames.size())
+        frames = acrossGlare;
     if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
         for (const LineFrame &f : frames)
             qWarning("line from %.0f,%.0f to %.0f,%.0f, height %.1f", f.left.x(), f.left.y(), f.right.x(),

@@ -401,6 +401,9 @@ private slots:
         // and "final check digit not certain".
         QTest::newRow("glare over every line: TD3, both lines ending at the spot") << 1500156u;
         QTest::newRow("glare over every line: TD3, each line seen on the other side") << 23100037u;
+        // The same, where one line is first seen across the spot and then, measured again, ends at
+        // it: "name not certain".
+        QTest::newRow("glare over every line: TD3, one line cut short when measured again") << 2100174u;
 
         // After a name's given names only fillers follow: a glare spot over that run fades fillers
         // until another glyph matches them as well, and the name was refused.
