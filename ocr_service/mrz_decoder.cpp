@@ -285,6 +285,14 @@ bool fadesInto(int glyph, int other)
     return isPair({"FE"}, glyph, other);
 }
 
+// The same where the second glyph is the first one's runner-up: Z's foot and the lower half of its
+// stroke leave a T (at 0.863 against Z's 0.830, a surname ZHOU read THOU), while a T whose
+// runner-up is another glyph is no faded Z.
+bool fadesIntoRunnerUp(int glyph, int other)
+{
+    return fadesInto(glyph, other) || isPair({"TZ"}, glyph, other);
+}
+
 // Characters that blur, glare and low resolution turn into each other, either way.
 bool lookAlike(int a, int b)
 {
@@ -797,8 +805,9 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             // unless that other glyph would make the country code no code.
             auto leftOfAnother = [&] {
                 for (int k = 0; k < OcrbTemplates::kClasses; ++k)
-                    if (k != c && v.allowed[l][p][k] && fadesInto(c, k) && s[c] - s[k] < steadyLeadNeeded
-                        && !(isCountryCell(l, p) && noCodeWith(l, p, k)))
+                    if (k != c && v.allowed[l][p][k]
+                        && (k == rival ? fadesIntoRunnerUp(c, k) : fadesInto(c, k))
+                        && s[c] - s[k] < steadyLeadNeeded && !(isCountryCell(l, p) && noCodeWith(l, p, k)))
                         return true;
                 return false;
             };

@@ -324,6 +324,9 @@ private slots:
         // Glare fading the foot of an E leaves an F that matches at 0.879, leading E by 0.071:
         // FLENA for ELENA.
         QTest::newRow("E read F under glare") << 16100002u;
+        // Glare fading the foot of a Z and the lower half of its stroke leaves a T that matches at
+        // 0.863, leading Z by 0.033: THOU for ZHOU.
+        QTest::newRow("Z read T under glare") << 33100043u;
         // Two cells of a TD2 number read O by 0.061 and 0.024 where 0 is printed: 7O8O474, the two
         // swaps weighed 3 and 7 cancelling in the check.
         QTest::newRow("O for 0 twice, each only just past a near tie") << 15100235u;
