@@ -597,10 +597,25 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
         if (mrzFieldMayBeLeftOut(field)) {
             if (!out.unsureFields.contains(field))
                 out.unsureFields << field;
-        } else if (out.doubtfulField.isEmpty() || m < out.doubtfulMargin) {
-            out.doubtfulField = field;
-            out.doubtfulMargin = m;
+        } else {
+            if (out.doubtfulField.isEmpty() || m < out.doubtfulMargin) {
+                out.doubtfulField = field;
+                out.doubtfulMargin = m;
+            }
+            if (!out.doubtfulFields.contains(field))
+                out.doubtfulFields << field;
         }
+    };
+    // A name's cell (l, p) in doubt, showing c: the glyphs it may show are c and every other the
+    // cell matches nearly as well, any letter where it shows no glyph at all.
+    auto nameCellInDoubt = [&](int l, int p, int c) {
+        const MrzCellScores &s = scores[l][p];
+        const float best = s[bestAllowed(l, p)];
+        MrzDecoding::CellDoubt cell {l, p, QString(QChar(OcrbTemplates::charOf(c)))};
+        for (int k = 10; k < OcrbTemplates::kClasses; ++k)
+            if (k != c && v.allowed[l][p][k] && (best < limits.seen || s[k] >= best - limits.nameAlternative))
+                cell.glyphs += QChar(OcrbTemplates::charOf(k));
+        out.nameDoubts << cell;
     };
     // How likely, as a name (natural log), the word around the name's cell (l, p) is with the glyph
     // k there; `text` holds the line's cells before p. A filler there ends the word before the
@@ -706,8 +721,10 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                     && (name.endsWith(QLatin1String("<<<"))
                         || name.chopped(2).contains(QLatin1String("<<")))) {
                     if (b != kFiller && s[b] - s[kFiller] > limits.nearTie && s[b] >= limits.fadedMatch
-                        && !faded)
+                        && !faded) {
                         doubt(QStringLiteral("name"), -1.0f);
+                        nameCellInDoubt(l, p, kFiller);
+                    }
                     choice[l][p] = kFiller;
                     text += u'<';
                     continue;
@@ -902,6 +919,8 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                         l, p, OcrbTemplates::charOf(c), m, needed, s[c], OcrbTemplates::charOf(rival),
                         s[rival], cellContrast, int(vouched[l][p]));
                 doubt(fieldOf(l, p), m);
+                if (fieldOf(l, p) == QLatin1String("name"))
+                    nameCellInDoubt(l, p, choice[l][p]);
             }
         }
         lines << text;
@@ -918,8 +937,10 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             name.chop(1);
         const int separator = name.indexOf(QLatin1String("<<"));
         if (name.contains(QLatin1String("<<<"))
-            || (separator >= 0 && name.indexOf(QLatin1String("<<"), separator + 2) >= 0))
+            || (separator >= 0 && name.indexOf(QLatin1String("<<"), separator + 2) >= 0)) {
             doubt(QStringLiteral("name"), -1.0f);
+            out.nameDoubtInCells = false;
+        }
     }
 
     // A check overruling a cell of its field vouches for the others only where each shows its glyph
@@ -935,8 +956,12 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
         if (it->size() < 2)
             continue;
         const float worst = *std::max_element(it->begin(), it->end());
-        if (worst > limits.nearTie && (out.doubtfulField.isEmpty() || mrzFieldMayBeLeftOut(it.key())))
+        if (worst <= limits.nearTie)
+            continue;
+        if (out.doubtfulField.isEmpty() || mrzFieldMayBeLeftOut(it.key()))
             doubt(it.key(), -worst);
+        else if (!out.doubtfulFields.contains(it.key()))
+            out.doubtfulFields << it.key();
     }
     return out;
 }

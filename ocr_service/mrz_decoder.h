@@ -30,6 +30,19 @@ struct MrzDecoding
     // through several look-alike swaps that are not near ties.
     QString doubtfulField;
     float doubtfulMargin = 1;
+    // Every field in doubt so, `doubtfulField` among them.
+    QStringList doubtfulFields;
+    // The name's cells in doubt: where each stands and the glyphs it may show, the one read first.
+    // A doubt in the name that lies in no one cell (a layout of fillers no name has) clears
+    // `nameDoubtInCells`.
+    struct CellDoubt
+    {
+        int line = 0;
+        int pos = 0;
+        QString glyphs;
+    };
+    QList<CellDoubt> nameDoubts;
+    bool nameDoubtInCells = true;
     // Fields a traveller's profile does not take ("document type", "personal number", "optional
     // data") that are not certain: the reading stands without them. Doubt in any other field is
     // `doubtfulField`.
@@ -111,6 +124,12 @@ struct MrzDecoderLimits
     // place. With a fifth of the names held out of the trigram table, the name was that much likelier
     // than a look-alike swap of one of its letters in 51% of swaps, the swap in 0.15%.
     float nameOdds = 5.0f;
+    // A name's cell in doubt may show any glyph it matches within this much of its best: the name
+    // printed elsewhere on the page may settle which (see `MrzDecoding::nameDoubts`). Within 0.2,
+    // a cell deep in a glare spot matched ten glyphs and more, and the print's own misreading of
+    // JAKOB as JAKOS went through; within 0.1 it did not, and 236 of the 251 names settled at 0.2
+    // still were.
+    float nameAlternative = 0.1f;
     // A faded letter of a name whose look-alike has all its strokes and more (T and I) does not
     // stand where its word is this much likelier as a name with that look-alike: ROSST for ROSSI
     // (4.5), STLVA for SILVA.

@@ -1,6 +1,7 @@
 #include "mrz_reader.h"
 
 #include "mrz_decoder.h"
+#include "printed_text.h"
 
 #include <QElapsedTimer>
 
@@ -1047,10 +1048,79 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     // found with: the check digits of another length, read over the same cells, do not settle it.
     QString doubtfulChecked;
     QString lastDoubt;
+    // The print above the zone, each way up, read once when first asked for: the name printed there
+    // for people to read.
+    std::array<std::optional<QStringList>, 4> printed;
+    auto printedLines = [&](bool flipped, bool sharpen) -> const QStringList & {
+        std::optional<QStringList> &lines = printed[flipped * 2 + sharpen];
+        if (!lines) {
+            // The top line as read, from its first glyph to its last; above it the page holds the
+            // rest of the document's data, up to about 0.6 of the zone's width on a passport.
+            const LineFrame &top = flipped ? frames.back() : frames.front();
+            const QPointF first = flipped ? top.right : top.left, last = flipped ? top.left : top.right;
+            const double wide = length(last - first);
+            const QPointF along = (last - first) / wide, up(along.y(), -along.x());
+            const double margin = 0.04 * wide, above = 0.6 * wide;
+            lines = readPrintedLines(image, first - margin * along + above * up, (wide + 2 * margin) * along,
+                -(above - top.height) * up, top.height, sharpen);
+            if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+                qWarning("printed above the zone: %s", qPrintable(lines->join(" | ")));
+        }
+        return *lines;
+    };
+    // The zone's lines with the name as printed above the zone, where that print settles every
+    // doubt the decoding left in the name: the surnames on a line of their own and the given names
+    // on another, word for word, the same as read wherever the cells were certain and one of the
+    // glyphs a doubtful cell may show where they were not.
+    auto nameAsPrinted
+        = [&](MrzFormat format, const MrzDecoding &d, bool flipped) -> std::optional<QStringList> {
+        if (!d.nameDoubtInCells)
+            return std::nullopt;
+        const int line = format == MrzFormat::TD1 ? 2 : 0, start = format == MrzFormat::TD1 ? 0 : 5;
+        const QString read = d.lines[line].mid(start);
+        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+            for (const MrzDecoding::CellDoubt &c : d.nameDoubts)
+                qWarning("name cell %d:%d may show %s", c.line, c.pos, qPrintable(c.glyphs));
+        std::vector<QString> may(read.size());
+        for (int i = 0; i < read.size(); ++i)
+            may[i] = read[i];
+        for (const MrzDecoding::CellDoubt &c : d.nameDoubts)
+            if (c.line == line && c.pos >= start)
+                may[c.pos - start] = c.glyphs;
+        auto inZone = [](const QString &printed) { return QString(printed).replace(u' ', u'<'); };
+        // Read as printed first, then sharpened: blur leaves Tesseract far less sure of its glyphs.
+        // Two names the print shows that both fit settle nothing.
+        for (bool sharpen : {false, true}) {
+            const QStringList &lines = printedLines(flipped, sharpen);
+            QSet<QString> fitting;
+            for (const QString &surnames : lines)
+                for (const QString &given : lines + QStringList {QString()}) {
+                    QString name = inZone(surnames);
+                    if (!given.isEmpty())
+                        name += QLatin1String("<<") + inZone(given);
+                    if (name.size() > read.size())
+                        continue;
+                    name += QString(read.size() - name.size(), u'<');
+                    bool fits = true;
+                    for (int i = 0; i < read.size() && fits; ++i)
+                        fits = may[i].contains(name[i]);
+                    if (fits)
+                        fitting.insert(name);
+                }
+            if (fitting.size() > 1)
+                return std::nullopt;
+            if (fitting.size() == 1) {
+                QStringList zone = d.lines;
+                zone[line] = zone[line].left(start) + *fitting.begin();
+                return zone;
+            }
+        }
+        return std::nullopt;
+    };
     // Decodes one layout of scored cells; a reading only when every check and every field holds.
     auto judge = [&](MrzFormat format, const ZoneScores &z, bool flipped,
                      int mostCorrections = 3) -> std::optional<Reading> {
-        const MrzDecoding d = decodeMrz(format, z.cells, {}, &z.steady, &z.contrast, &z.plain);
+        MrzDecoding d = decodeMrz(format, z.cells, {}, &z.steady, &z.contrast, &z.plain);
         lastDoubt = d.doubtfulField;
         auto parsed = d.found ? parseMrz(d.lines) : std::nullopt;
         QString disagreeing;
@@ -1065,9 +1135,10 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         }
         if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
             qWarning("cells %d flipped %d parsed %d corrections %d worst %.3f mean %.3f margin %.3f "
-                     "weakestCell %.3f doubtful '%s' %.3f\n%s",
+                     "weakestCell %.3f doubtful '%s' %.3f (%s; name in cells %d)\n%s",
                 int(z.cells.front().size()), flipped, bool(parsed), d.corrections, d.worstCorrection,
                 d.meanScore, d.weakestMargin, d.weakestCell, qPrintable(d.doubtfulField), d.doubtfulMargin,
+                qPrintable(d.doubtfulFields.join(',')), int(d.nameDoubtInCells),
                 qPrintable(d.lines.join('\n')));
         if (!parsed) {
             refuse(1, "the zone's check digits do not hold");
@@ -1079,6 +1150,14 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             refuse(2, "the zone is too unclear");
             return std::nullopt;
         }
+        // A name is under no check digit, and glare can leave two of its glyphs alike; where the name
+        // is also printed above the zone, that print settles it.
+        if (d.doubtfulFields == QStringList {"name"})
+            if (const auto zone = nameAsPrinted(format, d, flipped))
+                if (const auto settled = parseMrz(*zone)) {
+                    parsed = settled;
+                    d.doubtfulField.clear();
+                }
         if (!d.doubtfulField.isEmpty()) {
             refuse(3, d.doubtfulField + " not certain");
             return std::nullopt;

@@ -168,6 +168,19 @@ class OcrReaderTest : public QObject
             QVERIFY2(read.run.err.startsWith("kelmor-ocr: no answer: "), read.run.err.constData());
     }
 
+    // The photo of p, saved as file, reads as its zone or not at all, with a reason.
+    void verifyZoneOrRefused(const GeneratedPassport &p, const PassportDistortion &d, const QString &file)
+    {
+        const QString path = m_dir.filePath(file);
+        QVERIFY(savePassportImage(p, d, path));
+        const Run r = runReader(QFile::encodeName(path));
+        QCOMPARE(r.exitCode, 0);
+        if (const auto fields = fieldsOf(r.out))
+            QCOMPARE(*fields, truthOf(p));
+        else
+            QVERIFY2(r.err.startsWith("kelmor-ocr: no answer: "), r.err.constData());
+    }
+
 private slots:
     void initTestCase()
     {
@@ -327,6 +340,10 @@ private slots:
         // Glare fading the foot of a Z and the lower half of its stroke leaves a T that matches at
         // 0.863, leading Z by 0.033: THOU for ZHOU.
         QTest::newRow("Z read T under glare") << 33100043u;
+        // Deep in a glare spot the last cells of JAKOB matched every glyph within 0.2 of the best,
+        // and the print above the zone, read sharpened, showed JAKOS: a name settled by the print
+        // alone where the cells say next to nothing.
+        QTest::newRow("printed name misread where glare leaves the cells matching any glyph") << 27100064u;
         // Two cells of a TD2 number read O by 0.061 and 0.024 where 0 is printed: 7O8O474, the two
         // swaps weighed 3 and 7 cancelling in the check.
         QTest::newRow("O for 0 twice, each only just past a near tie") << 15100235u;
@@ -462,6 +479,15 @@ private slots:
         QTest::newRow("strokes settle it: I or T, TD2") << 700081u;
         QTest::newRow("strokes settle it: I or Z, TD1") << 700109u;
 
+        // A name is under no check digit, but the page prints it above the zone for people to read:
+        // where glare or blur leave a name's cells in doubt, that print settles them if it shows the
+        // name as read wherever the cells are certain, and at each doubtful cell one of the glyphs
+        // the cell matches nearly as well. These phone photos were refused with "name not certain".
+        QTest::newRow("the printed name settles it: faded T or I, TD1") << 700180u;
+        QTest::newRow("the printed name settles it: faded I or T, blurred, TD2") << 900046u;
+        QTest::newRow("the printed name settles it: two faded Es read F, TD3") << 15100268u;
+        QTest::newRow("the printed name settles it: a filler read K and an O read Q, TD3") << 14100187u;
+
         // Each glyph scored at a blur, a view and a shift of its own brings the runner-up close to a
         // clear winner (R to A, I to Z); scored all at the setting that shows the cell best, the two
         // part. These phone photos were refused with "name not certain".
@@ -525,6 +551,21 @@ private slots:
         verifyReadsExactly(seed, QStringLiteral("hard"));
     }
 
+    // The name printed above the zone settles the zone's doubtful cells, never one the zone shows
+    // plainly: a page that prints ZOE QUENTIN over a zone of ZOE QUINTIN, under the glare that leaves
+    // the T in doubt, gets the zone's name or no answer.
+    void neverTakesAPrintedNameTheZoneContradicts()
+    {
+        const uint seed = 700180;
+        const MrzFormat format = randomFormat(seed);
+        const PassportDistortion d = randomHardDistortion(seed, format);
+        QStringList zone = generatePassport(seed, format, d).mrzLines;
+        QVERIFY(zone[2].startsWith(QLatin1String("FISCHER<<ZOE<QUENTIN<")));
+        zone[2].replace(QLatin1String("QUENTIN"), QLatin1String("QUINTIN"));
+        const GeneratedPassport p = generatePassportWithZone(seed, format, d, zone);
+        verifyZoneOrRefused(p, d, QStringLiteral("printed-name-differs.jpg"));
+    }
+
     // A passport's name that runs nearly to the end of its 44 cells, under glare that hides the
     // last ones of both lines: the ink left looks like a card's 36 cells, and read as one the name
     // would lose its end with every check digit holding.
@@ -538,14 +579,7 @@ private slots:
         d.glareRadiusMm = 11;
         d.glareCentreMm = QPointF(115, 80);
         const GeneratedPassport p = generatePassportWithZone(62, MrzFormat::TD3, d, zone);
-        const QString path = m_dir.filePath(QStringLiteral("long-name.jpg"));
-        QVERIFY(savePassportImage(p, d, path));
-        const Run r = runReader(QFile::encodeName(path));
-        QCOMPARE(r.exitCode, 0);
-        if (const auto fields = fieldsOf(r.out))
-            QCOMPARE(*fields, truthOf(p));
-        else
-            QVERIFY2(r.err.startsWith("kelmor-ocr: no answer: "), r.err.constData());
+        verifyZoneOrRefused(p, d, QStringLiteral("long-name.jpg"));
     }
 
     // A personal number, optional data or document type that cannot be read for certain no longer
