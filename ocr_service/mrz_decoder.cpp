@@ -365,6 +365,13 @@ std::vector<std::vector<MrzCellScores>> zerosAsTheZoneShowsThem(const MrzLayout 
 
 } // namespace
 
+bool mrzIsCountryCode(const QString &code)
+{
+    const QByteArray padded = (code.toLatin1() + "<<<").left(3);
+    return std::any_of(countryCodes().begin(), countryCodes().end(),
+        [&](const char *c) { return std::memcmp(c, padded.constData(), 3) == 0; });
+}
+
 bool mrzFieldMayBeLeftOut(const QString &field)
 {
     return field == QLatin1String("document type") || field == QLatin1String("personal number")

@@ -52,6 +52,9 @@ struct MrzDecoding
 // Whether a reading may stand without this field (see MrzDecoding::unsureFields).
 bool mrzFieldMayBeLeftOut(const QString &field);
 
+// Whether `code` ("IND", "D" or "D<<") is the code of a state an issuing state or nationality may be.
+bool mrzIsCountryCode(const QString &code);
+
 using MrzCellScores = std::array<float, OcrbTemplates::kClasses>;
 
 struct MrzDecoderLimits

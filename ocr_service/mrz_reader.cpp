@@ -4,6 +4,8 @@
 #include "printed_text.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -1048,74 +1050,270 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     // found with: the check digits of another length, read over the same cells, do not settle it.
     QString doubtfulChecked;
     QString lastDoubt;
-    // The print above the zone, each way up, read once when first asked for: the name printed there
-    // for people to read.
-    std::array<std::optional<QStringList>, 4> printed;
-    auto printedLines = [&](bool flipped, bool sharpen) -> const QStringList & {
-        std::optional<QStringList> &lines = printed[flipped * 2 + sharpen];
+    // The print above the zone, each way up, read once when first asked for: the name, number and
+    // dates printed there for people to read.
+    std::array<std::optional<QList<PrintedLine>>, 4> printed;
+    auto printedLines = [&](bool flipped, bool sharpen) -> const QList<PrintedLine> & {
+        std::optional<QList<PrintedLine>> &lines = printed[flipped * 2 + sharpen];
         if (!lines) {
             // The top line as read, from its first glyph to its last; above it the page holds the
-            // rest of the document's data, up to about 0.6 of the zone's width on a passport.
+            // rest of the document's data, up to about 0.65 of the zone's width on a passport, the
+            // document number often in its top corner: a little more is taken.
             const LineFrame &top = flipped ? frames.back() : frames.front();
             const QPointF first = flipped ? top.right : top.left, last = flipped ? top.left : top.right;
             const double wide = length(last - first);
             const QPointF along = (last - first) / wide, up(along.y(), -along.x());
-            const double margin = 0.04 * wide, above = 0.6 * wide;
+            const double margin = 0.04 * wide, above = 0.72 * wide;
             lines = readPrintedLines(image, first - margin * along + above * up, (wide + 2 * margin) * along,
                 -(above - top.height) * up, top.height, sharpen);
-            if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
-                qWarning("printed above the zone: %s", qPrintable(lines->join(" | ")));
+            if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG")) {
+                QStringList shown;
+                for (const PrintedLine &l : *lines) {
+                    QString marked = l.text;
+                    for (int i = int(l.text.size()) - 1; i >= 0; --i)
+                        if (!l.sure[size_t(i)])
+                            marked.insert(i + 1, u'?');
+                    shown << marked;
+                }
+                qWarning("printed above the zone: %s", qPrintable(shown.join(" | ")));
+            }
         }
         return *lines;
     };
-    // The zone's lines with the name as printed above the zone, where that print settles every
-    // doubt the decoding left in the name: the surnames on a line of their own and the given names
-    // on another, word for word, the same as read wherever the cells were certain and one of the
-    // glyphs a doubtful cell may show where they were not.
-    auto nameAsPrinted
-        = [&](MrzFormat format, const MrzDecoding &d, bool flipped) -> std::optional<QStringList> {
-        if (!d.nameDoubtInCells)
-            return std::nullopt;
-        const int line = format == MrzFormat::TD1 ? 2 : 0, start = format == MrzFormat::TD1 ? 0 : 5;
-        const QString read = d.lines[line].mid(start);
-        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
-            for (const MrzDecoding::CellDoubt &c : d.nameDoubts)
-                qWarning("name cell %d:%d may show %s", c.line, c.pos, qPrintable(c.glyphs));
-        std::vector<QString> may(read.size());
-        for (int i = 0; i < read.size(); ++i)
-            may[i] = read[i];
-        for (const MrzDecoding::CellDoubt &c : d.nameDoubts)
-            if (c.line == line && c.pos >= start)
-                may[c.pos - start] = c.glyphs;
-        auto inZone = [](const QString &printed) { return QString(printed).replace(u' ', u'<'); };
-        // Read as printed first, then sharpened: blur leaves Tesseract far less sure of its glyphs.
-        // Two names the print shows that both fit settle nothing.
-        for (bool sharpen : {false, true}) {
-            const QStringList &lines = printedLines(flipped, sharpen);
-            QSet<QString> fitting;
-            for (const QString &surnames : lines)
-                for (const QString &given : lines + QStringList {QString()}) {
-                    QString name = inZone(surnames);
-                    if (!given.isEmpty())
-                        name += QLatin1String("<<") + inZone(given);
-                    if (name.size() > read.size())
+    // The fields besides the name that the page prints for people to read, where the zone holds
+    // them: the cells of each and of its check digit (none for the nationality).
+    struct PrintedField
+    {
+        QString name;
+        int line, start, length, check;
+    };
+    auto printedFields = [](MrzFormat format) -> std::vector<PrintedField> {
+        if (format == MrzFormat::TD1)
+            return {{"document number", 0, 5, 9, 14}, {"birth date", 1, 0, 6, 6},
+                {"expiry date", 1, 8, 6, 14}, {"nationality", 1, 15, 3, -1}};
+        return {{"document number", 1, 0, 9, 9}, {"nationality", 1, 10, 3, -1}, {"birth date", 1, 13, 6, 19},
+            {"expiry date", 1, 21, 6, 27}};
+    };
+    const MrzDecoderLimits limits;
+    // The glyphs among `allowed` that the cell (l, p) may show: every one it matches nearly as well
+    // as the best, any where it shows no glyph at all.
+    auto mayShow = [&](const ZoneScores &z, int l, int p, const QString &allowed) {
+        const MrzCellScores &s = z.cells[l][p];
+        float best = -1;
+        for (QChar c : allowed)
+            best = std::max(best, s[OcrbTemplates::classOf(c.toLatin1())]);
+        QString glyphs;
+        for (QChar c : allowed)
+            if (best < limits.seen
+                || s[OcrbTemplates::classOf(c.toLatin1())] >= best - limits.nameAlternative)
+                glyphs += c;
+        return glyphs;
+    };
+    static const QString kDigits = QStringLiteral("0123456789");
+    static const QString kLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ<");
+    // What the print may say a field is, in the zone's characters, with the characters Tesseract
+    // was sure of: a document number is a word of five to nine capitals and digits with a digit
+    // among them (Tesseract may part it in two), a date is day, month and year ("03 OCT 1990"), a
+    // nationality a state's code. A name is the surnames on a line of their own and the given names
+    // on another, word for word.
+    using Printed = QMap<QString, std::vector<bool>>;
+    auto printedValues = [](const QString &field, int length, const QList<PrintedLine> &lines) {
+        Printed values;
+        auto add = [&](const QString &v, std::vector<bool> sure) {
+            if (v.size() > length)
+                return;
+            sure.resize(size_t(length), false); // fillers the print does not show
+            const QString key = v + QString(length - v.size(), u'<');
+            if (auto it = values.find(key); it != values.end())
+                for (size_t i = 0; i < sure.size(); ++i)
+                    (*it)[i] = (*it)[i] || sure[i];
+            else
+                values.insert(key, sure);
+        };
+        auto sureOf = [](const PrintedLine &l, qsizetype from, qsizetype n) {
+            return std::vector<bool>(l.sure.begin() + from, l.sure.begin() + from + n);
+        };
+        static const QRegularExpression word(QStringLiteral("[A-Z0-9]+")), letters(QStringLiteral("[A-Z]+"));
+        static const QRegularExpression date(QStringLiteral("\\b(\\d{1,2}) ([A-Z]{3}) (\\d{4})\\b"));
+        static const QStringList months {
+            "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+        // A line's words of letters alone, as the zone writes them (a filler between words).
+        auto nameOf = [&](const PrintedLine &l) {
+            std::pair<QString, std::vector<bool>> out;
+            for (auto it = letters.globalMatch(l.text); it.hasNext();) {
+                const auto m = it.next();
+                if (!out.first.isEmpty())
+                    out.first += u'<', out.second.push_back(true);
+                out.first += m.captured();
+                const auto sure = sureOf(l, m.capturedStart(), m.capturedLength());
+                out.second.insert(out.second.end(), sure.begin(), sure.end());
+            }
+            return out;
+        };
+        if (field == QLatin1String("name")) {
+            for (const PrintedLine &surnames : lines)
+                for (int g = -1; g < int(lines.size()); ++g) {
+                    auto [name, sure] = nameOf(surnames);
+                    if (name.isEmpty())
                         continue;
-                    name += QString(read.size() - name.size(), u'<');
-                    bool fits = true;
-                    for (int i = 0; i < read.size() && fits; ++i)
-                        fits = may[i].contains(name[i]);
-                    if (fits)
-                        fitting.insert(name);
+                    if (g >= 0) {
+                        const auto [given, givenSure] = nameOf(lines[g]);
+                        if (given.isEmpty())
+                            continue;
+                        name += QLatin1String("<<") + given;
+                        sure.push_back(true), sure.push_back(true);
+                        sure.insert(sure.end(), givenSure.begin(), givenSure.end());
+                    }
+                    add(name, sure);
                 }
-            if (fitting.size() > 1)
-                return std::nullopt;
-            if (fitting.size() == 1) {
-                QStringList zone = d.lines;
-                zone[line] = zone[line].left(start) + *fitting.begin();
-                return zone;
+            return values;
+        }
+        for (const PrintedLine &line : lines) {
+            if (field == QLatin1String("document number")) {
+                QList<QRegularExpressionMatch> words;
+                for (auto it = word.globalMatch(line.text); it.hasNext();)
+                    words << it.next();
+                for (int i = 0; i < words.size(); ++i)
+                    for (int n : {1, 2}) {
+                        if (i + n > words.size())
+                            break;
+                        QString w;
+                        std::vector<bool> sure;
+                        for (int k = i; k < i + n; ++k) {
+                            w += words[k].captured();
+                            const auto s = sureOf(line, words[k].capturedStart(), words[k].capturedLength());
+                            sure.insert(sure.end(), s.begin(), s.end());
+                        }
+                        if (w.size() >= 5 && w.contains(QRegularExpression("[0-9]")))
+                            add(w, sure);
+                    }
+            } else if (field == QLatin1String("nationality")) {
+                for (auto it = letters.globalMatch(line.text); it.hasNext();) {
+                    const auto m = it.next();
+                    if (m.capturedLength() <= 3 && mrzIsCountryCode(m.captured()))
+                        add(m.captured(), sureOf(line, m.capturedStart(), m.capturedLength()));
+                }
+            } else {
+                for (auto it = date.globalMatch(line.text); it.hasNext();) {
+                    const auto m = it.next();
+                    const int month = int(months.indexOf(m.captured(2))) + 1, day = m.captured(1).toInt();
+                    if (month <= 0 || day < 1 || day > 31)
+                        continue;
+                    auto all = [&](int group) {
+                        const auto s = sureOf(line, m.capturedStart(group), m.capturedLength(group));
+                        return std::all_of(s.begin(), s.end(), [](bool b) { return b; });
+                    };
+                    const auto year = sureOf(line, m.capturedEnd(3) - 2, 2);
+                    const bool monthSure = all(2), daySure = all(1);
+                    add(m.captured(3).right(2) + QString::asprintf("%02d%02d", month, day),
+                        {year[0], year[1], monthSure, monthSure, daySure, daySure});
+                }
             }
         }
-        return std::nullopt;
+        return values;
+    };
+    // The zone's lines with every doubtful field as printed above the zone, where that print
+    // settles each: it shows exactly one value that fits the field's cells, their check digit
+    // included, each cell showing one of the glyphs it may show, and Tesseract sure of every
+    // character that chooses between such glyphs (blur leaves both readers in doubt between the
+    // same round glyphs, and S for 8 or G for 6 keeps a check digit). Nothing where a doubtful
+    // field is not printed (the issuing state, the sex, a check digit over the whole zone).
+    auto zoneAsPrinted = [&](MrzFormat format, const MrzDecoding &d, const ZoneScores &z,
+                             bool flipped) -> std::optional<QStringList> {
+        QStringList zone = d.lines;
+        for (const QString &field : d.doubtfulFields) {
+            // Where the field's cells stand, the glyphs each may show, and its check digit's cell.
+            PrintedField f {field, 0, 0, 0, -1};
+            std::vector<QString> may;
+            if (field == QLatin1String("name")) {
+                if (!d.nameDoubtInCells)
+                    return std::nullopt;
+                f.line = format == MrzFormat::TD1 ? 2 : 0, f.start = format == MrzFormat::TD1 ? 0 : 5;
+                f.length = int(d.lines[f.line].size()) - f.start;
+                if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+                    for (const MrzDecoding::CellDoubt &c : d.nameDoubts)
+                        qWarning("name cell %d:%d may show %s", c.line, c.pos, qPrintable(c.glyphs));
+                for (int i = 0; i < f.length; ++i)
+                    may.push_back(d.lines[f.line][f.start + i]);
+                for (const MrzDecoding::CellDoubt &c : d.nameDoubts)
+                    if (c.line == f.line && c.pos >= f.start)
+                        may[size_t(c.pos - f.start)] = c.glyphs;
+            } else {
+                const auto fields = printedFields(format);
+                const auto it = std::find_if(
+                    fields.begin(), fields.end(), [&](const PrintedField &p) { return p.name == field; });
+                if (it == fields.end())
+                    return std::nullopt;
+                f = *it;
+                // A number longer than its cells goes on past its check digit's place, a filler
+                // there: the print of the whole number fits no cells of the zone.
+                if (f.check >= 0 && zone[f.line][f.check] == u'<')
+                    return std::nullopt;
+                const QString allowed = field == QLatin1String("document number") ? kDigits + kLetters
+                    : field == QLatin1String("nationality")                       ? kLetters
+                                                                                  : kDigits;
+                for (int i = 0; i < f.length; ++i)
+                    may.push_back(mayShow(z, f.line, f.start + i, allowed));
+            }
+            const QString checkMay = f.check >= 0 ? mayShow(z, f.line, f.check, kDigits) : QString();
+            auto fitting = [&](const QList<PrintedLine> &lines) {
+                QStringList out;
+                const Printed values = printedValues(field, f.length, lines);
+                for (auto it = values.cbegin(); it != values.cend(); ++it) {
+                    const QString &v = it.key();
+                    bool fits = v.size() == f.length;
+                    for (int i = 0; i < v.size() && fits; ++i) {
+                        const QString &glyphs = may[size_t(i)];
+                        fits = glyphs.contains(v[i]) && (glyphs.size() == 1 || it.value()[size_t(i)]);
+                    }
+                    if (fits && f.check >= 0) {
+                        const int digit = mrzCheckDigit(v);
+                        fits = digit >= 0 && checkMay.contains(QChar(u'0' + digit));
+                    }
+                    if (fits)
+                        out << v;
+                }
+                return out;
+            };
+            // Read as printed first, then sharpened: blur leaves Tesseract far less sure of its
+            // glyphs. Two values the print shows that both fit settle nothing.
+            bool settled = false;
+            for (bool sharpen : {false, true}) {
+                const QStringList values = fitting(printedLines(flipped, sharpen));
+                if (values.size() > 1)
+                    return std::nullopt;
+                if (values.size() == 1) {
+                    zone[f.line].replace(f.start, f.length, values.front());
+                    if (f.check >= 0)
+                        zone[f.line][f.check] = QChar(u'0' + mrzCheckDigit(values.front()));
+                    settled = true;
+                    break;
+                }
+            }
+            if (!settled)
+                return std::nullopt;
+        }
+        // Where the print shows that this zone's print makes one glyph look like another (an O
+        // read D), a cell under no check that shows the first and matches the second nearly as
+        // well is in doubt too, unless the print settled it: ZDE for ZOE beside a number whose O
+        // was read D.
+        QSet<std::pair<QChar, QChar>> misread;
+        for (int l = 0; l < zone.size(); ++l)
+            for (int p = 0; p < zone[l].size(); ++p)
+                if (zone[l][p] != d.lines[l][p])
+                    misread.insert({d.lines[l][p], zone[l][p]});
+        for (int l = 0; l < zone.size(); ++l)
+            for (int p = 0; p < zone[l].size(); ++p) {
+                const QString field = mrzFieldName(format, l, p);
+                if ((field != QLatin1String("name") && field != QLatin1String("issuing state")
+                        && field != QLatin1String("nationality"))
+                    || d.doubtfulFields.contains(field))
+                    continue;
+                for (const auto &[shown, printed] : misread)
+                    if (zone[l][p] == shown && mayShow(z, l, p, kLetters).contains(printed))
+                        return std::nullopt;
+            }
+        return zone;
     };
     // Decodes one layout of scored cells; a reading only when every check and every field holds.
     auto judge = [&](MrzFormat format, const ZoneScores &z, bool flipped,
@@ -1123,15 +1321,22 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         MrzDecoding d = decodeMrz(format, z.cells, {}, &z.steady, &z.contrast, &z.plain);
         lastDoubt = d.doubtfulField;
         auto parsed = d.found ? parseMrz(d.lines) : std::nullopt;
+        // The first field under a check digit that the decodings before this one read otherwise.
+        const size_t before = heldBefore.size();
+        auto disagreement = [&](const MrzResult &m) {
+            const QStringList fields = checkedFields(m);
+            for (size_t k = 0; k < before; ++k)
+                for (int i = 0; i < fields.size(); ++i)
+                    if (heldBefore[k].format == format && heldBefore[k].flipped == flipped
+                        && heldBefore[k].fields[i] != fields[i])
+                        return checkedNames[i];
+            return QString();
+        };
         QString disagreeing;
         if (parsed) {
-            const QStringList fields = checkedFields(*parsed);
-            for (const Checked &c : heldBefore)
-                for (int i = 0; i < fields.size() && disagreeing.isEmpty(); ++i)
-                    if (c.format == format && c.flipped == flipped && c.fields[i] != fields[i])
-                        disagreeing = checkedNames[i];
+            disagreeing = disagreement(*parsed);
             if (d.corrections == 0)
-                heldBefore.push_back({format, flipped, fields});
+                heldBefore.push_back({format, flipped, checkedFields(*parsed)});
         }
         if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
             qWarning("cells %d flipped %d parsed %d corrections %d worst %.3f mean %.3f margin %.3f "
@@ -1150,13 +1355,15 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             refuse(2, "the zone is too unclear");
             return std::nullopt;
         }
-        // A name is under no check digit, and glare can leave two of its glyphs alike; where the name
-        // is also printed above the zone, that print settles it.
-        if (d.doubtfulFields == QStringList {"name"})
-            if (const auto zone = nameAsPrinted(format, d, flipped))
+        // A name is under no check digit, and glare can leave two of its glyphs alike, or a number's
+        // look-alikes in doubt; where the page also prints those fields above the zone, that print
+        // settles them when every check digit still holds with the printed values.
+        if (!d.doubtfulFields.isEmpty())
+            if (const auto zone = zoneAsPrinted(format, d, z, flipped))
                 if (const auto settled = parseMrz(*zone)) {
                     parsed = settled;
                     d.doubtfulField.clear();
+                    disagreeing = disagreement(*settled);
                 }
         if (!d.doubtfulField.isEmpty()) {
             refuse(3, d.doubtfulField + " not certain");

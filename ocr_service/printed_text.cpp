@@ -54,6 +54,10 @@ constexpr double kTargetGlyph = 26;
 constexpr double kMostPixels = 1.6e6;
 // The most lines read: a page holds a few dozen, a picture of nothing but noise would take minutes.
 constexpr size_t kMostLines = 40;
+// A character Tesseract chose with at least this confidence, where no other letter or digit it
+// weighed there came to the second, is one it was sure of.
+constexpr float kSureChoice = 90;
+constexpr float kDoubtfulRival = 10;
 
 // Tesseract's C interface, loaded with its English model on first use, once per process: most
 // pictures never need it, and linking it would load some forty libraries into every reading.
@@ -64,7 +68,18 @@ struct Tesseract
     decltype(&TessBaseAPISetSourceResolution) setSourceResolution = nullptr;
     decltype(&TessBaseAPISetImage) setImage = nullptr;
     decltype(&TessBaseAPISetRectangle) setRectangle = nullptr;
-    decltype(&TessBaseAPIGetUTF8Text) getUtf8Text = nullptr;
+    decltype(&TessBaseAPIRecognize) recognize = nullptr;
+    decltype(&TessBaseAPIGetIterator) iterator = nullptr;
+    decltype(&TessResultIteratorGetPageIterator) pageIterator = nullptr;
+    decltype(&TessPageIteratorIsAtBeginningOf) atBeginningOf = nullptr;
+    decltype(&TessResultIteratorNext) next = nullptr;
+    decltype(&TessResultIteratorGetUTF8Text) symbolText = nullptr;
+    decltype(&TessResultIteratorGetChoiceIterator) choices = nullptr;
+    decltype(&TessChoiceIteratorGetUTF8Text) choiceText = nullptr;
+    decltype(&TessChoiceIteratorConfidence) choiceConfidence = nullptr;
+    decltype(&TessChoiceIteratorNext) nextChoice = nullptr;
+    decltype(&TessChoiceIteratorDelete) deleteChoices = nullptr;
+    decltype(&TessResultIteratorDelete) deleteIterator = nullptr;
     decltype(&TessDeleteText) deleteText = nullptr;
     decltype(&TessBaseAPIClear) clear = nullptr;
 };
@@ -87,7 +102,15 @@ const Tesseract *engine()
             || !fn(init, "TessBaseAPIInit2") || !fn(t.setPageSegMode, "TessBaseAPISetPageSegMode")
             || !fn(t.setSourceResolution, "TessBaseAPISetSourceResolution")
             || !fn(t.setImage, "TessBaseAPISetImage") || !fn(t.setRectangle, "TessBaseAPISetRectangle")
-            || !fn(t.getUtf8Text, "TessBaseAPIGetUTF8Text") || !fn(t.deleteText, "TessDeleteText")
+            || !fn(t.recognize, "TessBaseAPIRecognize") || !fn(t.iterator, "TessBaseAPIGetIterator")
+            || !fn(t.pageIterator, "TessResultIteratorGetPageIterator")
+            || !fn(t.atBeginningOf, "TessPageIteratorIsAtBeginningOf")
+            || !fn(t.next, "TessResultIteratorNext") || !fn(t.symbolText, "TessResultIteratorGetUTF8Text")
+            || !fn(t.choices, "TessResultIteratorGetChoiceIterator")
+            || !fn(t.choiceText, "TessChoiceIteratorGetUTF8Text")
+            || !fn(t.choiceConfidence, "TessChoiceIteratorConfidence")
+            || !fn(t.nextChoice, "TessChoiceIteratorNext") || !fn(t.deleteChoices, "TessChoiceIteratorDelete")
+            || !fn(t.deleteIterator, "TessResultIteratorDelete") || !fn(t.deleteText, "TessDeleteText")
             || !fn(t.clear, "TessBaseAPIClear"))
             return std::nullopt;
         t.api = create();
@@ -96,6 +119,8 @@ const Tesseract *engine()
         setVariable(t.api, "debug_file", "/dev/null");
         if (!t.api || init(t.api, nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0)
             return std::nullopt;
+        // Every glyph the model weighed at each character, not only the one it chose.
+        setVariable(t.api, "lstm_choice_mode", "2");
         return t;
     }();
     return loaded ? &*loaded : nullptr;
@@ -103,7 +128,7 @@ const Tesseract *engine()
 
 } // namespace
 
-QStringList readPrintedLines(
+QList<PrintedLine> readPrintedLines(
     const GrayImage &image, QPointF origin, QPointF across, QPointF down, double glyphHeight, bool sharpen)
 {
     const double wide = std::hypot(across.x(), across.y()), tall = std::hypot(down.x(), down.y());
@@ -191,8 +216,7 @@ QStringList readPrintedLines(
     std::sort(
         found.begin(), found.end(), [](const ComponentBox &a, const ComponentBox &b) { return a.y0 < b.y0; });
     found.resize(std::min<size_t>(found.size(), kMostLines));
-    QStringList lines;
-    static const QRegularExpression notLetters(QStringLiteral("[^A-Z]+"));
+    QList<PrintedLine> lines;
     const GrayImage picture = sharpen ? sharpened(straight, g) : straight;
     tess->setPageSegMode(tess->api, tesseract::PSM_SINGLE_LINE);
     tess->setSourceResolution(tess->api, 300);
@@ -202,13 +226,54 @@ QStringList readPrintedLines(
         const int x0 = std::max(0, b.x0 - pad), y0 = std::max(0, b.y0 - pad);
         const int x1 = std::min(w - 1, b.x1 + pad), y1 = std::min(h - 1, b.y1 + pad);
         tess->setRectangle(tess->api, x0, y0, x1 - x0 + 1, y1 - y0 + 1);
-        char *utf8 = tess->getUtf8Text(tess->api);
-        if (!utf8)
+        if (tess->recognize(tess->api, nullptr) != 0)
             continue;
-        const QString line
-            = QString::fromUtf8(utf8).toUpper().replace(notLetters, QStringLiteral(" ")).trimmed();
-        tess->deleteText(utf8);
-        if (!line.isEmpty() && !lines.contains(line))
+        TessResultIterator *it = tess->iterator(tess->api);
+        if (!it)
+            continue;
+        PrintedLine line;
+        auto space = [&line] {
+            if (!line.text.isEmpty() && !line.text.endsWith(u' '))
+                line.text += u' ', line.sure.push_back(true);
+        };
+        do {
+            char *symbol = tess->symbolText(it, tesseract::RIL_SYMBOL);
+            if (!symbol)
+                continue;
+            if (tess->atBeginningOf(tess->pageIterator(it), tesseract::RIL_WORD))
+                space();
+            const QString text = QString::fromUtf8(symbol).toUpper();
+            tess->deleteText(symbol);
+            const QChar c = text.size() == 1 ? text[0] : QChar();
+            if (!(c >= u'A' && c <= u'Z') && !(c >= u'0' && c <= u'9')) {
+                space();
+                continue;
+            }
+            // Sure where every other letter or digit the model weighed there came out far less likely.
+            float chosen = -1, rival = -1;
+            if (TessChoiceIterator *ci = tess->choices(it)) {
+                do {
+                    const char *alt = tess->choiceText(ci);
+                    const QString a = alt ? QString::fromUtf8(alt).toUpper() : QString();
+                    const float conf = tess->choiceConfidence(ci);
+                    if (a == text)
+                        chosen = std::max(chosen, conf);
+                    else if (a.size() == 1 && a[0].isLetterOrNumber())
+                        rival = std::max(rival, conf);
+                } while (tess->nextChoice(ci));
+                tess->deleteChoices(ci);
+            }
+            if (qEnvironmentVariableIsSet("KELMOR_OCR_PRINT"))
+                qWarning("printed %c: %.1f, other %.1f", c.toLatin1(), chosen, rival);
+            line.text += c;
+            line.sure.push_back(chosen >= kSureChoice && rival < kDoubtfulRival);
+        } while (tess->next(it, tesseract::RIL_SYMBOL));
+        tess->deleteIterator(it);
+        while (line.text.endsWith(u' '))
+            line.text.chop(1), line.sure.pop_back();
+        if (!line.text.isEmpty() && std::none_of(lines.begin(), lines.end(), [&](const PrintedLine &l) {
+                return l.text == line.text;
+            }))
             lines << line;
     }
     tess->clear(tess->api);

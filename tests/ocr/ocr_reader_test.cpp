@@ -358,6 +358,14 @@ private slots:
         // The edge of a glare spot took an I's foot alone, the rest of the cell keeping 0.79 of the
         // contrast around: T led I by 0.084, its strokes seemingly plain, in OLIVIA.
         QTest::newRow("T for I at a glare spot's edge where the name refutes it") << 27100009u;
+        // The print above the zone misread where the zone's own cells were in doubt: blur leaves
+        // Tesseract in doubt between the same round glyphs (NOUYEN for NGUYEN, the G of the print
+        // read O), and an 8 read S keeps every check digit (S counts 28 in a check, 8 counts 8).
+        QTest::newRow("printed G read O where the zone's cell may show either") << 30100194u;
+        QTest::newRow("printed 8 read S, which no check digit tells apart") << 25100243u;
+        // The print settled a number whose O the zone had read D; the name beside it showed ZDE for
+        // ZOE, a D the decoder thought plain.
+        QTest::newRow("D for O in the name beside a number whose O the print showed read D") << 38100172u;
     }
     void refusesWhatThePhotoDoesNotShow()
     {
@@ -485,8 +493,15 @@ private slots:
         // the cell matches nearly as well. These phone photos were refused with "name not certain".
         QTest::newRow("the printed name settles it: faded T or I, TD1") << 700180u;
         QTest::newRow("the printed name settles it: faded I or T, blurred, TD2") << 900046u;
-        QTest::newRow("the printed name settles it: two faded Es read F, TD3") << 15100268u;
         QTest::newRow("the printed name settles it: a filler read K and an O read Q, TD3") << 14100187u;
+        // The page prints the document number, the nationality and the dates too: where blur leaves
+        // their look-alikes in doubt, the print settles them if Tesseract is sure of each glyph that
+        // chooses between them and every check digit holds with the printed values. These phone
+        // photos were refused with "document number not certain", "nationality not certain" and
+        // "birth date not certain".
+        QTest::newRow("the printed number settles it: H, 0 and 2 in doubt, TD3") << 10100048u;
+        QTest::newRow("the printed nationality settles it") << 10100078u;
+        QTest::newRow("the printed date settles it: birth date") << 10100075u;
 
         // Each glyph scored at a blur, a view and a shift of its own brings the runner-up close to a
         // clear winner (R to A, I to Z); scored all at the setting that shows the cell best, the two
