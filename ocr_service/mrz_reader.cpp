@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
+#include <tuple>
 
 using namespace mrz;
 
@@ -1052,19 +1054,23 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     QString lastDoubt;
     // The print above the zone, each way up, read once when first asked for: the name, number and
     // dates printed there for people to read.
-    std::array<std::optional<QList<PrintedLine>>, 4> printed;
-    auto printedLines = [&](bool flipped, bool sharpen) -> const QList<PrintedLine> & {
-        std::optional<QList<PrintedLine>> &lines = printed[flipped * 2 + sharpen];
-        if (!lines) {
+    std::map<std::tuple<bool, bool, int>, QList<PrintedLine>> printed;
+    auto printedLines = [&](bool flipped, bool sharpen, int cells) -> const QList<PrintedLine> & {
+        auto [found, fresh] = printed.try_emplace({flipped, sharpen, cells});
+        QList<PrintedLine> *lines = &found->second;
+        if (fresh) {
             // The top line as read, from its first glyph to its last; above it the page holds the
             // rest of the document's data, up to about 0.65 of the zone's width on a passport, the
-            // document number often in its top corner: a little more is taken.
+            // document number often in its top corner: a little more is taken. Where glare hides
+            // one end of the line, the zone is as wide as its cells, each about a line's height.
             const LineFrame &top = flipped ? frames.back() : frames.front();
             const QPointF first = flipped ? top.right : top.left, last = flipped ? top.left : top.right;
-            const double wide = length(last - first);
-            const QPointF along = (last - first) / wide, up(along.y(), -along.x());
-            const double margin = 0.04 * wide, above = 0.72 * wide;
-            lines = readPrintedLines(image, first - margin * along + above * up, (wide + 2 * margin) * along,
+            const double seen = length(last - first);
+            const double hidden = seen < 0.8 * cells * top.height ? cells * top.height - seen : 0;
+            const double wide = seen + hidden;
+            const QPointF along = (last - first) / seen, up(along.y(), -along.x());
+            const double margin = 0.04 * wide + hidden, above = 0.72 * wide;
+            *lines = readPrintedLines(image, first - margin * along + above * up, (seen + 2 * margin) * along,
                 -(above - top.height) * up, top.height, sharpen);
             if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG")) {
                 QStringList shown;
@@ -1279,7 +1285,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             // glyphs. Two values the print shows that both fit settle nothing.
             bool settled = false;
             for (bool sharpen : {false, true}) {
-                const QStringList values = fitting(printedLines(flipped, sharpen));
+                const QStringList values = fitting(printedLines(flipped, sharpen, int(zone.front().size())));
                 if (values.size() > 1)
                     return std::nullopt;
                 if (values.size() == 1) {

@@ -502,6 +502,10 @@ private slots:
         QTest::newRow("the printed number settles it: H, 0 and 2 in doubt, TD3") << 10100048u;
         QTest::newRow("the printed nationality settles it") << 10100078u;
         QTest::newRow("the printed date settles it: birth date") << 10100075u;
+        // Glare over one end of the top line: the page above it, read only as wide as the line was
+        // seen, lost the surname and the number in its top corner.
+        QTest::newRow("the printed name settles it: the top line's end under glare") << 11100153u;
+        QTest::newRow("the printed name settles it: the top line's end under glare, TD2") << 1500198u;
 
         // Each glyph scored at a blur, a view and a shift of its own brings the runner-up close to a
         // clear winner (R to A, I to Z); scored all at the setting that shows the cell best, the two
