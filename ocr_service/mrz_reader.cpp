@@ -1054,9 +1054,12 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     QString lastDoubt;
     // The print above the zone, each way up, read once when first asked for: the name, number and
     // dates printed there for people to read.
-    std::map<std::tuple<bool, bool, int>, QList<PrintedLine>> printed;
-    auto printedLines = [&](bool flipped, bool sharpen, int cells) -> const QList<PrintedLine> & {
-        auto [found, fresh] = printed.try_emplace({flipped, sharpen, cells});
+    // Tesseract is shown the print as it is first, then sharpened, then sharper and larger: blur
+    // leaves it far less sure of its glyphs, and each look reads some lines the others miss.
+    static constexpr std::array<PrintedLook, 3> kLooks {{{26, 0}, {26, 1.5f}, {34, 3.5f}}};
+    std::map<std::tuple<bool, int, int>, QList<PrintedLine>> printed;
+    auto printedLines = [&](bool flipped, int look, int cells) -> const QList<PrintedLine> & {
+        auto [found, fresh] = printed.try_emplace({flipped, look, cells});
         QList<PrintedLine> *lines = &found->second;
         if (fresh) {
             // The top line as read, from its first glyph to its last; above it the page holds the
@@ -1071,7 +1074,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             const QPointF along = (last - first) / seen, up(along.y(), -along.x());
             const double margin = 0.04 * wide + hidden, above = 0.72 * wide;
             *lines = readPrintedLines(image, first - margin * along + above * up, (seen + 2 * margin) * along,
-                -(above - top.height) * up, top.height, sharpen);
+                -(above - top.height) * up, top.height, kLooks[size_t(look)]);
             if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG")) {
                 QStringList shown;
                 for (const PrintedLine &l : *lines) {
@@ -1281,11 +1284,11 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
                 }
                 return out;
             };
-            // Read as printed first, then sharpened: blur leaves Tesseract far less sure of its
-            // glyphs. Two values the print shows that both fit settle nothing.
+            // The first look at the print that shows a value that fits settles it; two values that
+            // both fit settle nothing.
             bool settled = false;
-            for (bool sharpen : {false, true}) {
-                const QStringList values = fitting(printedLines(flipped, sharpen, int(zone.front().size())));
+            for (int look = 0; look < int(kLooks.size()); ++look) {
+                const QStringList values = fitting(printedLines(flipped, look, int(zone.front().size())));
                 if (values.size() > 1)
                     return std::nullopt;
                 if (values.size() == 1) {

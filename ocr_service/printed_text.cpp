@@ -35,21 +35,19 @@ GrayImage boxBlur(const GrayImage &src, int r)
     return out;
 }
 
-// The picture with its edges steepened, an unsharp mask whose blur spreads about a sixth of a
-// glyph's height: Tesseract reads blurred print far better so.
-GrayImage sharpened(const GrayImage &src, int glyph)
+// The picture with its edges steepened by `amount`, an unsharp mask whose blur spreads about a
+// sixth of a glyph's height: Tesseract reads blurred print far better so.
+GrayImage sharpened(const GrayImage &src, int glyph, float amount)
 {
     const int r = std::max(1, glyph / 6);
     const GrayImage soft = boxBlur(boxBlur(boxBlur(src, r), r), r);
     GrayImage out(src.width, src.height);
     for (size_t i = 0; i < src.pixels.size(); ++i)
         out.pixels[i]
-            = uint8_t(std::clamp(src.pixels[i] + 1.5f * (src.pixels[i] - soft.pixels[i]), 0.0f, 255.0f));
+            = uint8_t(std::clamp(src.pixels[i] + amount * (src.pixels[i] - soft.pixels[i]), 0.0f, 255.0f));
     return out;
 }
 
-// Capitals a cap height of this many pixels: where Tesseract's model reads best.
-constexpr double kTargetGlyph = 26;
 // The largest straightened rectangle read, in pixels: a bound on the time one reading takes.
 constexpr double kMostPixels = 1.6e6;
 // The most lines read: a page holds a few dozen, a picture of nothing but noise would take minutes.
@@ -128,13 +126,13 @@ const Tesseract *engine()
 
 } // namespace
 
-QList<PrintedLine> readPrintedLines(
-    const GrayImage &image, QPointF origin, QPointF across, QPointF down, double glyphHeight, bool sharpen)
+QList<PrintedLine> readPrintedLines(const GrayImage &image, QPointF origin, QPointF across, QPointF down,
+    double glyphHeight, PrintedLook look)
 {
     const double wide = std::hypot(across.x(), across.y()), tall = std::hypot(down.x(), down.y());
     if (image.isEmpty() || glyphHeight <= 0 || wide < 1 || tall < 1)
         return {};
-    double scale = kTargetGlyph / glyphHeight; // straightened pixels per picture pixel
+    double scale = look.glyph / glyphHeight; // straightened pixels per picture pixel
     scale = std::min(scale, std::sqrt(kMostPixels / (wide * tall)));
     const int w = int(wide * scale), h = int(tall * scale);
     if (w < 16 || h < 16)
@@ -217,7 +215,7 @@ QList<PrintedLine> readPrintedLines(
         found.begin(), found.end(), [](const ComponentBox &a, const ComponentBox &b) { return a.y0 < b.y0; });
     found.resize(std::min<size_t>(found.size(), kMostLines));
     QList<PrintedLine> lines;
-    const GrayImage picture = sharpen ? sharpened(straight, g) : straight;
+    const GrayImage picture = look.sharpen > 0 ? sharpened(straight, g, look.sharpen) : straight;
     tess->setPageSegMode(tess->api, tesseract::PSM_SINGLE_LINE);
     tess->setSourceResolution(tess->api, 300);
     tess->setImage(tess->api, picture.pixels.data(), w, h, 1, w);

@@ -17,11 +17,19 @@ struct PrintedLine
     std::vector<bool> sure;
 };
 
+// How a rectangle of print is shown to Tesseract: scaled so that its capitals stand this many
+// pixels tall, and its edges steepened by this much (an unsharp mask; 0 leaves them as they are).
+struct PrintedLook
+{
+    double glyph = 26;
+    float sharpen = 0;
+};
+
 // The lines of ordinary print in a rectangle of the picture, as Tesseract's English model reads
 // them: the rectangle's corner `origin` and its edges `across` (along the text) and `down`, in
 // picture pixels, with print about `glyphHeight` pixels tall. The rectangle is straightened and
-// scaled to a size the model reads well, and sharpened first where `sharpen` asks. Lines are found
-// as runs of dark marks about as tall as that print, top to bottom, and read one by one. Empty when
-// Tesseract or its model is not installed, or nothing is read.
-QList<PrintedLine> readPrintedLines(
-    const GrayImage &image, QPointF origin, QPointF across, QPointF down, double glyphHeight, bool sharpen);
+// scaled, and sharpened, as `look` says. Lines are found as runs of dark marks about as tall as
+// that print, top to bottom, and read one by one. Empty when Tesseract or its model is not
+// installed, or nothing is read.
+QList<PrintedLine> readPrintedLines(const GrayImage &image, QPointF origin, QPointF across, QPointF down,
+    double glyphHeight, PrintedLook look);

@@ -506,6 +506,10 @@ private slots:
         // seen, lost the surname and the number in its top corner.
         QTest::newRow("the printed name settles it: the top line's end under glare") << 11100153u;
         QTest::newRow("the printed name settles it: the top line's end under glare, TD2") << 1500198u;
+        // Small and blurred, the page's print is read by Tesseract only once sharpened harder and
+        // shown larger.
+        QTest::newRow("the printed name settles it: 4 px/mm, blurred 1.3 px") << 10100221u;
+        QTest::newRow("the printed number settles it: 5 px/mm, blurred 1.2 px") << 15100235u;
 
         // Each glyph scored at a blur, a view and a shift of its own brings the runner-up close to a
         // clear winner (R to A, I to Z); scored all at the setting that shows the cell best, the two
