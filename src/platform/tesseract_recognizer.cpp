@@ -99,6 +99,7 @@ RecognizedText TesseractRecognizer::withMrzZone(
     mrzBlock.boundingBox = place ? *place : QRect(0, std::max(0, pictureHeight - 1), 1, 1);
     blocks << mrzBlock;
     text.blocks = blocks;
+    text.zoneVouched = true;
     return text;
 }
 

@@ -21,6 +21,9 @@ struct RecognizedTextBlock
 struct RecognizedText
 {
     QList<RecognizedTextBlock> blocks;
+    // The machine-readable zone among the blocks was read by the passport reader, which answers only
+    // where it is certain of every glyph; otherwise every line is as the recogniser read it.
+    bool zoneVouched = false;
 };
 
 // An on-device recogniser of Latin script. Made for one run and closed after it: close() releases

@@ -6,6 +6,7 @@
 #include "features/profiles/passport_crop_screen.h"
 #include "passport_generator.h"
 #include "platform/blocking_wait.h"
+#include "platform/tesseract_recognizer.h"
 #include "platform/toaster.h"
 
 #include <QDir>
@@ -209,6 +210,13 @@ private Q_SLOTS:
             << kTd3 + QStringList {MrzScanScreen::cleanLine(kNoise1)} << QStringList {};
         QTest::newRow("a check digit off")
             << QStringList {kTd3[0], QString(kTd3[1]).replace(9, 1, u'7')} << QStringList {};
+        // Two zeros read O whose swaps cancel in the check (weights 7 and 3): the number is in doubt.
+        const QStringList twoZerosReadO {
+            "P<CANJOHANSSON<<WILLEM<WILLEM<<<<<<<<<<<<<<<", "O774O93350CAN8304081<3307168<<<<<<<<<<<<<<<2"};
+        QTest::newRow("two zeros read O, the check holding") << twoZerosReadO << QStringList {};
+        QTest::newRow("the same number read right")
+            << QStringList {twoZerosReadO[0], "0774093350CAN8304081<3307168<<<<<<<<<<<<<<<2"}
+            << QStringList {twoZerosReadO[0], "0774093350CAN8304081<3307168<<<<<<<<<<<<<<<2"};
     }
 
     void parserTries()
@@ -219,6 +227,21 @@ private Q_SLOTS:
         QCOMPARE(result.has_value(), !zone.isEmpty());
         if (result)
             QCOMPARE(result->lines, zone);
+    }
+
+    // The passport reader answers only where it is certain of every glyph: its zone is taken as
+    // read, even with letters where the check could not tell them from digits.
+    void aZoneThePassportReaderReadIsTakenAsRead()
+    {
+        const QStringList zone {
+            "P<CANJOHANSSON<<WILLEM<WILLEM<<<<<<<<<<<<<<<", "O774O93350CAN8304081<3307168<<<<<<<<<<<<<<<2"};
+        const RecognizedText text = TesseractRecognizer::withMrzZone({}, zone, 100);
+        QVERIFY(text.zoneVouched);
+        const auto read = MrzScanScreen::parseCandidateLines(
+            MrzScanScreen::collectCandidateLines(text), QDate(2025, 6, 1), text.zoneVouched);
+        QVERIFY(read);
+        QCOMPARE(read->documentNumber, QStringLiteral("O774O9335"));
+        QVERIFY(!MrzScanScreen::parseCandidateLines(zone, QDate(2025, 6, 1)));
     }
 
     void profileFromZone_data()

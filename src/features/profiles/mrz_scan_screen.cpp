@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QPainter>
 #include <QRegularExpression>
@@ -31,6 +32,37 @@ namespace {
 TextRecognizerFactory defaultRecognizers()
 {
     return [] { return std::make_unique<TesseractRecognizer>(); };
+}
+
+// Whether a document number read by the text recogniser alone keeps its check digit with one or two of
+// its letters read as the digits they resemble (O for 0, S for 5, B for 8...). The recogniser
+// reports no per-glyph certainty, and such a pair of swaps can cancel in the check: O774O9335 holds
+// just as 077409335 does. A number whose digits might be letters is taken as read; the other way
+// round, nine passports in ten would be in doubt.
+bool numberHoldsWithDigitsForLetters(const QString &number)
+{
+    static const QHash<QChar, QChar> kDigitFor {{u'O', u'0'}, {u'D', u'0'}, {u'Q', u'0'}, {u'I', u'1'},
+        {u'Z', u'2'}, {u'S', u'5'}, {u'G', u'6'}, {u'B', u'8'}};
+    const QString field = number.size() < 9 ? number + QString(9 - number.size(), kMrzFiller) : number;
+    const int check = mrzCheckDigit(field);
+    QList<qsizetype> swappable;
+    for (qsizetype i = 0; i < field.size(); ++i)
+        if (kDigitFor.contains(field[i]))
+            swappable << i;
+    auto holdsWith = [&](std::initializer_list<qsizetype> at) {
+        QString other = field;
+        for (qsizetype i : at)
+            other[i] = kDigitFor.value(field[i]);
+        return mrzCheckDigit(other) == check;
+    };
+    for (qsizetype a = 0; a < swappable.size(); ++a) {
+        if (holdsWith({swappable[a]}))
+            return true;
+        for (qsizetype b = a + 1; b < swappable.size(); ++b)
+            if (holdsWith({swappable[a], swappable[b]}))
+                return true;
+    }
+    return false;
 }
 
 // The cropped photo holds passport data: readable by this user only, and never written through a
@@ -158,7 +190,8 @@ QCoro::Task<> LiveMrzScanner::readFrame(QImage image)
             }
             co_await recognizer->close();
             if (!failure)
-                parsed = MrzScanScreen::parseCandidateLines(MrzScanScreen::collectCandidateLines(text));
+                parsed = MrzScanScreen::parseCandidateLines(
+                    MrzScanScreen::collectCandidateLines(text), QDate::currentDate(), text.zoneVouched);
         }
     } catch (const std::exception &) {
         // A frame that cannot be read is followed by the next one.
@@ -356,7 +389,8 @@ QCoro::Task<> MrzScanScreen::pickFromAlbum()
             showError(QStringLiteral("No MRZ lines detected. Please ensure lines are inside the frame."));
             co_return;
         }
-        const std::optional<MrzResult> parsed = parseCandidateLines(lines);
+        const std::optional<MrzResult> parsed
+            = parseCandidateLines(lines, QDate::currentDate(), text.zoneVouched);
         if (!parsed) {
             showError(QStringLiteral("Could not read MRZ. Please adjust alignment and rotation."));
             co_return;
@@ -395,7 +429,8 @@ QStringList MrzScanScreen::collectCandidateLines(const RecognizedText &text)
     return kept;
 }
 
-std::optional<MrzResult> MrzScanScreen::parseCandidateLines(const QStringList &lines, QDate today)
+std::optional<MrzResult> MrzScanScreen::parseCandidateLines(
+    const QStringList &lines, QDate today, bool vouched)
 {
     QList<QStringList> tries {lines};
     if (lines.size() > 2)
@@ -404,8 +439,10 @@ std::optional<MrzResult> MrzScanScreen::parseCandidateLines(const QStringList &l
         tries << lines.mid(lines.size() - 3);
     for (const QStringList &attempt : std::as_const(tries)) {
         const std::optional<MrzResult> result = parseMrz(attempt, today);
-        // A zone whose check digits hold can still carry a date that does not exist.
-        if (result && result->birthDate && result->expiryDate)
+        // A zone whose check digits hold can still carry a date that does not exist, or a number the
+        // check cannot tell from another.
+        if (result && result->birthDate && result->expiryDate
+            && (vouched || !numberHoldsWithDigitsForLetters(result->documentNumber)))
             return result;
     }
     return std::nullopt;

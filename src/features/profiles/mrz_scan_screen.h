@@ -93,9 +93,11 @@ public:
     static QStringList collectCandidateLines(const RecognizedText &text);
     static QString cleanLine(const QString &line);
     // The parser's tries: all lines, then the last 2 (more than 2 lines), then the last 3 (more
-    // than 3). The first zone that parses with valid check digits and real dates wins.
+    // than 3). The first zone that parses with valid check digits and real dates wins, and, unless
+    // `vouched` (RecognizedText::zoneVouched), a document number whose check no look-alike letter
+    // read for a digit could have made hold.
     static std::optional<mrz::MrzResult> parseCandidateLines(
-        const QStringList &lines, QDate today = QDate::currentDate());
+        const QStringList &lines, QDate today = QDate::currentDate(), bool vouched = false);
     static PassportProfile profileFromMrz(const mrz::MrzResult &result);
     // YYYY-MM-DD, the year without added zeros.
     static QString formatDate(QDate date);
