@@ -102,7 +102,8 @@ int main(int argc, char **argv)
             waitForTask(recognizer.close());
             const QStringList lines = MrzScanScreen::collectCandidateLines(text);
             detail = lines.join(" | ");
-            if (const auto parsed = MrzScanScreen::parseCandidateLines(lines))
+            if (const auto parsed
+                = MrzScanScreen::parseCandidateLines(lines, QDate::currentDate(), text.zoneVouched))
                 answer = fieldsOf(MrzScanScreen::profileFromMrz(*parsed));
         } catch (const std::exception &e) {
             detail = QString("failed: ") + e.what();
