@@ -53,7 +53,10 @@ constexpr double kMostPixels = 1.6e6;
 // The most lines read: a page holds a few dozen, a picture of nothing but noise would take minutes.
 constexpr size_t kMostLines = 40;
 // A character Tesseract chose with at least this confidence, where no other letter or digit it
-// weighed there came to the second, is one it was sure of.
+// weighed there came to the second, is one it was sure of. Its confidences run from 0 to 100:
+// plainly printed capitals come out at 92 to 95 with no rival at all, while the misread glyphs of
+// blurred print that fitted a zone's doubtful cells (an 8 read S, a G read O) came out at 77 to 87
+// with a rival of 40 to 76, and once at 90 with none, in a look whose other glyphs did not fit.
 constexpr float kSureChoice = 90;
 constexpr float kDoubtfulRival = 10;
 
@@ -112,10 +115,12 @@ const Tesseract *engine()
             || !fn(t.clear, "TessBaseAPIClear"))
             return std::nullopt;
         t.api = create();
+        if (!t.api)
+            return std::nullopt;
         // Tesseract writes its notices to stderr unless told otherwise; every failure of this
         // process is one line of its own.
         setVariable(t.api, "debug_file", "/dev/null");
-        if (!t.api || init(t.api, nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0)
+        if (init(t.api, nullptr, "eng", tesseract::OEM_LSTM_ONLY) != 0)
             return std::nullopt;
         // Every glyph the model weighed at each character, not only the one it chose.
         setVariable(t.api, "lstm_choice_mode", "2");
