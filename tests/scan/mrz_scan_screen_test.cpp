@@ -230,17 +230,18 @@ private Q_SLOTS:
     }
 
     // The passport reader answers only where it is certain of every glyph: its zone is taken as
-    // read, even with letters where the check could not tell them from digits.
+    // read, even where the check could not tell a letter from the digit it resembles (GY4878 holds
+    // its check with the G read as 6 too: G counts 16, 6 counts 6). The recogniser's is not.
     void aZoneThePassportReaderReadIsTakenAsRead()
     {
         const QStringList zone {
-            "P<CANJOHANSSON<<WILLEM<WILLEM<<<<<<<<<<<<<<<", "O774O93350CAN8304081<3307168<<<<<<<<<<<<<<<2"};
+            "P<NLDJOHANSSON<<ELENA<<<<<<<<<<<<<<<<<<<<<<<", "GY4878<<<3NLD9501289F3502284IG841A64637<<<56"};
         const RecognizedText text = TesseractRecognizer::withMrzZone({}, zone, 100);
         QVERIFY(text.zoneVouched);
         const auto read = MrzScanScreen::parseCandidateLines(
             MrzScanScreen::collectCandidateLines(text), QDate(2025, 6, 1), text.zoneVouched);
         QVERIFY(read);
-        QCOMPARE(read->documentNumber, QStringLiteral("O774O9335"));
+        QCOMPARE(read->documentNumber, QStringLiteral("GY4878"));
         QVERIFY(!MrzScanScreen::parseCandidateLines(zone, QDate(2025, 6, 1)));
     }
 

@@ -34,11 +34,11 @@ TextRecognizerFactory defaultRecognizers()
     return [] { return std::make_unique<TesseractRecognizer>(); };
 }
 
-// Whether a document number read by the text recogniser alone keeps its check digit with one or two of
-// its letters read as the digits they resemble (O for 0, S for 5, B for 8...). The recogniser
-// reports no per-glyph certainty, and such a pair of swaps can cancel in the check: O774O9335 holds
-// just as 077409335 does. A number whose digits might be letters is taken as read; the other way
-// round, nine passports in ten would be in doubt.
+// Whether a document number read by the text recogniser alone keeps its check digit with one or
+// two of its letters read as the digits they resemble (O for 0, S for 5, B for 8...). The
+// recogniser reports no per-glyph certainty, and such swaps can cancel in the check: O774O9335
+// holds just as 077409335 does. A number whose digits might be letters is taken as read; the
+// other way round, nine passports in ten would be in doubt.
 bool numberHoldsWithDigitsForLetters(const QString &number)
 {
     static const QHash<QChar, QChar> kDigitFor {{u'O', u'0'}, {u'D', u'0'}, {u'Q', u'0'}, {u'I', u'1'},
