@@ -574,11 +574,10 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
         for (auto [fl, fp] : countryFields(format)) {
             if (fl != l || p < fp || p >= fp + 3)
                 continue;
-            char code[3];
+            QString code;
             for (int i = 0; i < 3; ++i)
-                code[i] = OcrbTemplates::charOf(fp + i == p ? k : choice[l][fp + i]);
-            return std::none_of(countryCodes().begin(), countryCodes().end(),
-                [&](const char *c) { return std::memcmp(c, code, 3) == 0; });
+                code += QChar(OcrbTemplates::charOf(fp + i == p ? k : choice[l][fp + i]));
+            return !mrzIsCountryCode(code);
         }
         return false;
     };

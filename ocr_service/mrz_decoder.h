@@ -128,7 +128,8 @@ struct MrzDecoderLimits
     // than a look-alike swap of one of its letters in 51% of swaps, the swap in 0.15%.
     float nameOdds = 5.0f;
     // A name's cell in doubt may show any glyph it matches within this much of its best: the name
-    // printed elsewhere on the page may settle which (see `MrzDecoding::nameDoubts`). Within 0.2,
+    // printed elsewhere on the page may settle which (see `MrzDecoding::nameDoubts`); so may a cell of
+    // any other field the page prints (number, nationality, dates). Within 0.2,
     // a cell deep in a glare spot matched ten glyphs and more, and the print's own misreading of
     // JAKOB as JAKOS went through; within 0.1 it did not, and 236 of the 251 names settled at 0.2
     // still were.

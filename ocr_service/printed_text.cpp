@@ -1,7 +1,5 @@
 #include "printed_text.h"
 
-#include <QRegularExpression>
-
 #include <tesseract/capi.h>
 
 #include <dlfcn.h>
