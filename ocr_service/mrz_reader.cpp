@@ -168,7 +168,7 @@ std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry 
                 return cols[x] >= least;
             return cols[x] >= std::max(double(least), 2.5 * speckle);
         };
-        const int mid = (x0 + x1) / 2;
+        int mid = (x0 + x1) / 2;
         // A glyph faded by glare may leave a gap of its own width.
         const int maxGap = int(1.5 * bandH);
         // Glare can hide several glyphs: until the walk meets the first ink, and where the rough
@@ -197,6 +197,26 @@ std::optional<LineFrame> refineLine(const GrayImage &img, const MrzLineGeometry 
             }
         };
         walk();
+        // The middle of the rough line may fall in a glare spot, on a speck of ink left there: the
+        // walk then ends a glyph or two from where it set out. It sets out again from the middle of
+        // the longest run of ink the rough line holds.
+        if (located && right - left < (x1 - x0) / 5) {
+            int best = 0, runStart = -1, lastInk = -1;
+            for (int x = x0; x <= x1; ++x) {
+                const bool ink = x < x1 && inked(x);
+                if (ink && (runStart < 0 || x - lastInk > maxGap + 1))
+                    runStart = x;
+                if (ink)
+                    lastInk = x;
+                if (runStart >= 0 && (x == x1 || (!ink && x - lastInk > maxGap))) {
+                    if (lastInk - runStart > best)
+                        best = lastInk - runStart, mid = (runStart + lastInk) / 2;
+                    runStart = -1;
+                }
+            }
+            if (best > right - left)
+                walk();
+        }
         // A glare spot can part a line where the rough one ran on: the walk then ends at the spot,
         // well short of the rough line's ends, and the cells of the whole line would be drawn over
         // the part on one side. This may first show when the line is measured again: a walk that

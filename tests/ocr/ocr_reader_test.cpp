@@ -567,6 +567,10 @@ private slots:
         // cell and a half short of the end so found. These phone photos were refused.
         QTest::newRow("hidden end: 19 cells at a slant, TD3") << 900171u;
         QTest::newRow("hidden end: at a slant, TD2") << 900156u;
+        // A glare spot at the middle of a line leaves specks of ink there: the line sought out from
+        // its middle ended a glyph's width from where it set out. This phone photo had "no
+        // machine-readable zone found".
+        QTest::newRow("glare at a line's middle") << 16100175u;
     }
     void readsHardPhonePhotos()
     {
