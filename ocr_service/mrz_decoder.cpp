@@ -293,6 +293,17 @@ bool fadesIntoRunnerUp(int glyph, int other)
     return fadesInto(glyph, other) || isPair({"TZ"}, glyph, other);
 }
 
+// Pairs whose first glyph, read in a name's cell, may stand for the second: blur, heavy toner or a
+// security line drew the strokes it has more (see `greedyLead`), or glare faded those of the
+// second (see `lacksStrokesOf`, `fadesIntoRunnerUp`), and a faded I's upright can leave a Z's
+// diagonal (MARZA for MARIA, Z leading by 0.039).
+bool standsFor(int glyph, int other)
+{
+    return (greedyLead(glyph, other) || lacksStrokesOf(glyph, other) || fadesIntoRunnerUp(glyph, other)
+               || isPair({"ZI"}, glyph, other))
+        && other >= 10 && other < OcrbTemplates::kClasses - 1;
+}
+
 // Characters that blur, glare and low resolution turn into each other, either way.
 bool lookAlike(int a, int b)
 {
@@ -927,6 +938,16 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                 doubt(fieldOf(l, p), m);
                 if (fieldOf(l, p) == QLatin1String("name"))
                     nameCellInDoubt(l, p, choice[l][p]);
+            } else if (!vouched[l][p] && fieldOf(l, p) == QLatin1String("name") && choice[l][p] >= 10
+                && choice[l][p] != kFiller) {
+                const int shown = choice[l][p];
+                MrzDecoding::CellDoubt risk {l, p, QString(QChar(OcrbTemplates::charOf(shown)))};
+                for (int k = 10; k < kFiller; ++k)
+                    if (k != shown && v.allowed[l][p][k] && s[shown] - s[k] < limits.nameRisk
+                        && standsFor(shown, k))
+                        risk.glyphs += QChar(OcrbTemplates::charOf(k));
+                if (risk.glyphs.size() > 1)
+                    out.nameRisks << risk;
             }
         }
         lines << text;

@@ -43,6 +43,10 @@ struct MrzDecoding
     };
     QList<CellDoubt> nameDoubts;
     bool nameDoubtInCells = true;
+    // The name's cells read as their glyph that another letter matches nearly as well (within
+    // `MrzDecoderLimits::nameRisk`): where the page's print plainly shows that other letter there,
+    // the reading is not trusted.
+    QList<CellDoubt> nameRisks;
     // Fields a traveller's profile does not take ("document type", "personal number", "optional
     // data") that are not certain: the reading stands without them. Doubt in any other field is
     // `doubtfulField`.
@@ -146,6 +150,8 @@ struct MrzDecoderLimits
     // A letter where its look-alike digit may stand as well (O or 0 in a document number) must lead
     // the digit by this much more than the letter comes to lead it where only that digit may stand.
     float letterOverDigit = 0.03f;
+    // See `MrzDecoding::nameRisks`.
+    float nameRisk = 0.12f;
 };
 
 // Pairs of classes (shown, ruled out) a cell's strokes tell apart plainly where the two glyphs

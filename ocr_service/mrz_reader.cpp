@@ -1344,6 +1344,62 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             }
         return zone;
     };
+    // Whether the print above the zone plainly shows, where the zone's name has a cell another letter
+    // matches nearly as well, that other letter: a word of the print as long as the zone's word
+    // around that cell, every other letter the same as the zone's (one may differ, unsure, in a word
+    // of six or more), and Tesseract sure of the other letter at that cell (MUELLER printed where
+    // the zone read MUELLFR, E's foot faded by glare and F leading by 0.07). The first look whose
+    // words hold such a word tells; a print that shows no such word tells nothing.
+    auto printRefutesName = [&](MrzFormat format, const MrzDecoding &d, bool flipped) {
+        static const QRegularExpression letters(QStringLiteral("[A-Z]+"));
+        const int nameLine = format == MrzFormat::TD1 ? 2 : 0, start = format == MrzFormat::TD1 ? 0 : 5;
+        const QString &line = d.lines[nameLine];
+        for (const MrzDecoding::CellDoubt &risk : d.nameRisks) {
+            if (risk.line != nameLine || risk.pos < start)
+                continue;
+            qsizetype from = risk.pos, to = risk.pos + 1;
+            while (from > start && line[from - 1] != u'<')
+                --from;
+            while (to < line.size() && line[to] != u'<')
+                ++to;
+            const QString word = line.mid(from, to - from);
+            const qsizetype at = risk.pos - from;
+            for (int look = 0; look < int(kLooks.size()); ++look) {
+                bool told = false;
+                for (const PrintedLine &l : printedLines(flipped, look, int(line.size()))) {
+                    for (auto it = letters.globalMatch(l.text); it.hasNext();) {
+                        const auto m = it.next();
+                        if (m.capturedLength() != word.size())
+                            continue;
+                        const QString printed = m.captured();
+                        const qsizetype base = m.capturedStart();
+                        int same = 0;
+                        bool fits = true;
+                        for (qsizetype j = 0; j < word.size() && fits; ++j) {
+                            if (j == at)
+                                continue;
+                            if (printed[j] == word[j])
+                                ++same;
+                            else if (l.sure[size_t(base + j)])
+                                fits = false;
+                        }
+                        if (!fits || same < word.size() - (word.size() >= 6 ? 2 : 1))
+                            continue;
+                        told = true;
+                        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+                            qWarning("name cell %d:%d (%s) printed as %s", risk.line, risk.pos,
+                                qPrintable(risk.glyphs), qPrintable(printed));
+                        if (printed[at] != word[at] && l.sure[size_t(base + at)]
+                            && risk.glyphs.contains(printed[at]))
+                            return true;
+                    }
+                }
+                if (told)
+                    break;
+            }
+        }
+        return false;
+    };
     // Decodes one layout of scored cells; a reading only when every check and every field holds.
     auto judge = [&](MrzFormat format, const ZoneScores &z, bool flipped,
                      int mostCorrections = 3) -> std::optional<Reading> {
@@ -1387,12 +1443,14 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         // A name is under no check digit, and glare can leave two of its glyphs alike, or a number's
         // look-alikes in doubt; where the page also prints those fields above the zone, that print
         // settles them when every check digit still holds with the printed values.
+        bool nameSettled = false;
         if (!d.doubtfulFields.isEmpty())
             if (const auto zone = zoneAsPrinted(format, d, z, flipped))
                 if (const auto settled = parseMrz(*zone)) {
                     parsed = settled;
                     d.doubtfulField.clear();
                     disagreeing = disagreement(*settled);
+                    nameSettled = d.doubtfulFields.contains(QStringLiteral("name"));
                 }
         if (!d.doubtfulField.isEmpty()) {
             refuse(3, d.doubtfulField + " not certain");
@@ -1400,6 +1458,10 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         }
         if (!disagreeing.isEmpty()) {
             refuse(3, disagreeing + " not certain");
+            return std::nullopt;
+        }
+        if (!nameSettled && printRefutesName(format, d, flipped)) {
+            refuse(3, "name not certain");
             return std::nullopt;
         }
         Reading reading {*parsed, d.meanScore, d.corrections, {}};

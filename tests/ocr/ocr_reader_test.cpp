@@ -366,6 +366,12 @@ private slots:
         // The print settled a number whose O the zone had read D; the name beside it showed ZDE for
         // ZOE, a D the decoder thought plain.
         QTest::newRow("D for O in the name beside a number whose O the print showed read D") << 38100172u;
+        // Letters the decoder thought plain that stand for another the page's print shows: glare
+        // fading an E's foot (MUELLFR, F leading by 0.07), an I's upright left as Z's diagonal
+        // (MARZA, by 0.039), an I's foot faded (FATTMA, T leading by 0.12).
+        QTest::newRow("F for E where the page prints the E") << 47100100u;
+        QTest::newRow("Z for I where the page prints the I") << 47100015u;
+        QTest::newRow("T for I where the page prints the I") << 45100179u;
     }
     void refusesWhatThePhotoDoesNotShow()
     {
