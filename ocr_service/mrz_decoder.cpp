@@ -761,7 +761,9 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             if (c != b && !isCountryCell(l, p)) {
                 const float given = s[b] - s[c];
                 ++out.corrections;
-                out.worstCorrection = std::max(out.worstCorrection, given);
+                // A cell that shows no glyph (a check digit off the page's edge) gives up nothing seen.
+                if (s[b] >= limits.seen)
+                    out.worstCorrection = std::max(out.worstCorrection, given);
                 fieldCorrections[fieldOf(l, p)] << given;
                 if (s[b] >= limits.seen && given > limits.plainCorrection)
                     doubt(fieldOf(l, p), -given);

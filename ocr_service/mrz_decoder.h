@@ -19,7 +19,7 @@ struct MrzDecoding
     bool found = false; // some text has all its check digits holding
     QStringList lines;
     int corrections = 0; // cells whose chosen character is not their best allowed match
-    float worstCorrection = 0; // the largest score given up at one cell
+    float worstCorrection = 0; // the largest score given up at one cell that shows a glyph
     float meanScore = 0;
     float weakestCell = 1; // smallest best score of any cell
     // How much worse the best other reading that keeps every check digit holding would be, at the

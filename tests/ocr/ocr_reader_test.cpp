@@ -577,6 +577,10 @@ private slots:
         // its middle ended a glyph's width from where it set out. This phone photo had "no
         // machine-readable zone found".
         QTest::newRow("glare at a line's middle") << 16100175u;
+        // The zone's last check digit off the page's edge (it matched nothing above 0.24): the
+        // check that settles it gave up no glyph that was seen, and the photo was refused as "the
+        // zone is too unclear".
+        QTest::newRow("last check digit off the page") << 20100230u;
     }
     void readsHardPhonePhotos()
     {
