@@ -1285,21 +1285,55 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
                     may.push_back(mayShow(z, f.line, f.start + i, allowed));
             }
             const QString checkMay = f.check >= 0 ? mayShow(z, f.line, f.check, kDigits) : QString();
+            // Tesseract often leaves out the narrow I that ends a printed word (OSE, ROSS): where the
+            // zone's word ends in an I it shows plainly and the printed word is one letter short,
+            // the printed word gets the zone's I; its other letters must fit the cells as ever.
+            auto withZoneFinalI = [&](QString v, std::vector<bool> sure) {
+                if (field != QLatin1String("name"))
+                    return std::pair(v, sure);
+                QString zoneName;
+                for (const QString &glyphs : may)
+                    zoneName += glyphs.front();
+                auto words = [](const QString &text) {
+                    QString t = text;
+                    while (t.endsWith(u'<'))
+                        t.chop(1);
+                    return t.split(u'<');
+                };
+                const QStringList zoneWords = words(zoneName), printedWords = words(v);
+                if (zoneWords.size() != printedWords.size())
+                    return std::pair(v, sure);
+                qsizetype zoneAt = 0, printedAt = 0;
+                for (qsizetype k = 0; k < zoneWords.size(); ++k) {
+                    const QString &z = zoneWords[k], &w = printedWords[k];
+                    zoneAt += z.size(), printedAt += w.size();
+                    if (w.size() + 1 == z.size() && z.endsWith(u'I')
+                        && may[size_t(zoneAt - 1)] == QLatin1String("I")) {
+                        v.insert(printedAt, u'I');
+                        sure.insert(sure.begin() + printedAt, false);
+                        ++printedAt;
+                    }
+                    ++zoneAt, ++printedAt; // the filler after the word
+                }
+                while (v.size() > f.length && v.endsWith(u'<'))
+                    v.chop(1), sure.pop_back();
+                return std::pair(v, sure);
+            };
             auto fitting = [&](const QList<PrintedLine> &lines) {
                 QStringList out;
                 const Printed values = printedValues(field, f.length, lines);
                 for (auto it = values.cbegin(); it != values.cend(); ++it) {
-                    const QString &v = it.key();
+                    const auto [v, sure] = withZoneFinalI(it.key(), it.value());
                     bool fits = v.size() == f.length;
                     for (int i = 0; i < v.size() && fits; ++i) {
                         const QString &glyphs = may[size_t(i)];
-                        fits = glyphs.contains(v[i]) && (glyphs.size() == 1 || it.value()[size_t(i)]);
+                        fits = glyphs.contains(v[i]) && (glyphs.size() == 1 || sure[size_t(i)]);
                     }
                     if (fits && f.check >= 0) {
                         const int digit = mrzCheckDigit(v);
                         fits = digit >= 0 && checkMay.contains(QChar(u'0' + digit));
                     }
-                    if (fits)
+                    if (fits && !out.contains(v))
                         out << v;
                 }
                 return out;

@@ -581,6 +581,10 @@ private slots:
         // check that settles it gave up no glyph that was seen, and the photo was refused as "the
         // zone is too unclear".
         QTest::newRow("last check digit off the page") << 20100230u;
+        // Tesseract left out the I that ends OSEI in the page's print: the print of the name, which
+        // settles the zone's doubtful N of IVAN, did not fit the zone's cells, and the photo had
+        // "name not certain".
+        QTest::newRow("printed name short of the I that ends a word") << 12100219u;
     }
     void readsHardPhonePhotos()
     {
