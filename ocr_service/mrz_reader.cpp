@@ -1742,85 +1742,99 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             lengths.push_back(cells);
     if (lengths.empty() || visible < 10)
         return std::nullopt;
-    int room = 0;
-    for (int cells : lengths)
-        room = std::max(room, cells - visible);
-    const int total = visible + 2 * room;
-    std::vector<LineFrame> wider = frames;
-    for (LineFrame &f : wider) {
-        const QPointF u = (f.right - f.left) / length(f.right - f.left);
-        f.left -= u * (room * pitch);
-        f.right += u * (room * pitch);
-    }
-    if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
-        qWarning("%d cells seen, %d scored", visible, total);
-    // Windows: the strip's cells from `from` on, in reading order, `cells` of them.
-    struct Window
-    {
-        int cells, from;
-        bool flipped;
-        double cost; // what the best allowed characters give up, checks not counted
-    };
-    std::vector<Window> windows;
-    std::array<std::vector<LineScores>, 2> scored; // upright, upside down
-    const Ways ways = waysUp(wider, total, true);
-    for (const bool flipped : ways.flipped) {
-        const std::vector<LineScores> &lines = scored[flipped] = scoreZone(wider, total, ways, flipped);
-        for (int cells : lengths) {
-            const MrzLayout &layout = mrzLayout(*mrzFormatFor(lineCount, cells));
-            const int missing = cells - visible;
-            for (int from = room - std::max(missing, 0); from <= room - std::min(missing, 0); ++from) {
-                if (from < 0 || from + cells > total)
-                    continue;
-                double cost = 0;
-                for (int l = 0; l < lineCount; ++l)
-                    for (int p = 0; p < cells; ++p) {
-                        const MrzCellScores &sc = lines[l].cells[from + p];
-                        float top = -1, allowed = -1;
-                        for (int c = 0; c < OcrbTemplates::kClasses; ++c) {
-                            top = std::max(top, sc[c]);
-                            if (mrzCharAllowed(layout.classAt(l, p), QChar(OcrbTemplates::charOf(c))))
-                                allowed = std::max(allowed, sc[c]);
+    // Placements a cell further out, scored over a strip a cell wider at either end, are tried
+    // where none of the others holds: the pitch measured on the part seen may be a little off, or
+    // a mark beside one end taken for a glyph while the other end's last glyph went unseen.
+    for (const int slack : {0, 1}) {
+        int room = slack;
+        for (int cells : lengths)
+            room = std::max(room, cells - visible + slack);
+        const int total = visible + 2 * room;
+        std::vector<LineFrame> wider = frames;
+        for (LineFrame &f : wider) {
+            const QPointF u = (f.right - f.left) / length(f.right - f.left);
+            f.left -= u * (room * pitch);
+            f.right += u * (room * pitch);
+        }
+        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+            qWarning("%d cells seen, %d scored", visible, total);
+        // Windows: the strip's cells from `from` on, in reading order, `cells` of them.
+        struct Window
+        {
+            int cells, from;
+            bool flipped;
+            double cost; // what the best allowed characters give up, checks not counted
+        };
+        std::vector<Window> windows;
+        std::array<std::vector<LineScores>, 2> scored; // upright, upside down
+        const Ways ways = waysUp(wider, total, true);
+        for (const bool flipped : ways.flipped) {
+            const std::vector<LineScores> &lines = scored[flipped] = scoreZone(wider, total, ways, flipped);
+            for (int cells : lengths) {
+                const MrzLayout &layout = mrzLayout(*mrzFormatFor(lineCount, cells));
+                const int missing = cells - visible;
+                const int first = room - std::max(missing, 0), last = room - std::min(missing, 0);
+                std::vector<int> starts {first - 1, last + 1};
+                if (slack == 0) {
+                    starts.clear();
+                    for (int from = first; from <= last; ++from)
+                        starts.push_back(from);
+                }
+                for (const int from : starts) {
+                    if (from < 0 || from + cells > total)
+                        continue;
+                    double cost = 0;
+                    for (int l = 0; l < lineCount; ++l)
+                        for (int p = 0; p < cells; ++p) {
+                            const MrzCellScores &sc = lines[l].cells[from + p];
+                            float top = -1, allowed = -1;
+                            for (int c = 0; c < OcrbTemplates::kClasses; ++c) {
+                                top = std::max(top, sc[c]);
+                                if (mrzCharAllowed(layout.classAt(l, p), QChar(OcrbTemplates::charOf(c))))
+                                    allowed = std::max(allowed, sc[c]);
+                            }
+                            cost += top - allowed;
                         }
-                        cost += top - allowed;
-                    }
-                windows.push_back({cells, from, flipped, cost});
+                    windows.push_back({cells, from, flipped, cost});
+                }
             }
         }
-    }
-    // The likeliest placements first: a placement that puts letters where the zone holds digits is
-    // not worth decoding.
-    std::sort(
-        windows.begin(), windows.end(), [](const Window &a, const Window &b) { return a.cost < b.cost; });
-    constexpr int kMostDecoded = 6;
-    std::optional<Reading> found;
-    for (size_t i = 0; i < windows.size() && int(i) < kMostDecoded; ++i) {
-        const Window &w = windows[i];
-        ZoneScores z;
-        for (const LineScores &line : scored[w.flipped])
-            z.add(line, w.from, w.cells);
-        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
-            qWarning("%d cells from %d, cost %.2f", w.cells, w.from - room, w.cost);
-        // Of the many placements tried, one that is wrong may hold its checks by chance through a
-        // corrected cell: here the cells must show the checked text as they are.
-        auto r = judge(*mrzFormatFor(lineCount, w.cells), z, w.flipped, 0);
-        if (!r || stillDoubtful(w.cells))
-            continue;
-        bool stop = false;
-        if (!cutShort(*r, w.cells, stop))
-            return std::nullopt;
-        // Two placements that hold may differ in fields no profile takes (a passport with no
-        // personal number also holds as a card's 36 cells); they must agree on all the rest.
-        auto profile = [](const MrzResult &m) {
-            return QStringList {m.documentType, m.issuingState, m.surnames, m.givenNames, m.documentNumber,
-                m.nationality, m.birthDateText, QString(m.sexCode), m.expiryDateText};
-        };
-        if (found && profile(found->result) != profile(r->result)) {
-            refuse(4, "the zone's ends are not certain");
-            return std::nullopt;
+        // The likeliest placements first: a placement that puts letters where the zone holds digits is
+        // not worth decoding.
+        std::sort(
+            windows.begin(), windows.end(), [](const Window &a, const Window &b) { return a.cost < b.cost; });
+        constexpr int kMostDecoded = 6;
+        std::optional<Reading> found;
+        for (size_t i = 0; i < windows.size() && int(i) < kMostDecoded; ++i) {
+            const Window &w = windows[i];
+            ZoneScores z;
+            for (const LineScores &line : scored[w.flipped])
+                z.add(line, w.from, w.cells);
+            if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+                qWarning("%d cells from %d, cost %.2f", w.cells, w.from - room, w.cost);
+            // Of the many placements tried, one that is wrong may hold its checks by chance through a
+            // corrected cell: here the cells must show the checked text as they are.
+            auto r = judge(*mrzFormatFor(lineCount, w.cells), z, w.flipped, 0);
+            if (!r || stillDoubtful(w.cells))
+                continue;
+            bool stop = false;
+            if (!cutShort(*r, w.cells, stop))
+                return std::nullopt;
+            // Two placements that hold may differ in fields no profile takes (a passport with no
+            // personal number also holds as a card's 36 cells); they must agree on all the rest.
+            auto profile = [](const MrzResult &m) {
+                return QStringList {m.documentType, m.issuingState, m.surnames, m.givenNames,
+                    m.documentNumber, m.nationality, m.birthDateText, QString(m.sexCode), m.expiryDateText};
+            };
+            if (found && profile(found->result) != profile(r->result)) {
+                refuse(4, "the zone's ends are not certain");
+                return std::nullopt;
+            }
+            if (!found)
+                found = r;
         }
-        if (!found)
-            found = r;
+        if (found)
+            return found;
     }
-    return found;
+    return std::nullopt;
 }

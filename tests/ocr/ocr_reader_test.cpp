@@ -573,6 +573,10 @@ private slots:
         // cell and a half short of the end so found. These phone photos were refused.
         QTest::newRow("hidden end: 19 cells at a slant, TD3") << 900171u;
         QTest::newRow("hidden end: at a slant, TD2") << 900156u;
+        // Glare hid 18 of a card's 30 cells; put back with the pitch of the 12 seen, every placement
+        // fell a cell short of the line's start. This phone photo was refused as "the zone is too
+        // unclear".
+        QTest::newRow("hidden end: a cell further out than the ends seen") << 5100263u;
         // A glare spot at the middle of a line leaves specks of ink there: the line sought out from
         // its middle ended a glyph's width from where it set out. This phone photo had "no
         // machine-readable zone found".
