@@ -780,12 +780,14 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             // filler, Q over O) also wins where blur, heavy toner or a security line fill in the
             // difference: it only stands by a wide lead over that glyph, runner-up or not.
             // Under a check the same holds against a glyph of the same check value (U for 0), which
-            // the check cannot tell apart.
+            // the check cannot tell apart. In a country code a glyph that makes the code no code is
+            // no rival: A over R in ITA stands.
             float m = margin[l][p];
             if (c == b)
                 for (int k = 0; k < OcrbTemplates::kClasses; ++k)
                     if (k != c && v.allowed[l][p][k] && greedyLead(c, k) && s[c] - s[k] < limits.blobMargin
-                        && (!vouched[l][p] || valueOf(k) % 10 == valueOf(c) % 10)) {
+                        && (!vouched[l][p] || valueOf(k) % 10 == valueOf(c) % 10)
+                        && !(isCountryCell(l, p) && noCodeWith(l, p, k))) {
                         needed = std::max(needed, limits.blobMargin);
                         m = std::min(m, s[c] - s[k]);
                     }

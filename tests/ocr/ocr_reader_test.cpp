@@ -589,6 +589,9 @@ private slots:
         // settles the zone's doubtful N of IVAN, did not fit the zone's cells, and the photo had
         // "name not certain".
         QTest::newRow("printed name short of the I that ends a word") << 12100219u;
+        // The F of ZAF led E by 0.067, less than a glyph with more strokes must lead its look-alike,
+        // but ZAE is no code. The photo had "issuing state not certain".
+        QTest::newRow("a look-alike that makes the country code no code") << 20100236u;
     }
     void readsHardPhonePhotos()
     {
