@@ -1435,11 +1435,39 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         return false;
     };
     // Decodes one layout of scored cells; a reading only when every check and every field holds.
-    auto judge = [&](MrzFormat format, const ZoneScores &z, bool flipped,
-                     int mostCorrections = 3) -> std::optional<Reading> {
+    auto judge = [&](MrzFormat format, const ZoneScores &z, bool flipped, int mostCorrections = 3,
+                     std::pair<int, int> putBack = {0, 0}) -> std::optional<Reading> {
         MrzDecoding d = decodeMrz(format, z.cells, {}, &z.steady, &z.contrast, &z.plain);
         lastDoubt = d.doubtfulField;
         auto parsed = d.found ? parseMrz(d.lines) : std::nullopt;
+        // Cells put back where glare hid the ends of the lines are read at the pitch of the part
+        // seen, which drifts over them where the page is photographed at a slant: the cells then
+        // straddle the glyphs, and the best a glyph matches there is poor. A field under a check
+        // that two such cells read only so is in doubt, its check holding by chance as often as
+        // not (933 read for the 751 beside a glare spot, the three swaps cancelling).
+        if (parsed && putBack.first + putBack.second > 0) {
+            // 933 for 751 matched at 0.48 and 0.69; on 18,500 hard phone photos of the bench's kind
+            // this left 4 that were read right without an answer.
+            constexpr float kPoorMatch = 0.75f;
+            const int cellsPerLine = int(z.cells.front().size());
+            for (const QString field : {"document number", "birth date", "expiry date"}) {
+                int weak = 0;
+                for (int l = 0; l < int(z.cells.size()); ++l)
+                    for (int p = 0; p < cellsPerLine; ++p)
+                        if ((p < putBack.first || p >= cellsPerLine - putBack.second)
+                            && mrzFieldName(format, l, p) == field
+                            && *std::max_element(z.cells[l][p].begin(), z.cells[l][p].end()) < kPoorMatch)
+                            ++weak;
+                if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG") && weak > 0)
+                    qWarning("%d weak cells put back in the %s", weak, qPrintable(field));
+                if (weak >= 2) {
+                    if (d.doubtfulField.isEmpty())
+                        d.doubtfulField = field, d.doubtfulMargin = -1;
+                    if (!d.doubtfulFields.contains(field))
+                        d.doubtfulFields << field;
+                }
+            }
+        }
         // The first field under a check digit that the decodings before this one read otherwise.
         const size_t before = heldBefore.size();
         auto disagreement = [&](const MrzResult &m) {
@@ -1674,7 +1702,10 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             ZoneScores z;
             for (const LineScores &line : scoreZone(wider, t.cells, ways, flipped))
                 z.add(line, 0, t.cells);
-            if (auto r = judge(*mrzFormatFor(lineCount, t.cells), z, flipped)) {
+            const std::pair<int, int> putBack = t.missing <= 0 ? std::pair(0, 0)
+                : flipped                                      ? std::pair(m - t.left, t.left)
+                                                               : std::pair(t.left, m - t.left);
+            if (auto r = judge(*mrzFormatFor(lineCount, t.cells), z, flipped, 3, putBack)) {
                 if (stillDoubtful(t.cells))
                     continue;
                 bool stop = false;
@@ -1814,7 +1845,8 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
                 qWarning("%d cells from %d, cost %.2f", w.cells, w.from - room, w.cost);
             // Of the many placements tried, one that is wrong may hold its checks by chance through a
             // corrected cell: here the cells must show the checked text as they are.
-            auto r = judge(*mrzFormatFor(lineCount, w.cells), z, w.flipped, 0);
+            auto r = judge(*mrzFormatFor(lineCount, w.cells), z, w.flipped, 0,
+                {std::max(0, room - w.from), std::max(0, w.from + w.cells - room - visible)});
             if (!r || stillDoubtful(w.cells))
                 continue;
             bool stop = false;

@@ -372,6 +372,10 @@ private slots:
         QTest::newRow("F for E where the page prints the E") << 47100100u;
         QTest::newRow("Z for I where the page prints the I") << 47100015u;
         QTest::newRow("T for I where the page prints the I") << 45100179u;
+        // Glare hid the first ten cells of a passport's lines, and the cells put back there at the
+        // pitch of the part seen straddled the glyphs: 933 for 751, matching at 0.48 to 0.69, the
+        // three swaps weighed 7, 3 and 1 cancelling in the check.
+        QTest::newRow("cells put back under glare, read poorly, their check holding by chance") << 57100123u;
     }
     void refusesWhatThePhotoDoesNotShow()
     {
