@@ -863,12 +863,14 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             // far likelier with the other: a security line across a faded T drew I's foot (IOMAS).
             // The edge of a glare spot can take the foot alone, leaving the rest of the cell well
             // inked: there a glyph lacking its runner-up's strokes does not stand where the name
-            // refutes it either (OLIVTA, T leading I by 0.084 at 0.79 of the contrast around).
+            // refutes it either (OLIVTA, T leading I by 0.084 at 0.79 of the contrast around). Nor
+            // does a K where a filler is: a security line across a faded filler draws K's upright
+            // (KIMK<IVAN for KIM<<IVAN, K leading by 0.15 at 0.19 of the contrast).
             bool readForName = false;
             if (!vouched[l][p] && m >= 0 && fieldOf(l, p) == QLatin1String("name"))
                 for (int k = 0; k < OcrbTemplates::kClasses; ++k)
                     if (k != c && v.allowed[l][p][k]
-                        && (lacksStrokesOf(c, k) || (faded && lacksStrokesOf(k, c)))
+                        && (lacksStrokesOf(c, k) || (faded && (lacksStrokesOf(k, c) || isPair({"K<"}, c, k))))
                         && s[c] - s[k] < 2 * fadedLeadNeeded
                         && wordOdds(l, p, text, k) - wordOdds(l, p, text, c) >= limits.nameRefutes) {
                         float third = -1;

@@ -376,6 +376,9 @@ private slots:
         // pitch of the part seen straddled the glyphs: 933 for 751, matching at 0.48 to 0.69, the
         // three swaps weighed 7, 3 and 1 cancelling in the check.
         QTest::newRow("cells put back under glare, read poorly, their check holding by chance") << 57100123u;
+        // A security line across a filler faded by glare drew K's upright: KIMK<IVAN for KIM<<IVAN,
+        // the K leading by 0.15 at 0.19 of the contrast around.
+        QTest::newRow("K for a faded filler crossed by a security line") << 59100100u;
     }
     void refusesWhatThePhotoDoesNotShow()
     {
