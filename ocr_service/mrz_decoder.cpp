@@ -976,6 +976,50 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
         }
     }
 
+    // Two letters of a document number that turn into their look-alike digits with the check still
+    // holding (two O-for-0 swaps weighed 7 and 3 cancel) are each believed only where the letter
+    // stands out from how this zone prints that digit by `letterTie`, whichever other reading the
+    // decoding found cheapest there: O774O9335 for 077409335 on a page enlarged by the crop
+    // screen, where every 0 of the dates leaned towards O by up to 0.037 and the second O led 0 by
+    // 0.074.
+    for (int l = 0; l < layout.lineCount; ++l) {
+        std::vector<int> cells;
+        for (int p = 0; p < layout.lineLength; ++p)
+            if (fieldOf(l, p) == QLatin1String("document number") && vouched[l][p] && !checkDigit[l][p])
+                cells.push_back(p);
+        QString number;
+        for (int p : cells)
+            number += lines[l][p];
+        // Each letter's look-alike digit the cell may show.
+        std::vector<int> digitFor(cells.size(), -1);
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const int c = choice[l][cells[i]];
+            if (c >= 10 && c != kFiller)
+                for (int d = 0; d < 10 && digitFor[i] < 0; ++d)
+                    if (lookAlike(c, d) && v.allowed[l][cells[i]][d])
+                        digitFor[i] = d;
+        }
+        auto standsOut = [&](size_t i) {
+            const MrzCellScores &s = scores[l][cells[i]];
+            const int c = choice[l][cells[i]], d = digitFor[i];
+            return s[c] - s[d] - digitLean(c, d) >= limits.letterTie;
+        };
+        for (size_t a = 0; a < cells.size(); ++a)
+            for (size_t b = a + 1; b < cells.size(); ++b) {
+                if (digitFor[a] < 0 || digitFor[b] < 0)
+                    continue;
+                QString swapped = number;
+                swapped[qsizetype(a)] = QChar(OcrbTemplates::charOf(digitFor[a]));
+                swapped[qsizetype(b)] = QChar(OcrbTemplates::charOf(digitFor[b]));
+                if (mrzCheckDigit(swapped) == mrzCheckDigit(number) && !(standsOut(a) && standsOut(b))) {
+                    if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS"))
+                        qWarning("letters %d:%d and %d:%d swap with their digits, the check holding", l,
+                            cells[a], l, cells[b]);
+                    doubt(QStringLiteral("document number"), -1.0f);
+                }
+            }
+    }
+
     // A check overruling a cell of its field vouches for the others only where each shows its glyph
     // on its own: with a faded cell beside it, the correction may as well make up for that cell's
     // misreading (a 3 read 5 under glare, and a clear 3 of the same date overruled to 1).

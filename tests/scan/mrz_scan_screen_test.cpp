@@ -477,6 +477,42 @@ private Q_SLOTS:
         QVERIFY(leftoverCrops().isEmpty());
     }
 
+    // A hard phone photo shown on a crop screen of 1200x800, captured as "Scan" captures it (the
+    // page enlarged) and read by the passport reader: its number 077409335 came back as O774O9335,
+    // each O leading 0 beyond how the dates' zeros lean towards O, the second only just, and the
+    // two swaps, weighed 7 and 3, cancelling in the check. Exact or no answer.
+    void enlargedCaptureGetsNoLookAlikeLetters()
+    {
+        const uint seed = 4100117;
+        const MrzFormat format = randomFormat(seed);
+        const PassportDistortion distortion = randomHardDistortion(seed, format);
+        const GeneratedPassport passport = generatePassport(seed, format, distortion);
+        const QString photo = m_photos.filePath(QStringLiteral("hard_%1.jpg").arg(seed));
+        QVERIFY(savePassportImage(passport, distortion, photo));
+        QWidget window;
+        window.resize(1200, 800);
+        auto *column = new QVBoxLayout(&window);
+        column->setContentsMargins(0, 0, 0, 0);
+        auto *crop = new PassportCropScreen(photo);
+        column->addWidget(crop);
+        window.show();
+        QApplication::processEvents();
+        const QString png = m_photos.filePath(QStringLiteral("hard_capture.png"));
+        QFile file(png);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write(PassportCropScreen::encodeCapture(
+                    crop->renderCaptureArea(PassportCropScreen::kCaptureRatio)))
+            > 0);
+        file.close();
+        TesseractRecognizer recognizer;
+        const RecognizedText text = waitForTask(recognizer.processImage(png));
+        waitForTask(recognizer.close());
+        const auto parsed = MrzScanScreen::parseCandidateLines(
+            MrzScanScreen::collectCandidateLines(text), QDate::currentDate(), text.zoneVouched);
+        if (parsed)
+            QCOMPARE(parsed->documentNumber, passport.docNumber);
+    }
+
     // The reader takes the capture's stored PNG apart itself, into grey levels: rows, channels
     // and deflate blocks must land where they belong or the zone would not read; a capture whose
     // image data is damaged is refused in one line.
