@@ -599,6 +599,9 @@ private slots:
         // The F of ZAF led E by 0.067, less than a glyph with more strokes must lead its look-alike,
         // but ZAE is no code. The photo had "issuing state not certain".
         QTest::newRow("a look-alike that makes the country code no code") << 20100236u;
+        // The second O of OKAFOR matched D nearly as well, and only the print shown larger than
+        // before (42 px, a little sharpened) showed it with Tesseract sure of the O.
+        QTest::newRow("a fourth look at the print") << 17100088u;
     }
     void readsHardPhonePhotos()
     {
