@@ -299,9 +299,8 @@ bool fadesIntoRunnerUp(int glyph, int other)
 // diagonal (MARZA for MARIA, Z leading by 0.039).
 bool standsFor(int glyph, int other)
 {
-    return (greedyLead(glyph, other) || lacksStrokesOf(glyph, other) || fadesIntoRunnerUp(glyph, other)
-               || isPair({"ZI"}, glyph, other))
-        && other >= 10 && other < OcrbTemplates::kClasses - 1;
+    return greedyLead(glyph, other) || lacksStrokesOf(glyph, other) || fadesIntoRunnerUp(glyph, other)
+        || isPair({"ZI"}, glyph, other);
 }
 
 // Characters that blur, glare and low resolution turn into each other, either way.

@@ -1124,6 +1124,9 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         return {{"document number", 1, 0, 9, 9}, {"nationality", 1, 10, 3, -1}, {"birth date", 1, 13, 6, 19},
             {"expiry date", 1, 21, 6, 27}};
     };
+    // Where a zone's name begins: its line and first cell.
+    auto nameStart
+        = [](MrzFormat format) { return format == MrzFormat::TD1 ? std::pair(2, 0) : std::pair(0, 5); };
     const MrzDecoderLimits limits;
     // The glyphs among `allowed` that the cell (l, p) may show: every one it matches nearly as well
     // as the best, any where it shows no glyph at all.
@@ -1258,7 +1261,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             if (field == QLatin1String("name")) {
                 if (!d.nameDoubtInCells)
                     return std::nullopt;
-                f.line = format == MrzFormat::TD1 ? 2 : 0, f.start = format == MrzFormat::TD1 ? 0 : 5;
+                std::tie(f.line, f.start) = nameStart(format);
                 f.length = int(d.lines[f.line].size()) - f.start;
                 if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
                     for (const MrzDecoding::CellDoubt &c : d.nameDoubts)
@@ -1387,7 +1390,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     // words hold such a word tells; a print that shows no such word tells nothing.
     auto printRefutesName = [&](MrzFormat format, const MrzDecoding &d, bool flipped) {
         static const QRegularExpression letters(QStringLiteral("[A-Z]+"));
-        const int nameLine = format == MrzFormat::TD1 ? 2 : 0, start = format == MrzFormat::TD1 ? 0 : 5;
+        const auto [nameLine, start] = nameStart(format);
         const QString &line = d.lines[nameLine];
         for (const MrzDecoding::CellDoubt &risk : d.nameRisks) {
             if (risk.line != nameLine || risk.pos < start)
@@ -1806,12 +1809,12 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
                 const MrzLayout &layout = mrzLayout(*mrzFormatFor(lineCount, cells));
                 const int missing = cells - visible;
                 const int first = room - std::max(missing, 0), last = room - std::min(missing, 0);
-                std::vector<int> starts {first - 1, last + 1};
-                if (slack == 0) {
-                    starts.clear();
+                std::vector<int> starts;
+                if (slack == 0)
                     for (int from = first; from <= last; ++from)
                         starts.push_back(from);
-                }
+                else
+                    starts = {first - 1, last + 1};
                 for (const int from : starts) {
                     if (from < 0 || from + cells > total)
                         continue;
