@@ -550,6 +550,8 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
     // may only settle cells that are close calls; a code the cells clearly show otherwise is not
     // believed to be some other code.
     std::vector<std::pair<int, int>> countryCells;
+    // The country fields each cell of which shows a glyph and shows the code's glyph nearly best.
+    QSet<QString> codeShown;
     for (auto [l, p] : countryFields(format)) {
         float best = -kInf, second = -kInf;
         const char *bestCode = nullptr;
@@ -564,14 +566,18 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
         }
         bool overruled = false;
         bool unsteadyCode = false;
+        bool unseen = false;
         for (int i = 0; i < 3; ++i) {
             const int b = bestAllowed(l, p + i), c = OcrbTemplates::classOf(bestCode[i]);
             if (scores[l][p + i][b] - scores[l][p + i][c] > limits.nearTie)
                 overruled = true;
             unsteadyCode = unsteadyCode || (steady && !(*steady)[l][p + i]);
+            unseen = unseen || scores[l][p + i][c] < limits.seen;
             choice[l][p + i] = c;
             countryCells.emplace_back(l, p + i);
         }
+        if (!overruled && !unseen)
+            codeShown.insert(mrzFieldName(format, l, p));
         const float lead = overruled ? -1.0f : best - second;
         for (int i = 0; i < 3; ++i)
             margin[l][p + i] = unsteadyCode ? lead * limits.uncheckedMargin / limits.unsteadyMargin : lead;
@@ -609,7 +615,18 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
     for (const Item &it : v.items)
         if (it.isCheck || it.compositeDigit)
             checkDigit[it.line][it.pos] = true;
-    auto doubt = [&](const QString &field, float m) {
+    auto codeOf = [&](std::pair<int, int> field) {
+        QString code;
+        for (int i = 0; i < 3; ++i)
+            code += QChar(OcrbTemplates::charOf(choice[field.first][field.second + i]));
+        return code;
+    };
+    // Most documents are issued by the holder's own state: where the issuing state reads as the
+    // nationality does, a doubt over one of the two codes that the other code is read clear of is
+    // settled by it (see below).
+    const bool sameCodes = codeOf(countryFields(format)[0]) == codeOf(countryFields(format)[1]);
+    QMap<QString, float> countryDoubt;
+    auto recordDoubt = [&](const QString &field, float m) {
         if (mrzFieldMayBeLeftOut(field)) {
             if (!out.unsureFields.contains(field))
                 out.unsureFields << field;
@@ -621,6 +638,13 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             if (!out.doubtfulFields.contains(field))
                 out.doubtfulFields << field;
         }
+    };
+    auto doubt = [&](const QString &field, float m) {
+        if (sameCodes && (field == QLatin1String("issuing state") || field == QLatin1String("nationality"))) {
+            countryDoubt[field] = std::min(countryDoubt.value(field, kInf), m);
+            return;
+        }
+        recordDoubt(field, m);
     };
     // A name's cell (l, p) in doubt, showing c: the glyphs it may show are c and every other the
     // cell matches nearly as well, any letter where it shows no glyph at all.
@@ -1018,6 +1042,14 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                 }
             }
     }
+
+    // The issuing state and the nationality read as the same code, one of them clear of doubt: the
+    // other stands where each of its cells shows a glyph, nowhere plainly another than the code's
+    // (a glare spot over UTO left its O faint, where the nationality read UTO plainly). A code
+    // hidden by glare is not taken from the other: a state may issue documents to people of another.
+    for (auto it = countryDoubt.cbegin(); it != countryDoubt.cend(); ++it)
+        if (countryDoubt.size() == 2 || !codeShown.contains(it.key()))
+            recordDoubt(it.key(), it.value());
 
     // A check overruling a cell of its field vouches for the others only where each shows its glyph
     // on its own: with a faded cell beside it, the correction may as well make up for that cell's

@@ -602,6 +602,9 @@ private slots:
         // The second O of OKAFOR matched D nearly as well, and only the print shown larger than
         // before (42 px, a little sharpened) showed it with Tesseract sure of the O.
         QTest::newRow("a fourth look at the print") << 17100088u;
+        // Glare left the O of the issuing state UTO at 0.19 of the contrast around, where the
+        // nationality read UTO plainly: the photo had "issuing state not certain".
+        QTest::newRow("issuing state faint, read as the nationality") << 43100047u;
     }
     void readsHardPhonePhotos()
     {
