@@ -1363,7 +1363,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         // Where the print shows that this zone's print makes one glyph look like another (an O
         // read D), a cell under no check that shows the first and matches the second nearly as
         // well is in doubt too, unless the print settled it: ZDE for ZOE beside a number whose O
-        // was read D.
+        // was read D. Not a country code's cell where the second glyph would make the code no code.
         QSet<std::pair<QChar, QChar>> misread;
         for (int l = 0; l < zone.size(); ++l)
             for (int p = 0; p < zone[l].size(); ++p)
@@ -1376,9 +1376,20 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
                         && field != QLatin1String("nationality"))
                     || d.doubtfulFields.contains(field))
                     continue;
-                for (const auto &[shown, printed] : misread)
-                    if (zone[l][p] == shown && mayShow(z, l, p, kLetters).contains(printed))
-                        return std::nullopt;
+                for (const auto &[shown, printed] : misread) {
+                    if (zone[l][p] != shown || !mayShow(z, l, p, kLetters).contains(printed))
+                        continue;
+                    if (field != QLatin1String("name")) {
+                        int start = p;
+                        while (start > 0 && mrzFieldName(format, l, start - 1) == field)
+                            --start;
+                        QString code = zone[l].mid(start, 3);
+                        code[p - start] = printed;
+                        if (!mrzIsCountryCode(code))
+                            continue;
+                    }
+                    return std::nullopt;
+                }
             }
         return zone;
     };
