@@ -819,8 +819,10 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             // for 07740 in a document number: the two swaps' values cancel in the check).
             const int other = otherClass[l][p];
             // A 0 that leads O is what was printed, where the checks overrule no cell of its field.
+            // A 0 the zone's lean showed leads by exactly `zeroOverO`, give or take a rounding.
+            constexpr float kRounding = 1e-5f;
             const bool zeroOverO = other >= 0 && OcrbTemplates::charOf(c) == '0'
-                && OcrbTemplates::charOf(other) == 'O' && s[c] - s[other] >= limits.zeroOverO
+                && OcrbTemplates::charOf(other) == 'O' && s[c] - s[other] >= limits.zeroOverO - kRounding
                 && !corrected.contains(fieldOf(l, p));
             // A letter where that reading puts a digit needs more: a number holds far more digits.
             const float tie = c >= 10 && other < 10 ? limits.letterTie : limits.nearTie;
@@ -847,10 +849,31 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             const float steadyLeadNeeded
                 = std::max(limits.fadedLeadLeast, limits.fadedLeadSteady / std::max(0.05f, cellContrast));
             const bool clearLead = s[c] - s[rival] >= (unsteady ? fadedLeadNeeded : steadyLeadNeeded);
-            // A faded letter of a name or of a country code that leads by half that much is read
-            // where the name settles it against every glyph within the lead asked, or where every
-            // such glyph would make the code no code.
+            // A faded filler of a name that matches best is read where the name is far likelier
+            // with it than with every letter within the lead asked: LIAM<, not LIAMK (a security
+            // line or the edge of a glare spot drawing K's upright). A letter that makes a likely
+            // name too (MARK for MAR) leaves it in doubt.
+            auto fadedFillerSettled = [&] {
+                if (vouched[l][p] || c != kFiller || c != b || s[c] < limits.seen
+                    || fieldOf(l, p) != QLatin1String("name"))
+                    return false;
+                const double own = wordOdds(l, p, text, c);
+                bool contender = false;
+                for (int k = 10; k < kFiller; ++k) {
+                    if (!v.allowed[l][p][k] || s[c] - s[k] >= fadedLeadNeeded)
+                        continue;
+                    if (own - wordOdds(l, p, text, k) < limits.nameOdds)
+                        return false;
+                    contender = true;
+                }
+                return contender;
+            };
+            // A faded letter of a name or of a country code that leads by half the lead a faded
+            // cell needs is read where the name settles it against every glyph within the lead asked, or
+            // where every such glyph would make the code no code.
             auto fadedButSettled = [&] {
+                if (fadedFillerSettled())
+                    return true;
                 if (vouched[l][p] || s[c] - s[rival] < limits.fadedNameShare * fadedLeadNeeded)
                     return false;
                 if (fieldOf(l, p) == QLatin1String("name"))

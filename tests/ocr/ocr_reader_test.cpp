@@ -605,6 +605,15 @@ private slots:
         // Glare left the O of the issuing state UTO at 0.19 of the contrast around, where the
         // nationality read UTO plainly: the photo had "issuing state not certain".
         QTest::newRow("issuing state faint, read as the nationality") << 43100047u;
+        // A 0 the zone's lean towards O showed as a 0 is scored to lead O by just what a 0 must
+        // to be believed, and was found a rounding short: the number was in doubt.
+        QTest::newRow("a 0 the zone's lean shows") << 5100134u;
+        // Glare left the filler after VIKTOR at 0.17 of the contrast around, K matching 0.08
+        // less: the photo had "name not certain".
+        QTest::newRow("a faded filler the name settles") << 24100023u;
+        // The print showed the zone's D of DERG a B; the D of the nationality NLD, read plainly,
+        // matched B nearly as well, but NLB is no code.
+        QTest::newRow("a misread the print shows, where it would make a code no code") << 40100207u;
     }
     void readsHardPhonePhotos()
     {
