@@ -824,9 +824,13 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             const bool zeroOverO = other >= 0 && OcrbTemplates::charOf(c) == '0'
                 && OcrbTemplates::charOf(other) == 'O' && s[c] - s[other] >= limits.zeroOverO - kRounding
                 && !corrected.contains(fieldOf(l, p));
+            // So is a 2, 5, 6 or 8 that leads its look-alike letter (see `digitOverLetter`).
+            const bool digitOverLetter = other >= 0 && !corrected.contains(fieldOf(l, p))
+                && ((isPair({"2Z", "5S", "6G"}, c, other) && s[c] - s[other] >= limits.digitOverLetter)
+                    || (isPair({"8B"}, c, other) && s[c] - s[other] >= 2 * limits.digitOverLetter));
             // A letter where that reading puts a digit needs more: a number holds far more digits.
             const float tie = c >= 10 && other < 10 ? limits.letterTie : limits.nearTie;
-            if (vouched[l][p] && other >= 0 && lookAlike(c, other) && !zeroOverO
+            if (vouched[l][p] && other >= 0 && lookAlike(c, other) && !zeroOverO && !digitOverLetter
                 && (margin[l][p] < tie || (s[c] - s[other] < tie && margin[l][p] - (s[c] - s[other]) < tie)))
                 m = std::min(m, -1.0f);
             // A check weighs its cells 7, 3 and 1, all odd: two digits each read 5 off (7 for 2, 8
@@ -1020,6 +1024,17 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             doubt(QStringLiteral("name"), -1.0f);
             out.nameDoubtInCells = false;
         }
+    }
+
+    // A document number is padded with fillers at its end: a letter after a filler there is a
+    // filler drawn over (a security line across a filler makes a K, and K counts 0 in a check as a
+    // filler does: 207685<<K for 207685<<<).
+    {
+        const MrzSpan number = layout.checks.front().spans.front();
+        const QString cells = lines[number.line].mid(number.start, number.length);
+        const qsizetype padding = cells.indexOf(u'<');
+        if (padding >= 0 && cells.count(u'<') < cells.size() - padding)
+            doubt(QStringLiteral("document number"), -1.0f);
     }
 
     // Two letters of a document number that turn into their look-alike digits with the check still

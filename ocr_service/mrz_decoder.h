@@ -83,6 +83,11 @@ struct MrzDecoderLimits
     // not one side of a look-alike pair that may cancel in a check. Not where the checks overrule a
     // cell of the field: a misread C and a T put in for a 1 once held a number's check together.
     float zeroOverO = 0.02f;
+    // Likewise for the digits whose look-alike letters blur does not make them: where Z, S or G was
+    // printed in a document number (about 600 cells each of 10,700 hard phone photos) the digit 2, 5
+    // or 6 never led it, and 8 led a printed B by 0.018 at most. A 2, 5 or 6 leading its letter by
+    // this much, an 8 leading B by twice as much, is the digit printed.
+    float digitOverLetter = 0.02f;
     // Where a 0 or an O may stand, an O that leads 0 by this much less than it leads the most O-like
     // 0 of the zone's dates is a 0. On 2,600 phone photos a printed O led 0 by at least 0.04 more
     // than that; 38 printed 0s of 121 that O led came out as zeros so.

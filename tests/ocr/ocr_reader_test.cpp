@@ -379,6 +379,9 @@ private slots:
         // A security line across a filler faded by glare drew K's upright: KIMK<IVAN for KIM<<IVAN,
         // the K leading by 0.15 at 0.19 of the contrast around.
         QTest::newRow("K for a faded filler crossed by a security line") << 59100100u;
+        // A security line across a filler after a card's number drew a K, which counts 0 in the
+        // check as the filler does: 207685<<K for 207685<<<.
+        QTest::newRow("a letter after the fillers that end a number") << 48100058u;
     }
     void refusesWhatThePhotoDoesNotShow()
     {
@@ -614,6 +617,9 @@ private slots:
         // The print showed the zone's D of DERG a B; the D of the nationality NLD, read plainly,
         // matched B nearly as well, but NLB is no code.
         QTest::newRow("a misread the print shows, where it would make a code no code") << 40100207u;
+        // The 2s of 452225 led Z by 0.04 and more, which no printed Z comes near; another reading
+        // with Zs there kept the check holding, and the number was in doubt.
+        QTest::newRow("2 leading Z where another reading holds") << 36100259u;
     }
     void readsHardPhonePhotos()
     {
