@@ -5,19 +5,28 @@
 #include <cmath>
 #include <numeric>
 
-GrayImage GrayImage::fromQImage(const QImage &image)
+GrayImage GrayImage::fromQImage(const QImage &image, GrayImage *blackInk)
 {
     GrayImage out(image.width(), image.height());
     if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
+        if (blackInk)
+            *blackInk = GrayImage(image.width(), image.height());
         // Qt's general conversion is slow for large photos; luma by integer weights is plenty here.
         for (int y = 0; y < image.height(); ++y) {
             const QRgb *in = reinterpret_cast<const QRgb *>(image.constScanLine(y));
             uint8_t *o = out.row(y);
             for (int x = 0; x < image.width(); ++x)
-                o[x] = uint8_t((qRed(in[x]) * 77 + qGreen(in[x]) * 150 + qBlue(in[x]) * 29) >> 8);
+                o[x] = luma(qRed(in[x]), qGreen(in[x]), qBlue(in[x]));
+            if (blackInk) {
+                uint8_t *k = blackInk->row(y);
+                for (int x = 0; x < image.width(); ++x)
+                    k[x] = blackInkLevel(qRed(in[x]), qGreen(in[x]), qBlue(in[x]));
+            }
         }
         return out;
     }
+    if (blackInk)
+        *blackInk = GrayImage();
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
     for (int y = 0; y < gray.height(); ++y)
         std::copy_n(gray.constScanLine(y), gray.width(), out.row(y));

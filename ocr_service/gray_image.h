@@ -28,7 +28,18 @@ struct GrayImage
     const uint8_t *row(int y) const { return pixels.data() + size_t(y) * width; }
     uint8_t *row(int y) { return pixels.data() + size_t(y) * width; }
 
-    static GrayImage fromQImage(const QImage &image);
+    // The picture's luma; where `blackInk` is given and the picture has colour, also its grey levels
+    // with coloured print lifted towards the paper's (see `blackInkLevel`), else it is left empty.
+    static GrayImage fromQImage(const QImage &image, GrayImage *blackInk = nullptr);
+    static uint8_t luma(int r, int g, int b) { return uint8_t((r * 77 + g * 150 + b * 29) >> 8); }
+    // A machine-readable zone is printed in black, the security print crossing it in colour: the
+    // brightest channel, raised by most of the pixel's chroma, leaves black ink as dark as ever and
+    // takes a coloured line most of the way to the paper.
+    static uint8_t blackInkLevel(int r, int g, int b)
+    {
+        const int top = std::max({r, g, b}), chroma = top - std::min({r, g, b});
+        return uint8_t(std::min(255, top + chroma * 4 / 5));
+    }
     QImage toQImage() const;
 };
 

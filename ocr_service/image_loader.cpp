@@ -84,7 +84,7 @@ private:
     int m_saved = -1;
 };
 
-GrayImage loadHeif(const QByteArray &data, const QString &path)
+GrayImage loadHeif(const QByteArray &data, const QString &path, GrayImage *blackInk)
 {
     std::unique_ptr<heif_context, decltype(&heif_context_free)> ctx(heif_context_alloc(), heif_context_free);
     heif_error err = heif_context_read_from_memory_without_copy(
@@ -118,11 +118,17 @@ GrayImage loadHeif(const QByteArray &data, const QString &path)
     if (!plane || w <= 0 || h <= 0)
         throw ImageLoadError(oneLine(QString("%1 could not be decoded.").arg(path)));
     GrayImage out(w, h);
+    if (blackInk)
+        *blackInk = GrayImage(w, h);
     for (int y = 0; y < h; ++y) {
         const uint8_t *p = plane + size_t(y) * stride;
         uint8_t *o = out.row(y);
-        for (int x = 0; x < w; ++x, p += 3)
-            o[x] = uint8_t((p[0] * 77 + p[1] * 150 + p[2] * 29) >> 8);
+        uint8_t *k = blackInk ? blackInk->row(y) : nullptr;
+        for (int x = 0; x < w; ++x, p += 3) {
+            o[x] = GrayImage::luma(p[0], p[1], p[2]);
+            if (k)
+                k[x] = GrayImage::blackInkLevel(p[0], p[1], p[2]);
+        }
     }
     return out;
 }
@@ -149,7 +155,7 @@ QByteArray readAll(int fd, qint64 size)
 // It is read straight into grey levels; Qt's reader would first expand its eleven megapixels to
 // four bytes each. Anything else, or anything amiss (a chunk's CRC included), is left to Qt's
 // reader, which says what is wrong with the file.
-std::optional<GrayImage> readStoredPng(const QByteArray &data)
+std::optional<GrayImage> readStoredPng(const QByteArray &data, GrayImage *blackInk)
 {
     const auto *p = reinterpret_cast<const uchar *>(data.constData());
     const qsizetype n = data.size();
@@ -183,6 +189,7 @@ std::optional<GrayImage> readStoredPng(const QByteArray &data)
     if (idatLength < rowBytes * qsizetype(h))
         return std::nullopt;
     GrayImage out(static_cast<int>(w), static_cast<int>(h));
+    GrayImage ink = blackInk ? GrayImage(static_cast<int>(w), static_cast<int>(h)) : GrayImage();
     std::vector<uchar> row(static_cast<size_t>(rowBytes));
     qsizetype filled = 0; // bytes of the current row
     int y = 0;
@@ -212,15 +219,21 @@ std::optional<GrayImage> readStoredPng(const QByteArray &data)
             if (row[0] != 0)
                 return std::nullopt; // a filtered row
             uint8_t *o = out.row(y);
+            uint8_t *inkRow = blackInk ? ink.row(y) : nullptr;
             const uchar *rgb = row.data() + 1;
-            for (quint32 x = 0; x < w; ++x, rgb += 3)
-                o[x] = uint8_t((rgb[0] * 77 + rgb[1] * 150 + rgb[2] * 29) >> 8);
+            for (quint32 x = 0; x < w; ++x, rgb += 3) {
+                o[x] = GrayImage::luma(rgb[0], rgb[1], rgb[2]);
+                if (inkRow)
+                    inkRow[x] = GrayImage::blackInkLevel(rgb[0], rgb[1], rgb[2]);
+            }
             filled = 0;
             ++y;
         }
     }
     if (y != int(h) || filled != 0)
         return std::nullopt;
+    if (blackInk)
+        *blackInk = std::move(ink);
     return out;
 }
 
@@ -236,7 +249,7 @@ struct FileCloser
 
 } // namespace
 
-GrayImage loadGrayImage(const QByteArray &nativePath)
+GrayImage loadGrayImage(const QByteArray &nativePath, GrayImage *blackInk)
 {
     // For messages only: the file itself is opened by its bytes.
     const QString path = QFile::decodeName(nativePath);
@@ -274,9 +287,9 @@ GrayImage loadGrayImage(const QByteArray &nativePath)
     if (data.size() != st.st_size)
         throw ImageLoadError(oneLine(QString("%1 could not be read whole.").arg(path)));
     if (heif)
-        return loadHeif(data, path);
+        return loadHeif(data, path, blackInk);
     if (format == "png")
-        if (auto stored = readStoredPng(data))
+        if (auto stored = readStoredPng(data, blackInk))
             return std::move(*stored);
 
     QBuffer buffer;
@@ -309,5 +322,5 @@ GrayImage loadGrayImage(const QByteArray &nativePath)
         throw ImageLoadError(oneLine(QString("%1 could not be decoded (%2).").arg(path, error)));
     if (jpegTruncated)
         throw ImageLoadError(oneLine(QString("%1 is cut off: the JPEG data ends early.").arg(path)));
-    return GrayImage::fromQImage(image);
+    return GrayImage::fromQImage(image, blackInk);
 }

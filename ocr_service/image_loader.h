@@ -19,5 +19,7 @@ inline constexpr qint64 kMaxImageFileBytes = 64 * 1024 * 1024;
 // Reads a JPEG, PNG or HEIC picture (told apart by content, not by name) as grey levels. The path
 // is the operating system's bytes, so that any file name works, whatever its encoding.
 // Throws ImageLoadError, with one line of text, for a missing, unreadable, oversized, truncated or
-// unsupported file. The decoders' own messages never reach standard error.
-GrayImage loadGrayImage(const QByteArray &nativePath);
+// unsupported file. The decoders' own messages never reach standard error. Where `blackInk` is
+// given it gets the picture with its coloured print lifted towards the paper (see
+// `GrayImage::blackInkLevel`), or nothing for a picture without colour.
+GrayImage loadGrayImage(const QByteArray &nativePath, GrayImage *blackInk = nullptr);

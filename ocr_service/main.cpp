@@ -67,9 +67,9 @@ int main(int argc, char **argv)
     const bool debug = qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG");
     if (debug)
         qWarning("start-up %lld ms", clock.elapsed());
-    GrayImage image;
+    GrayImage image, blackInk;
     try {
-        image = loadGrayImage(rawPath);
+        image = loadGrayImage(rawPath, &blackInk);
     } catch (const ImageLoadError &e) {
         std::fprintf(stderr, "kelmor-ocr: %s\n", e.what());
         return 1;
@@ -82,7 +82,7 @@ int main(int argc, char **argv)
             qWarning("templates at %lld ms", clock.elapsed());
         const MrzReader reader(templates);
         QString refusal;
-        const auto reading = reader.read(image, &refusal);
+        const auto reading = reader.read(image, &refusal, &blackInk);
         if (debug)
             qWarning("read at %lld ms", clock.elapsed());
         // No answer is an answer (exit 0); the reason helps a person take a better photo.

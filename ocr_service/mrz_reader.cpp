@@ -915,7 +915,77 @@ MrzReader::MrzReader(const OcrbTemplates &templates)
 {
 }
 
-std::optional<MrzReader::Reading> MrzReader::read(const GrayImage &image, QString *refusal) const
+namespace {
+
+// Of the marks darker than the paper across the best candidate zone, the share that coloured print
+// makes: marks that lifting coloured print leaves nearly as light as the paper.
+double colouredShare(const GrayImage &image, const GrayImage &blackInk)
+{
+    const auto candidates = locateMrzCandidates(image);
+    if (candidates.empty())
+        return 0;
+    std::vector<std::pair<uint8_t, uint8_t>> samples;
+    for (const MrzLineGeometry &l : candidates.front().lines) {
+        const QPointF along = l.right - l.left;
+        const double len = length(along);
+        if (len < 1)
+            continue;
+        const QPointF up = QPointF(along.y(), -along.x()) / len;
+        for (double t = 0; t <= len; t += 1)
+            for (double s = -0.6 * l.height; s <= 0.6 * l.height; s += 1) {
+                const QPointF p = l.left + along * (t / len) + up * s;
+                const int x = int(p.x()), y = int(p.y());
+                if (x >= 0 && y >= 0 && x < image.width && y < image.height)
+                    samples.emplace_back(image.at(x, y), blackInk.at(x, y));
+            }
+    }
+    if (samples.empty())
+        return 0;
+    auto paperOf = [&](auto level) {
+        std::vector<uint8_t> v;
+        for (const auto &s : samples)
+            v.push_back(level(s));
+        std::nth_element(v.begin(), v.begin() + v.size() * 9 / 10, v.end());
+        return int(v[v.size() * 9 / 10]);
+    };
+    const int paper = paperOf([](auto s) { return s.first; });
+    const int inkPaper = paperOf([](auto s) { return s.second; });
+    // A mark at least this far below the paper; lifted to within as much of it, it was coloured.
+    constexpr int kMark = 60;
+    int marks = 0, coloured = 0;
+    for (const auto &[l, k] : samples)
+        if (l < paper - kMark) {
+            ++marks;
+            coloured += k >= inkPaper - kMark;
+        }
+    return marks > 0 ? double(coloured) / marks : 0;
+}
+
+} // namespace
+
+std::optional<MrzReader::Reading> MrzReader::read(
+    const GrayImage &image, QString *refusal, const GrayImage *blackInk) const
+{
+    if (auto r = readPicture(image, refusal))
+        return r;
+    if (!blackInk || blackInk->isEmpty())
+        return std::nullopt;
+    // Security print crossing the zone in colour. Of 18,500 hard phone photos of the bench's kind,
+    // 1,044 were refused; where 5% of the marks across the zone were coloured, the picture without
+    // that print then read 91 of them, none wrongly. Read so whatever their colour, the refused
+    // photos gave 251 more answers, but 4 of them wrong: every further reading of a photo is
+    // another chance for a misread to pass.
+    constexpr double kColouredPrint = 0.05;
+    const double share = colouredShare(image, *blackInk);
+    if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+        qWarning("coloured marks across the zone: %.3f", share);
+    if (share < kColouredPrint)
+        return std::nullopt;
+    QString second;
+    return readPicture(*blackInk, &second);
+}
+
+std::optional<MrzReader::Reading> MrzReader::readPicture(const GrayImage &image, QString *refusal) const
 {
     const bool debug = qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG");
     QElapsedTimer clock;

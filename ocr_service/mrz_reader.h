@@ -26,12 +26,16 @@ public:
 
     // The picture's zone, or none when no candidate reads with all check digits holding and every
     // field certain; then `refusal` says why in a few words ("document number not certain").
-    std::optional<Reading> read(const GrayImage &image, QString *refusal = nullptr) const;
+    // Where the zone given no answer lies under coloured print, `blackInk` (the picture with that print
+    // lifted towards the paper, see `GrayImage::blackInkLevel`) is read in its stead.
+    std::optional<Reading> read(
+        const GrayImage &image, QString *refusal = nullptr, const GrayImage *blackInk = nullptr) const;
 
     // Per-cell match scores of one line (best normalised correlation per class).
     using CellScores = std::array<float, OcrbTemplates::kClasses>;
 
 private:
+    std::optional<Reading> readPicture(const GrayImage &image, QString *refusal) const;
     std::optional<Reading> readCandidate(
         const GrayImage &image, const MrzCandidate &candidate, QString &refusal, int &refusalRank) const;
 

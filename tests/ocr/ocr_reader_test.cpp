@@ -620,6 +620,11 @@ private slots:
         // The 2s of 452225 led Z by 0.04 and more, which no printed Z comes near; another reading
         // with Zs there kept the check holding, and the number was in doubt.
         QTest::newRow("2 leading Z where another reading holds") << 36100259u;
+        // Dense coloured security print across the whole zone, as dark as the ink in grey levels:
+        // the photos had "the zone is too unclear" until the zone was read again with coloured
+        // print lifted towards the paper.
+        QTest::newRow("coloured security print: TD3") << 43100094u;
+        QTest::newRow("coloured security print: TD1") << 44100112u;
     }
     void readsHardPhonePhotos()
     {
