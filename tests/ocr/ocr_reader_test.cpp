@@ -625,6 +625,9 @@ private slots:
         // print lifted towards the paper.
         QTest::newRow("coloured security print: TD3") << 43100094u;
         QTest::newRow("coloured security print: TD1") << 44100112u;
+        // The R of DER led A by 0.036 where a cell whose glyph shifts with the window needs 0.045;
+        // a printed A is never beaten so by R: "name not certain".
+        QTest::newRow("R over A") << 22100081u;
     }
     void readsHardPhonePhotos()
     {
