@@ -260,10 +260,12 @@ bool isPair(std::initializer_list<const char *> pairs, int winner, int rival)
 // Q, E over F, < over K: blur and glare blot out D's corners, Q's tail and K's upright, they do not
 // draw them), while the reverse (Q over O, K over <, F over E, and M over H, see below) were wrong.
 // R over A too: where A was printed (19,626 name cells of 10,700 hard phone photos) R led it by
-// 0.017 at most, once.
+// 0.017 at most, once. And glyphs that never beat the other where it was printed, on those photos:
+// N a printed M (7,157 cells), H a printed M, B a printed R (8,475) or D (2,583), E a printed Z.
 bool trustedLead(int winner, int rival)
 {
-    return isPair({"OD", "OQ", "EF", "<K", "GQ", "NH", "IZ", "ZI", "RA"}, winner, rival);
+    return isPair(
+        {"OD", "OQ", "EF", "<K", "GQ", "NH", "IZ", "ZI", "RA", "NM", "HM", "BR", "BD", "EZ"}, winner, rival);
 }
 
 // The reverse: pairs whose first glyph beat the second by up to 0.065 where the second was printed,

@@ -628,6 +628,10 @@ private slots:
         // The R of DER led A by 0.036 where a cell whose glyph shifts with the window needs 0.045;
         // a printed A is never beaten so by R: "name not certain".
         QTest::newRow("R over A") << 22100081u;
+        // Likewise N over M, H over M, B over R or D and E over Z, none of which beat a printed M,
+        // R, D or Z on the hard photos measured: the B of BAKER led R by 0.022, and the photo had
+        // "name not certain".
+        QTest::newRow("B over R") << 11100095u;
     }
     void readsHardPhonePhotos()
     {
