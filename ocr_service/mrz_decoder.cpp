@@ -876,8 +876,8 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                 }
                 return contender;
             };
-            // A faded letter of a name or of a country code that leads by half the lead a faded
-            // cell needs is read where the name settles it against every glyph within the lead asked, or
+            // A faded letter of a name or of a country code that leads by half the lead a faded cell
+            // needs is read where the name settles it against every glyph within the lead asked, or
             // where every such glyph would make the code no code.
             auto fadedButSettled = [&] {
                 if (fadedFillerSettled())

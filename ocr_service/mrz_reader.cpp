@@ -917,15 +917,12 @@ MrzReader::MrzReader(const OcrbTemplates &templates)
 
 namespace {
 
-// Of the marks darker than the paper across the best candidate zone, the share that coloured print
-// makes: marks that lifting coloured print leaves nearly as light as the paper.
-double colouredShare(const GrayImage &image, const GrayImage &blackInk)
+// Of the marks darker than the paper across the candidate zone, the share that coloured print makes:
+// marks that lifting coloured print leaves nearly as light as the paper.
+double colouredShare(const GrayImage &image, const GrayImage &blackInk, const MrzCandidate &zone)
 {
-    const auto candidates = locateMrzCandidates(image);
-    if (candidates.empty())
-        return 0;
     std::vector<std::pair<uint8_t, uint8_t>> samples;
-    for (const MrzLineGeometry &l : candidates.front().lines) {
+    for (const MrzLineGeometry &l : zone.lines) {
         const QPointF along = l.right - l.left;
         const double len = length(along);
         if (len < 1)
@@ -966,9 +963,10 @@ double colouredShare(const GrayImage &image, const GrayImage &blackInk)
 std::optional<MrzReader::Reading> MrzReader::read(
     const GrayImage &image, QString *refusal, const GrayImage *blackInk) const
 {
-    if (auto r = readPicture(image, refusal))
+    std::vector<MrzCandidate> candidates;
+    if (auto r = readPicture(image, refusal, &candidates))
         return r;
-    if (!blackInk || blackInk->isEmpty())
+    if (!blackInk || blackInk->isEmpty() || candidates.empty())
         return std::nullopt;
     // Security print crossing the zone in colour. Of 18,500 hard phone photos of the bench's kind,
     // 1,044 were refused; where 5% of the marks across the zone were coloured, the picture without
@@ -976,7 +974,7 @@ std::optional<MrzReader::Reading> MrzReader::read(
     // photos gave 251 more answers, but 4 of them wrong: every further reading of a photo is
     // another chance for a misread to pass.
     constexpr double kColouredPrint = 0.05;
-    const double share = colouredShare(image, *blackInk);
+    const double share = colouredShare(image, *blackInk, candidates.front());
     if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
         qWarning("coloured marks across the zone: %.3f", share);
     if (share < kColouredPrint)
@@ -985,12 +983,15 @@ std::optional<MrzReader::Reading> MrzReader::read(
     return readPicture(*blackInk, &second);
 }
 
-std::optional<MrzReader::Reading> MrzReader::readPicture(const GrayImage &image, QString *refusal) const
+std::optional<MrzReader::Reading> MrzReader::readPicture(
+    const GrayImage &image, QString *refusal, std::vector<MrzCandidate> *located) const
 {
     const bool debug = qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG");
     QElapsedTimer clock;
     clock.start();
     const auto candidates = locateMrzCandidates(image);
+    if (located)
+        *located = candidates;
     if (debug)
         qWarning("located %d candidates in %lld ms", int(candidates.size()), clock.elapsed());
     // The reason of the candidate that came closest to an answer.

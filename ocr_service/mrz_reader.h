@@ -35,7 +35,9 @@ public:
     using CellScores = std::array<float, OcrbTemplates::kClasses>;
 
 private:
-    std::optional<Reading> readPicture(const GrayImage &image, QString *refusal) const;
+    // `located`, where given, gets the candidate zones found, best first.
+    std::optional<Reading> readPicture(
+        const GrayImage &image, QString *refusal, std::vector<MrzCandidate> *located = nullptr) const;
     std::optional<Reading> readCandidate(
         const GrayImage &image, const MrzCandidate &candidate, QString &refusal, int &refusalRank) const;
 
