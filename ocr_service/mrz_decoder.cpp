@@ -989,7 +989,9 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             if (m >= 0 && m < needed && !vouched[l][p] && !readForName
                 && fieldOf(l, p) == QLatin1String("name") && nameSettles(l, p, text, c, 2 * needed))
                 m = needed;
-            if (m < needed) {
+            // Two 0s each scored to lead O by `zeroOverO` hold their number by twice that, give or
+            // take a rounding.
+            if (m < needed - kRounding) {
                 if (qEnvironmentVariableIsSet("KELMOR_OCR_CELLS"))
                     qWarning(
                         "doubt %d:%d %c m %.3f needed %.3f score %.3f rival %c %.3f contrast %.2f vouched %d",

@@ -1046,6 +1046,8 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
     const GrayImage &image, const MrzCandidate &candidate, QString &refusal, int &refusalRank) const
 {
     auto refuse = [&](int rank, const QString &why) {
+        if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+            qWarning("refused: %s", qPrintable(why));
         if (rank > refusalRank)
             refusalRank = rank, refusal = why;
     };

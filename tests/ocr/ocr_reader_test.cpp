@@ -556,6 +556,11 @@ private slots:
         // the number that looks less like O than the dates' zeros do is a 0.
         QTest::newRow("zeros: less like O than the dates' zeros, TD3") << 2100185u;
         QTest::newRow("zeros: less like O than the dates' zeros, twice, TD3") << 5100231u;
+        // Two such 0s side by side, each scored to lead O by just what the zone's lean asks, held the
+        // number by exactly the margin a check asks, and a rounding put it short. These phone photos
+        // were refused with "document number not certain".
+        QTest::newRow("zeros: two leading O by the zone's lean, TD3") << 1300117u;
+        QTest::newRow("zeros: two leading O by the zone's lean, TD1") << 11100093u;
 
         // Security print beside the zone runs the found lines on by several glyphs' width: the first
         // photo's lines held 48.8 cells at the glyph pitch. Only four extra were ever cut back; these
