@@ -342,12 +342,9 @@ const std::vector<const char *> &countryCodes()
     return codes;
 }
 
-// Blur, heavy toner or a grid a little off make every 0 of a zone match O better, by as much as the
-// zone's own dates show. Where a 0 or an O may stand, a cell whose O leads its 0 by clearly less
-// than it does in the most O-like 0 of the dates (and of at least two of them) shows a 0: it is
-// scored as one that leads O by `zeroOverO`, so that the check digits weigh it as the 0 it is.
-std::vector<std::vector<MrzCellScores>> zerosAsTheZoneShowsThem(const MrzLayout &layout,
-    const std::vector<std::vector<MrzCellScores>> &scores, const MrzDecoderLimits &limits)
+// See `mrzMostOLikeZero`.
+float mostOLikeZero(const MrzLayout &layout, const std::vector<std::vector<MrzCellScores>> &scores,
+    const MrzDecoderLimits &limits)
 {
     const int zero = OcrbTemplates::classOf('0'), o = OcrbTemplates::classOf('O');
     float mostLikeO = -kInf;
@@ -361,8 +358,20 @@ std::vector<std::vector<MrzCellScores>> zerosAsTheZoneShowsThem(const MrzLayout 
             mostLikeO = std::max(mostLikeO, s[o] - s[zero]);
             ++zeros;
         }
+    return zeros < 2 ? -kInf : mostLikeO;
+}
+
+// Blur, heavy toner or a grid a little off make every 0 of a zone match O better, by as much as the
+// zone's own dates show. Where a 0 or an O may stand, a cell whose O leads its 0 by clearly less
+// than it does in the most O-like 0 of the dates (and of at least two of them) shows a 0: it is
+// scored as one that leads O by `zeroOverO`, so that the check digits weigh it as the 0 it is.
+std::vector<std::vector<MrzCellScores>> zerosAsTheZoneShowsThem(const MrzLayout &layout,
+    const std::vector<std::vector<MrzCellScores>> &scores, const MrzDecoderLimits &limits)
+{
+    const int zero = OcrbTemplates::classOf('0'), o = OcrbTemplates::classOf('O');
+    const float mostLikeO = mostOLikeZero(layout, scores, limits);
     std::vector<std::vector<MrzCellScores>> out = scores;
-    if (zeros < 2)
+    if (mostLikeO == -kInf)
         return out;
     for (int l = 0; l < layout.lineCount; ++l)
         for (int p = 0; p < layout.lineLength; ++p) {
@@ -390,6 +399,12 @@ bool mrzFieldMayBeLeftOut(const QString &field)
 {
     return field == QLatin1String("document type") || field == QLatin1String("personal number")
         || field == QLatin1String("optional data");
+}
+
+float mrzMostOLikeZero(
+    MrzFormat format, const std::vector<std::vector<MrzCellScores>> &lines, const MrzDecoderLimits &limits)
+{
+    return mostOLikeZero(mrzLayout(format), lines, limits);
 }
 
 QString mrzFieldName(MrzFormat format, int line, int pos)

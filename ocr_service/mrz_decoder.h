@@ -171,5 +171,10 @@ MrzDecoding decodeMrz(mrz::MrzFormat format, const std::vector<std::vector<MrzCe
     const std::vector<std::vector<float>> *contrast = nullptr,
     const std::vector<std::vector<MrzPlainPairs>> *plain = nullptr);
 
+// How much better than 0 the most O-like 0 of the zone's digits-only fields matches O (of those
+// seen and read 0), negative where 0 matches better; minus infinity where fewer than two 0s tell.
+float mrzMostOLikeZero(mrz::MrzFormat format, const std::vector<std::vector<MrzCellScores>> &lines,
+    const MrzDecoderLimits &limits = {});
+
 // The name of the field a cell belongs to, for messages ("document number", "birth date").
 QString mrzFieldName(mrz::MrzFormat format, int line, int pos);

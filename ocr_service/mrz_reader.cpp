@@ -1410,6 +1410,30 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
                         const int digit = mrzCheckDigit(v);
                         fits = digit >= 0 && checkMay.contains(QChar(u'0' + digit));
                     }
+                    // Tesseract reads the page's O in a number as 0 and is sure of it (OO3879
+                    // printed, 003879 read): a printed 0 does not settle a cell that shows O more
+                    // than every 0 of the zone's dates does by a near tie, where the check holds as
+                    // well with O there (two swaps weighed 7 and 3 cancel).
+                    if (fits && f.check >= 0 && field == QLatin1String("document number")) {
+                        const float zeroLikeO = mrzMostOLikeZero(format, z.cells, limits);
+                        const int kZero = OcrbTemplates::classOf('0'), kO = OcrbTemplates::classOf('O');
+                        std::vector<int> round;
+                        for (int i = 0; i < v.size(); ++i) {
+                            const MrzCellScores &s = z.cells[size_t(f.line)][size_t(f.start + i)];
+                            if (v[i] == u'0' && may[size_t(i)].contains(u'O')
+                                && s[kO] - s[kZero] >= zeroLikeO + limits.nearTie)
+                                round.push_back(i);
+                        }
+                        for (unsigned swaps = 1; fits && round.size() < 8 && swaps < (1u << round.size());
+                             ++swaps) {
+                            QString other = v;
+                            for (size_t k = 0; k < round.size(); ++k)
+                                if (swaps & (1u << k))
+                                    other[round[k]] = u'O';
+                            const int digit = mrzCheckDigit(other);
+                            fits = !(digit >= 0 && checkMay.contains(QChar(u'0' + digit)));
+                        }
+                    }
                     if (fits && !out.contains(v))
                         out << v;
                 }

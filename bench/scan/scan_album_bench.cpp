@@ -78,7 +78,7 @@ int main(int argc, char **argv)
         column->addWidget(crop);
         window.show();
         QApplication::processEvents();
-        const QImage capture = crop->renderCaptureArea(PassportCropScreen::kCaptureRatio);
+        const QImage capture = crop->capture();
         const qint64 rendered = clock.elapsed();
         const QString png = work.filePath(QString("capture_%1.png").arg(total));
         {

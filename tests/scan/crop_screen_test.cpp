@@ -110,7 +110,7 @@ private Q_SLOTS:
             qPrintable(QStringLiteral("pixel is %1").arg(image.pixelColor(at).name())));
     }
 
-    void scanReturnsPngAtFourTimesTheFrame()
+    void scanReturnsThePhotoAsShown()
     {
         CropHarness h;
         auto *screen = new PassportCropScreen(writeQuarters(m_dir, QSize(800, 400)));
@@ -133,10 +133,30 @@ private Q_SLOTS:
         QCOMPARE(result.metaType(), QMetaType::fromType<QByteArray>());
         QImage png;
         QVERIFY(png.loadFromData(result.toByteArray(), "PNG"));
-        QCOMPARE(png.size(), QSize(1136, 800));
-        QVERIFY(near(png.pixelColor(20, 140), Qt::red));
-        QVERIFY(near(png.pixelColor(1116, 660), Qt::yellow));
+        // Left as it opened, the frame shows the whole photo: "Scan" gives its own pixels, not the
+        // frame's grey around it nor a resampled copy.
+        QImage photo(screen->imagePath());
+        QCOMPARE(png.convertToFormat(QImage::Format_RGB32), photo.convertToFormat(QImage::Format_RGB32));
         QCOMPARE(h.router->depth(), 1);
+    }
+
+    // Zoomed in, the part of the photo the frame shows is captured at the photo's own pitch; zoomed
+    // far out of a large photo, at no more than four times the frame.
+    void captureKeepsThePhotosPitch()
+    {
+        QWidget window;
+        PassportCropScreen screen(writeQuarters(m_dir, QSize(800, 400)), &window);
+        screen.captureArea()->resize(284, 200);
+        screen.zoomBy(2, QPointF(142, 100));
+        const QImage zoomed = screen.capture();
+        QVERIFY2(std::abs(zoomed.width() - 400) <= 1 && std::abs(zoomed.height() - 282) <= 1,
+            qPrintable(QStringLiteral("%1x%2").arg(zoomed.width()).arg(zoomed.height())));
+        QVERIFY(near(zoomed.pixelColor(2, 2), Qt::red));
+        QVERIFY(near(zoomed.pixelColor(zoomed.width() - 3, zoomed.height() - 3), Qt::yellow));
+
+        PassportCropScreen large(writeQuarters(m_dir, QSize(4000, 2000)), &window);
+        large.captureArea()->resize(284, 200);
+        QCOMPARE(large.capture().size(), QSize(1136, 568));
     }
 
     // The capture's PNG stores its rows in deflate blocks of at most 64 KiB: rows that end exactly

@@ -477,13 +477,24 @@ private Q_SLOTS:
         QVERIFY(leftoverCrops().isEmpty());
     }
 
-    // A hard phone photo shown on a crop screen of 1200x800, captured as "Scan" captures it (the
-    // page enlarged) and read by the passport reader: its number 077409335 came back as O774O9335,
-    // each O leading 0 beyond how the dates' zeros lean towards O, the second only just, and the
-    // two swaps, weighed 7 and 3, cancelling in the check. Exact or no answer.
-    void enlargedCaptureGetsNoLookAlikeLetters()
+    // Hard phone photos shown on a crop screen of 1200x800 and drawn as the frame shows them, grey
+    // around the page, then read by the passport reader: exact or no answer.
+    void frameCaptureGetsNoLookAlikeLetters_data()
     {
-        const uint seed = 4100117;
+        QTest::addColumn<uint>("seed");
+        QTest::addColumn<bool>("enlarged");
+        // At four times the frame (as a photo zoomed in is captured): the number 077409335 came
+        // back as O774O9335, each O leading 0 beyond how the dates' zeros lean towards O, the
+        // second only just, and the two swaps, weighed 7 and 3, cancelling in the check.
+        QTest::newRow("enlarged: O774O9335 for 077409335") << 4100117u << true;
+        // At the photo's own pitch: OO3879 came back as 003879, each 0 leading O by less than 0.01,
+        // and the page's print, which Tesseract reads 003879, taken to settle them.
+        QTest::newRow("photo's pitch: 003879 for OO3879") << 4100121u << false;
+    }
+    void frameCaptureGetsNoLookAlikeLetters()
+    {
+        QFETCH(uint, seed);
+        QFETCH(bool, enlarged);
         const MrzFormat format = randomFormat(seed);
         const PassportDistortion distortion = randomHardDistortion(seed, format);
         const GeneratedPassport passport = generatePassport(seed, format, distortion);
@@ -500,8 +511,8 @@ private Q_SLOTS:
         const QString png = m_photos.filePath(QStringLiteral("hard_capture.png"));
         QFile file(png);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.write(PassportCropScreen::encodeCapture(
-                    crop->renderCaptureArea(PassportCropScreen::kCaptureRatio)))
+        QVERIFY(file.write(PassportCropScreen::encodeCapture(crop->renderCaptureArea(
+                    enlarged ? PassportCropScreen::kCaptureRatio : crop->captureRatio())))
             > 0);
         file.close();
         TesseractRecognizer recognizer;

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -195,14 +196,40 @@ public:
         const QImage &photo = m_screen.m_photo;
         if (photo.isNull())
             return;
-        // The viewer's transform above, the photo's placement and rotation beneath it.
-        p.translate(m_screen.m_pan);
-        p.scale(m_screen.m_zoom, m_screen.m_zoom);
-        p.translate(area.center());
-        p.rotate(qRadiansToDegrees(m_screen.m_rotation));
+        p.setWorldTransform(photoTransform(), true);
+        if (const auto origin = wholePixelOrigin(p.worldTransform()))
+            p.setWorldTransform(QTransform::fromTranslate(origin->x(), origin->y()));
+        p.drawImage(QPointF(0, 0), photo);
+    }
+
+    // From the photo's pixels to the frame's logical pixels: the viewer's transform above, the
+    // photo's placement and rotation beneath it.
+    QTransform photoTransform() const
+    {
+        const QImage &photo = m_screen.m_photo;
+        const QRectF area(QPointF(0, 0), QSizeF(size()));
+        QTransform t;
+        if (photo.isNull())
+            return t;
+        t.translate(m_screen.m_pan.x(), m_screen.m_pan.y());
+        t.scale(m_screen.m_zoom, m_screen.m_zoom);
+        t.translate(area.center().x(), area.center().y());
+        t.rotate(qRadiansToDegrees(m_screen.m_rotation));
         const qreal fit = std::min({1.0, area.width() / photo.width(), area.height() / photo.height()});
-        p.scale(fit, fit);
-        p.drawImage(QPointF(-photo.width() / 2.0, -photo.height() / 2.0), photo);
+        t.scale(fit, fit);
+        t.translate(-photo.width() / 2.0, -photo.height() / 2.0);
+        return t;
+    }
+
+    // Where the photo drawn through `device` lands one for one and upright, the whole pixel its
+    // corner goes to: half a pixel off, every pixel would be blurred into its neighbours.
+    static std::optional<QPoint> wholePixelOrigin(const QTransform &device)
+    {
+        constexpr qreal kExact = 1e-9;
+        if (device.type() > QTransform::TxScale || std::abs(device.m11() - 1) > kExact
+            || std::abs(device.m22() - 1) > kExact)
+            return std::nullopt;
+        return QPoint(int(std::lround(device.dx())), int(std::lround(device.dy())));
     }
 
 protected:
@@ -441,6 +468,33 @@ QByteArray PassportCropScreen::encodeCapture(const QImage &capture)
     return storedPng(capture);
 }
 
+qreal PassportCropScreen::captureRatio() const
+{
+    // Drawn larger than the photo, the capture only blurs its pixels over more of them: the reader
+    // then finds the zone's lines from a resampled copy (security print beside a line joined it at
+    // one and a half times the photo's own pitch) and Tesseract has more to read for nothing.
+    const QSizeF area(m_frame->size());
+    if (m_photo.isNull() || area.isEmpty())
+        return kCaptureRatio;
+    const qreal fit = std::min({1.0, area.width() / m_photo.width(), area.height() / m_photo.height()});
+    return std::clamp(1 / (fit * m_zoom), 1.0, kCaptureRatio);
+}
+
+QImage PassportCropScreen::capture() const
+{
+    const qreal ratio = captureRatio();
+    const QImage frame = renderCaptureArea(ratio);
+    if (frame.isNull() || m_photo.isNull())
+        return frame;
+    // The frame's grey around the photo tells the reader nothing.
+    const QTransform device = m_frame->photoTransform() * QTransform::fromScale(ratio, ratio);
+    const auto origin = PassportCropFrame::wholePixelOrigin(device);
+    const QRect shown
+        = (origin ? QRect(*origin, m_photo.size()) : device.mapRect(QRectF(m_photo.rect())).toAlignedRect())
+              .intersected(frame.rect());
+    return shown.isEmpty() ? frame : frame.copy(shown);
+}
+
 QImage PassportCropScreen::renderCaptureArea(qreal ratio) const
 {
     const QSize logical = m_frame->size();
@@ -448,8 +502,8 @@ QImage PassportCropScreen::renderCaptureArea(qreal ratio) const
         QImage::Format_RGB32);
     if (image.isNull())
         return image;
-    image.setDevicePixelRatio(ratio);
     QPainter p(&image);
+    p.scale(ratio, ratio);
     m_frame->paintContent(p, false);
     p.end();
     return image;
@@ -472,7 +526,7 @@ QCoro::Task<> PassportCropScreen::onConfirm()
         if (!area) {
             showToast(QStringLiteral("Could not capture image"));
         } else {
-            const QImage image = renderCaptureArea(kCaptureRatio);
+            const QImage image = capture();
             if (image.isNull())
                 throw std::runtime_error("There is not enough memory to draw the frame.");
             const QByteArray png = co_await encodePng(image);

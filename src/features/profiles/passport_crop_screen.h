@@ -12,8 +12,8 @@ class QLabel;
 class QToolButton;
 class PassportCropFrame;
 
-// Lets the user place a passport photo in a fixed frame, MRZ at the bottom, and returns what the
-// frame shows as PNG bytes (a QByteArray), or nothing when the user goes back.
+// Lets the user place a passport photo in a fixed frame, MRZ at the bottom, and returns the part of
+// the photo the frame shows as PNG bytes (a QByteArray), or nothing when the user goes back.
 class PassportCropScreen : public Screen
 {
     Q_OBJECT
@@ -22,7 +22,7 @@ public:
     static constexpr qreal kFrameRatio = 1.42;
     static constexpr qreal kMinZoom = 0.1;
     static constexpr qreal kMaxZoom = 10;
-    // Image pixels per logical pixel of the captured frame.
+    // Image pixels per logical pixel of the captured frame, at most.
     static constexpr qreal kCaptureRatio = 4;
 
     explicit PassportCropScreen(QString imagePath, QWidget *parent = nullptr);
@@ -52,6 +52,11 @@ public:
     // Renders the capture area and closes the screen with its PNG bytes. Bound to "Scan".
     QCoro::Task<> onConfirm();
 
+    // The ratio "Scan" captures at: the photo's own pixels one for one, within 1 and
+    // `kCaptureRatio`.
+    qreal captureRatio() const;
+    // What "Scan" captures: the part of the frame the photo covers, at `captureRatio()`.
+    QImage capture() const;
     // The capture area drawn at `ratio` image pixels per logical pixel, corners not clipped.
     QImage renderCaptureArea(qreal ratio) const;
     // The PNG bytes "Scan" gives for a capture: lossless, and quick to write and to read rather
