@@ -407,6 +407,11 @@ float mrzMostOLikeZero(
     return mostOLikeZero(mrzLayout(format), lines, limits);
 }
 
+bool mrzGreedyLead(int winner, int rival)
+{
+    return greedyLead(winner, rival);
+}
+
 QString mrzFieldName(MrzFormat format, int line, int pos)
 {
     if (format == MrzFormat::TD1) {

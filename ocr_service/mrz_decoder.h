@@ -176,5 +176,9 @@ MrzDecoding decodeMrz(mrz::MrzFormat format, const std::vector<std::vector<MrzCe
 float mrzMostOLikeZero(mrz::MrzFormat format, const std::vector<std::vector<MrzCellScores>> &lines,
     const MrzDecoderLimits &limits = {});
 
+// Whether `winner` holds most of `rival`'s strokes and more (M and H or N, K and a filler, Q and
+// O): a security line or blur filling in the difference makes the one match as well as the other.
+bool mrzGreedyLead(int winner, int rival);
+
 // The name of the field a cell belongs to, for messages ("document number", "birth date").
 QString mrzFieldName(mrz::MrzFormat format, int line, int pos);

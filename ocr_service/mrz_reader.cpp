@@ -917,6 +917,41 @@ MrzReader::MrzReader(const OcrbTemplates &templates)
 
 namespace {
 
+// The cells of a name whose glyph has another's strokes and more (M and H) and owes its lead to
+// coloured print: in `blackInk`, the picture without that print, the other glyph matches better.
+// A green security line across the top of HORVATH's H drew M's middle strokes; M led H by 0.098.
+std::vector<std::pair<int, int>> nameGlyphsDrawnInColour(const GrayImage &blackInk,
+    const OcrbTemplates &templates, MrzFormat format, const QStringList &lines,
+    const std::vector<LineFrame> &at, int scored, int from, bool flipped)
+{
+    std::vector<std::pair<int, int>> drawn;
+    const int count = int(at.size());
+    for (int l = 0; l < count && l < lines.size(); ++l) {
+        const QString &text = lines[l];
+        std::vector<int> cells;
+        for (int p = 0; p < text.size(); ++p)
+            if (mrzFieldName(format, l, p) == QLatin1String("name"))
+                cells.push_back(p);
+        if (cells.empty())
+            continue;
+        const LineScores ink = scoreLine(
+            cellStrip(blackInk, at[size_t(flipped ? count - 1 - l : l)], scored, flipped), templates);
+        for (int p : cells) {
+            const int c = OcrbTemplates::classOf(text[p].toLatin1());
+            const MrzCellScores &s = ink.cells[size_t(from + p)];
+            for (int k = 0; k < OcrbTemplates::kClasses; ++k)
+                if (mrzGreedyLead(c, k) && s[k] > s[c]) {
+                    if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
+                        qWarning("name cell %d:%d: %c without the coloured print matches %c better", l, p,
+                            OcrbTemplates::charOf(c), OcrbTemplates::charOf(k));
+                    drawn.emplace_back(l, p);
+                    break;
+                }
+        }
+    }
+    return drawn;
+}
+
 // Of the marks darker than the paper across the candidate zone, the share that coloured print makes:
 // marks that lifting coloured print leaves nearly as light as the paper.
 double colouredShare(const GrayImage &image, const GrayImage &blackInk, const MrzCandidate &zone)
@@ -964,7 +999,11 @@ std::optional<MrzReader::Reading> MrzReader::read(
     const GrayImage &image, QString *refusal, const GrayImage *blackInk) const
 {
     std::vector<MrzCandidate> candidates;
-    if (auto r = readPicture(image, refusal, &candidates))
+    const GrayImage *ink = blackInk && !blackInk->isEmpty() && blackInk->width == image.width
+            && blackInk->height == image.height
+        ? blackInk
+        : nullptr;
+    if (auto r = readPicture(image, refusal, ink, &candidates))
         return r;
     if (!blackInk || blackInk->isEmpty() || candidates.empty())
         return std::nullopt;
@@ -980,11 +1019,11 @@ std::optional<MrzReader::Reading> MrzReader::read(
     if (share < kColouredPrint)
         return std::nullopt;
     QString second;
-    return readPicture(*blackInk, &second);
+    return readPicture(*blackInk, &second, nullptr);
 }
 
-std::optional<MrzReader::Reading> MrzReader::readPicture(
-    const GrayImage &image, QString *refusal, std::vector<MrzCandidate> *located) const
+std::optional<MrzReader::Reading> MrzReader::readPicture(const GrayImage &image, QString *refusal,
+    const GrayImage *blackInk, std::vector<MrzCandidate> *located) const
 {
     const bool debug = qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG");
     QElapsedTimer clock;
@@ -1020,7 +1059,8 @@ std::optional<MrzReader::Reading> MrzReader::readPicture(
         for (const MrzCandidate &c : scaled) {
             if (++tried > 3)
                 break;
-            if (auto r = readCandidate(reduced, c, reason, rank))
+            // (The picture without coloured print is not reduced alike: its check is left out.)
+            if (auto r = readCandidate(reduced, nullptr, c, reason, rank))
                 return r;
         }
         if (refusal)
@@ -1034,7 +1074,7 @@ std::optional<MrzReader::Reading> MrzReader::readPicture(
                     c.lines[0].right.x() - c.lines[0].left.x(), c.lines[0].right.y() - c.lines[0].left.y()));
         if (++tried > 3)
             break;
-        if (auto r = readCandidate(image, c, reason, rank))
+        if (auto r = readCandidate(image, blackInk, c, reason, rank))
             return r;
     }
     if (refusal)
@@ -1042,8 +1082,8 @@ std::optional<MrzReader::Reading> MrzReader::readPicture(
     return std::nullopt;
 }
 
-std::optional<MrzReader::Reading> MrzReader::readCandidate(
-    const GrayImage &image, const MrzCandidate &candidate, QString &refusal, int &refusalRank) const
+std::optional<MrzReader::Reading> MrzReader::readCandidate(const GrayImage &image, const GrayImage *blackInk,
+    const MrzCandidate &candidate, QString &refusal, int &refusalRank) const
 {
     auto refuse = [&](int rank, const QString &why) {
         if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
@@ -1546,9 +1586,40 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
         }
         return false;
     };
+    // Whether the print above the zone shows the word of the zone's name around cell (l, p) as the
+    // zone reads it, Tesseract sure of the letter in that cell.
+    auto printShowsName = [&](MrzFormat format, const QStringList &zone, int l, int p, bool flipped) {
+        static const QRegularExpression letters(QStringLiteral("[A-Z]+"));
+        const auto [nameLine, start] = nameStart(format);
+        if (l != nameLine || p < start)
+            return false;
+        const QString &line = zone[l];
+        qsizetype from = p, to = p + 1;
+        while (from > start && line[from - 1] != u'<')
+            --from;
+        while (to < line.size() && line[to] != u'<')
+            ++to;
+        const QString word = line.mid(from, to - from);
+        for (int look = 0; look < int(kLooks.size()); ++look)
+            for (const PrintedLine &printed : printedLines(flipped, look, int(line.size())))
+                for (auto it = letters.globalMatch(printed.text); it.hasNext();) {
+                    const auto m = it.next();
+                    if (m.captured() == word && printed.sure[size_t(m.capturedStart() + p - from)])
+                        return true;
+                }
+        return false;
+    };
+    // Where a layout of cells was scored: along these lines, `scored` cells each, the zone's from
+    // `from` on.
+    struct Placed
+    {
+        const std::vector<LineFrame> &frames;
+        int scored = 0, from = 0;
+    };
     // Decodes one layout of scored cells; a reading only when every check and every field holds.
-    auto judge = [&](MrzFormat format, const ZoneScores &z, bool flipped, int mostCorrections = 3,
-                     std::pair<int, int> putBack = {0, 0}) -> std::optional<Reading> {
+    auto judge
+        = [&](MrzFormat format, const ZoneScores &z, const Placed &at, bool flipped, int mostCorrections = 3,
+              std::pair<int, int> putBack = {0, 0}) -> std::optional<Reading> {
         MrzDecoding d = decodeMrz(format, z.cells, {}, &z.steady, &z.contrast, &z.plain);
         lastDoubt = d.doubtfulField;
         auto parsed = d.found ? parseMrz(d.lines) : std::nullopt;
@@ -1638,6 +1709,16 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             refuse(3, "name not certain");
             return std::nullopt;
         }
+        // A name's glyph that coloured print drew stands only where the page's print shows its word
+        // as the zone reads it. On 18,500 hard phone photos of the bench's kind this refused the one
+        // wrong answer (MORVATH) and 6 right ones, all 6 of which the print then showed so.
+        if (blackInk && !nameSettled)
+            for (const auto &[l, p] : nameGlyphsDrawnInColour(
+                     *blackInk, m_templates, format, parsed->lines, at.frames, at.scored, at.from, flipped))
+                if (!printShowsName(format, parsed->lines, l, p, flipped)) {
+                    refuse(3, "name not certain");
+                    return std::nullopt;
+                }
         Reading reading {*parsed, d.meanScore, d.corrections, {}};
         for (const QString &field : d.unsureFields)
             leaveOut(reading, field);
@@ -1680,7 +1761,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             ZoneScores z;
             for (const LineScores &line : scoreZone(frames, cells, ways, flipped))
                 z.add(line, 0, cells);
-            if (auto r = judge(*format, z, flipped))
+            if (auto r = judge(*format, z, {frames, cells, 0}, flipped))
                 return r;
             if (doubtfulChecked.isEmpty() && checkedNames.contains(lastDoubt))
                 doubtfulChecked = lastDoubt;
@@ -1817,7 +1898,8 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
             const std::pair<int, int> putBack = t.missing <= 0 ? std::pair(0, 0)
                 : flipped                                      ? std::pair(m - t.left, t.left)
                                                                : std::pair(t.left, m - t.left);
-            if (auto r = judge(*mrzFormatFor(lineCount, t.cells), z, flipped, 3, putBack)) {
+            if (auto r
+                = judge(*mrzFormatFor(lineCount, t.cells), z, {wider, t.cells, 0}, flipped, 3, putBack)) {
                 if (stillDoubtful(t.cells))
                     continue;
                 bool stop = false;
@@ -1864,7 +1946,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
                 ZoneScores z;
                 for (const LineScores &line : scoreZone(cut, cells, ways, flipped))
                     z.add(line, 0, cells);
-                if (auto r = judge(*mrzFormatFor(lineCount, cells), z, flipped, 0);
+                if (auto r = judge(*mrzFormatFor(lineCount, cells), z, {cut, cells, 0}, flipped, 0);
                     r && !stillDoubtful(cells)) {
                     bool stop = false;
                     if (cutShort(*r, cells, stop))
@@ -1957,7 +2039,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(
                 qWarning("%d cells from %d, cost %.2f", w.cells, w.from - room, w.cost);
             // Of the many placements tried, one that is wrong may hold its checks by chance through a
             // corrected cell: here the cells must show the checked text as they are.
-            auto r = judge(*mrzFormatFor(lineCount, w.cells), z, w.flipped, 0,
+            auto r = judge(*mrzFormatFor(lineCount, w.cells), z, {wider, total, w.from}, w.flipped, 0,
                 {std::max(0, room - w.from), std::max(0, w.from + w.cells - room - visible)});
             if (!r || stillDoubtful(w.cells))
                 continue;

@@ -27,7 +27,8 @@ public:
     // The picture's zone, or none when no candidate reads with all check digits holding and every
     // field certain; then `refusal` says why in a few words ("document number not certain").
     // Where the zone given no answer lies under coloured print, `blackInk` (the picture with that print
-    // lifted towards the paper, see `GrayImage::blackInkLevel`) is read in its stead.
+    // lifted towards the paper, see `GrayImage::blackInkLevel`) is read in its stead; it also tells
+    // a name's glyph that coloured print drew.
     std::optional<Reading> read(
         const GrayImage &image, QString *refusal = nullptr, const GrayImage *blackInk = nullptr) const;
 
@@ -36,10 +37,11 @@ public:
 
 private:
     // `located`, where given, gets the candidate zones found, best first.
-    std::optional<Reading> readPicture(
-        const GrayImage &image, QString *refusal, std::vector<MrzCandidate> *located = nullptr) const;
-    std::optional<Reading> readCandidate(
-        const GrayImage &image, const MrzCandidate &candidate, QString &refusal, int &refusalRank) const;
+    // `blackInk`, where given, is the same picture without coloured print (see `read`).
+    std::optional<Reading> readPicture(const GrayImage &image, QString *refusal, const GrayImage *blackInk,
+        std::vector<MrzCandidate> *located = nullptr) const;
+    std::optional<Reading> readCandidate(const GrayImage &image, const GrayImage *blackInk,
+        const MrzCandidate &candidate, QString &refusal, int &refusalRank) const;
 
     const OcrbTemplates &m_templates;
 };

@@ -288,6 +288,9 @@ private slots:
         // Two cells of a document number read O where 0 is printed: the two swaps cancel in the
         // check digit, and each led by less than a near tie.
         QTest::newRow("O for 0 twice in a document number") << 4100117u;
+        // A green security line across the top of HORVATH's H drew M's middle strokes: M led H by
+        // 0.098, and the page's print showed the name parted and the H unsure.
+        QTest::newRow("M drawn by coloured print over an H") << 45100089u;
         QTest::newRow("1 taken for T by the check, 0 for O twice") << 900159u;
         // A security line across a name's O drew Q's tail; three 0s of the number read O.
         QTest::newRow("Q's tail drawn by a security line, O for 0 thrice") << 5100040u;
