@@ -902,6 +902,12 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             auto fadedButSettled = [&] {
                 if (fadedFillerSettled())
                     return true;
+                if (!vouched[l][p] && fieldOf(l, p) == QLatin1String("sex")) {
+                    for (int k = 0; k < OcrbTemplates::kClasses; ++k)
+                        if (k != c && v.allowed[l][p][k] && s[c] - s[k] < limits.fadedSexLead)
+                            return false;
+                    return true;
+                }
                 if (vouched[l][p] || s[c] - s[rival] < limits.fadedNameShare * fadedLeadNeeded)
                     return false;
                 if (fieldOf(l, p) == QLatin1String("name"))

@@ -565,6 +565,12 @@ private slots:
         QTest::newRow("zeros: two leading O by the zone's lean, TD3") << 1300117u;
         QTest::newRow("zeros: two leading O by the zone's lean, TD1") << 11100093u;
 
+        // Glare over the sex cell left its weaker half at 0.08 of the contrast around, and a faded
+        // cell's glyph must lead by more the fainter it is: M led X by 0.2, a lead no misread sex
+        // glyph comes near. These phone photos were refused with "sex not certain".
+        QTest::newRow("faded sex: M under glare, TD2") << 54100082u;
+        QTest::newRow("faded sex: F under glare, TD1") << 15100099u;
+
         // Security print beside the zone runs the found lines on by several glyphs' width: the first
         // photo's lines held 48.8 cells at the glyph pitch. Only four extra were ever cut back; these
         // phone photos were refused with "the zone is too unclear".
