@@ -899,15 +899,21 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             // A faded letter of a name or of a country code that leads by half the lead a faded cell
             // needs is read where the name settles it against every glyph within the lead asked, or
             // where every such glyph would make the code no code.
+            // The sex's four glyphs are far apart: one that leads the others far stands however
+            // well it matches (see `fadedSexLead`).
+            auto farSexLead = [&] {
+                if (vouched[l][p] || fieldOf(l, p) != QLatin1String("sex"))
+                    return false;
+                for (int k = 0; k < OcrbTemplates::kClasses; ++k)
+                    if (k != c && v.allowed[l][p][k] && s[c] - s[k] < limits.fadedSexLead)
+                        return false;
+                return true;
+            };
             auto fadedButSettled = [&] {
                 if (fadedFillerSettled())
                     return true;
-                if (!vouched[l][p] && fieldOf(l, p) == QLatin1String("sex")) {
-                    for (int k = 0; k < OcrbTemplates::kClasses; ++k)
-                        if (k != c && v.allowed[l][p][k] && s[c] - s[k] < limits.fadedSexLead)
-                            return false;
-                    return true;
-                }
+                if (fieldOf(l, p) == QLatin1String("sex"))
+                    return farSexLead();
                 if (vouched[l][p] || s[c] - s[rival] < limits.fadedNameShare * fadedLeadNeeded)
                     return false;
                 if (fieldOf(l, p) == QLatin1String("name"))
@@ -931,7 +937,7 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
             };
             if (guessed
                 || (!vouched[l][p]
-                    && (s[c] < limits.seen || (s[c] < limits.uncheckedMatch && c != kFiller)
+                    && (s[c] < limits.seen || (s[c] < limits.uncheckedMatch && c != kFiller && !farSexLead())
                         || (faded && (s[c] < limits.fadedMatch || leftOfAnother()) && !clearLead
                             && !fadedButSettled()))))
                 m = -1.0f;

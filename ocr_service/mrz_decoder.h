@@ -152,10 +152,11 @@ struct MrzDecoderLimits
     // faded cells misread in about 1,000 phone photos, two led by more: an L read I in WILLEM, the
     // word then no name, and a filler read K.
     float fadedNameShare = 0.5f;
-    // The sex takes one of four glyphs (M, F, X, <), far apart. Of 1,193 sex cells faded under
-    // glare (contrast below 0.5) in 18,500 hard phone photos, the one misread led by 0.067 (X for
-    // F); 1,168 led by 0.15 or more, every one of them right. A faded sex glyph that leads every
-    // other by this much stands.
+    // The sex takes one of four glyphs (M, F, X, <), far apart. Of the 2,225 sex cells of 18,500
+    // hard phone photos of the bench's kind (1,193 of them faded under glare, 26 matching below
+    // `uncheckedMatch`), the one misread led by 0.067 (X for F); 2,148 led by 0.15 or more, every
+    // one of them right. A sex glyph that leads every other by this much stands, faded or matching
+    // poorly.
     float fadedSexLead = 0.15f;
     // A letter where its look-alike digit may stand as well (O or 0 in a document number) must lead
     // the digit by this much more than the letter comes to lead it where only that digit may stand.

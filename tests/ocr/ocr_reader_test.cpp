@@ -570,6 +570,9 @@ private slots:
         // glyph comes near. These phone photos were refused with "sex not certain".
         QTest::newRow("faded sex: M under glare, TD2") << 54100082u;
         QTest::newRow("faded sex: F under glare, TD1") << 15100099u;
+        // Under glare too, the sex glyph matched below the 0.75 a cell under no check asks (M at 0.70,
+        // leading X by 0.18).
+        QTest::newRow("faded sex: M matching poorly, TD3") << 57100075u;
 
         // Security print beside the zone runs the found lines on by several glyphs' width: the first
         // photo's lines held 48.8 cells at the glyph pitch. Only four extra were ever cut back; these
