@@ -896,9 +896,6 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                 }
                 return contender;
             };
-            // A faded letter of a name or of a country code that leads by half the lead a faded cell
-            // needs is read where the name settles it against every glyph within the lead asked, or
-            // where every such glyph would make the code no code.
             // The sex's four glyphs are far apart: one that leads the others far stands however
             // well it matches (see `fadedSexLead`).
             auto farSexLead = [&] {
@@ -909,6 +906,9 @@ MrzDecoding decodeMrz(MrzFormat format, const std::vector<std::vector<MrzCellSco
                         return false;
                 return true;
             };
+            // A faded letter of a name or of a country code that leads by half the lead a faded cell
+            // needs is read where the name settles it against every glyph within the lead asked, or
+            // where every such glyph would make the code no code.
             auto fadedButSettled = [&] {
                 if (fadedFillerSettled())
                     return true;

@@ -1005,7 +1005,7 @@ std::optional<MrzReader::Reading> MrzReader::read(
         : nullptr;
     if (auto r = readPicture(image, refusal, ink, &candidates))
         return r;
-    if (!blackInk || blackInk->isEmpty() || candidates.empty())
+    if (!ink || candidates.empty())
         return std::nullopt;
     // Security print crossing the zone in colour. Of 18,500 hard phone photos of the bench's kind,
     // 1,044 were refused; where 5% of the marks across the zone were coloured, the picture without
@@ -1013,13 +1013,13 @@ std::optional<MrzReader::Reading> MrzReader::read(
     // photos gave 251 more answers, but 4 of them wrong: every further reading of a photo is
     // another chance for a misread to pass.
     constexpr double kColouredPrint = 0.05;
-    const double share = colouredShare(image, *blackInk, candidates.front());
+    const double share = colouredShare(image, *ink, candidates.front());
     if (qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG"))
         qWarning("coloured marks across the zone: %.3f", share);
     if (share < kColouredPrint)
         return std::nullopt;
     QString second;
-    return readPicture(*blackInk, &second, nullptr);
+    return readPicture(*ink, &second, nullptr);
 }
 
 std::optional<MrzReader::Reading> MrzReader::readPicture(const GrayImage &image, QString *refusal,
@@ -1464,8 +1464,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(const GrayImage &imag
                                 && s[kO] - s[kZero] >= zeroLikeO + limits.nearTie)
                                 round.push_back(i);
                         }
-                        for (unsigned swaps = 1; fits && round.size() < 8 && swaps < (1u << round.size());
-                             ++swaps) {
+                        for (unsigned swaps = 1; fits && swaps < (1u << round.size()); ++swaps) {
                             QString other = v;
                             for (size_t k = 0; k < round.size(); ++k)
                                 if (swaps & (1u << k))
@@ -1530,6 +1529,15 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(const GrayImage &imag
             }
         return zone;
     };
+    // The word of a name line around cell `pos` (the name starting at `start`), and where it begins.
+    auto nameWordAround = [](const QString &line, qsizetype start, qsizetype pos) {
+        qsizetype from = pos, to = pos + 1;
+        while (from > start && line[from - 1] != u'<')
+            --from;
+        while (to < line.size() && line[to] != u'<')
+            ++to;
+        return std::pair(from, line.mid(from, to - from));
+    };
     // Whether the print above the zone plainly shows, where the zone's name has a cell another letter
     // matches nearly as well, that other letter: a word of the print as long as the zone's word
     // around that cell, every other letter the same as the zone's (one may differ, unsure, in a word
@@ -1543,12 +1551,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(const GrayImage &imag
         for (const MrzDecoding::CellDoubt &risk : d.nameRisks) {
             if (risk.line != nameLine || risk.pos < start)
                 continue;
-            qsizetype from = risk.pos, to = risk.pos + 1;
-            while (from > start && line[from - 1] != u'<')
-                --from;
-            while (to < line.size() && line[to] != u'<')
-                ++to;
-            const QString word = line.mid(from, to - from);
+            const auto [from, word] = nameWordAround(line, start, risk.pos);
             const qsizetype at = risk.pos - from;
             for (int look = 0; look < int(kLooks.size()); ++look) {
                 bool told = false;
@@ -1594,12 +1597,7 @@ std::optional<MrzReader::Reading> MrzReader::readCandidate(const GrayImage &imag
         if (l != nameLine || p < start)
             return false;
         const QString &line = zone[l];
-        qsizetype from = p, to = p + 1;
-        while (from > start && line[from - 1] != u'<')
-            --from;
-        while (to < line.size() && line[to] != u'<')
-            ++to;
-        const QString word = line.mid(from, to - from);
+        const auto [from, word] = nameWordAround(line, start, p);
         for (int look = 0; look < int(kLooks.size()); ++look)
             for (const PrintedLine &printed : printedLines(flipped, look, int(line.size())))
                 for (auto it = letters.globalMatch(printed.text); it.hasNext();) {
