@@ -5,8 +5,10 @@
 //
 //   kelmor-scan-bench --set DIR [--limit N] [--window WxH] [--tesseract-only] [--verbose]
 
-#include "features/profiles/mrz_scan_screen.h"
-#include "features/profiles/passport_crop_screen.h"
+#include "features/passport_capture/mrz_scan_screen.h"
+#include "features/passport_capture/passport_crop_screen.h"
+#include "features/passport_capture/passport_reader_client.h"
+#include "features/passport_capture/profile_from_mrz.h"
 #include "platform/blocking_wait.h"
 #include "platform/tesseract_recognizer.h"
 
@@ -95,7 +97,7 @@ int main(int argc, char **argv)
         std::optional<QStringList> answer;
         QString detail;
         try {
-            TesseractRecognizer recognizer;
+            TesseractRecognizer recognizer(&WindowsOcr::zoneLines);
             const RecognizedText text = cli.isSet("tesseract-only")
                 ? TesseractRecognizer::recognizeWithTesseract(png)
                 : waitForTask(recognizer.processImage(png));
@@ -104,7 +106,7 @@ int main(int argc, char **argv)
             detail = lines.join(" | ");
             if (const auto parsed
                 = MrzScanScreen::parseCandidateLines(lines, QDate::currentDate(), text.zoneVouched))
-                answer = fieldsOf(MrzScanScreen::profileFromMrz(*parsed));
+                answer = fieldsOf(profileFromMrz(MrzFields::fromResult(*parsed), QStringLiteral("None")));
         } catch (const std::exception &e) {
             detail = QString("failed: ") + e.what();
         }

@@ -4,7 +4,7 @@
 #include "features/autofill/tdac_page_hooks.h"
 #include "features/cookies/profile_cookies.h"
 #include "features/logins/saved_logins.h"
-#include "features/profiles/passport_import.h"
+#include "features/passport_capture/passport_import.h"
 #include "features/profiles/profile_repository.h"
 #include "features/profiles/profiles_controller.h"
 #include "platform/web_engine.h"

@@ -1,14 +1,11 @@
 #include "tesseract_recognizer.h"
 
-#include "native_channel.h"
 #include "program_module.h"
 #include "tesseract_page.h"
 #include "worker_thread.h"
 
-#include <QDir>
 #include <QImageReader>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <exception>
@@ -32,29 +29,13 @@ TesseractPage runTesseract(const QString &path)
     return page;
 }
 
-// The zone lines of the OCR-B reader's answer: the "Line" children of its "MRZ" element.
-QStringList zoneLines(const QString &xml)
-{
-    QXmlStreamReader reader(xml);
-    QStringList lines;
-    bool inZone = false;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement() && reader.qualifiedName() == QLatin1String("MRZ"))
-            inZone = true;
-        else if (reader.isEndElement() && reader.qualifiedName() == QLatin1String("MRZ"))
-            break;
-        else if (inZone && reader.isStartElement() && reader.qualifiedName() == QLatin1String("Line"))
-            lines << reader.readElementText().trimmed();
-    }
-    if (reader.hasError())
-        return {};
-    return lines;
-}
-
 } // namespace
 
-TesseractRecognizer::TesseractRecognizer() = default;
+TesseractRecognizer::TesseractRecognizer(ZoneReader zoneReader)
+    : m_zoneReader(std::move(zoneReader))
+{
+}
+
 TesseractRecognizer::~TesseractRecognizer() = default;
 
 RecognizedText TesseractRecognizer::recognizeWithTesseract(const QString &path)
@@ -108,16 +89,14 @@ QCoro::Task<RecognizedText> TesseractRecognizer::processImage(QString path)
     // The OCR-B reader locates and reads the zone by itself in a fraction of a second, also where
     // Tesseract sees none (a page upside down). The whole-page Tesseract pass takes seconds, so it
     // only runs when the reader gave no zone.
-    NativeChannel channel(QStringLiteral("windows_ocr"));
-    const QVariantMap arguments {{QStringLiteral("path"), path},
-        {QStringLiteral("pathXml"), QDir::tempPath() + QStringLiteral("/out.xml")}};
     QStringList zone;
-    try {
-        const QVariant answer = co_await channel.invokeMethod(QStringLiteral("getMrz"), arguments);
-        zone = zoneLines(answer.toString());
-    } catch (const std::exception &) {
-        // Without the OCR-B reader (not installed, or it gave up on the picture) Tesseract's own
-        // reading of the zone is all there is.
+    if (m_zoneReader) {
+        try {
+            zone = co_await m_zoneReader(path);
+        } catch (const std::exception &) {
+            // Without the OCR-B reader (not installed, or it gave up on the picture) Tesseract's own
+            // reading of the zone is all there is.
+        }
     }
     if (!zone.isEmpty())
         co_return withMrzZone({}, zone, QImageReader(path).size().height());

@@ -2,6 +2,10 @@
 
 #include "text_recognizer.h"
 
+#include <QStringList>
+
+#include <functional>
+
 // The Latin text recogniser: Tesseract's English model finds the blocks and lines of a picture,
 // and the OCR-B reader of the kelmor-ocr service reads the machine-readable zone, whose lines take
 // the place of Tesseract's (the English model misreads the MRZ font: "<" as "K" or "«", 0 as O).
@@ -10,7 +14,11 @@
 class TesseractRecognizer : public TextRecognizer
 {
 public:
-    TesseractRecognizer();
+    // The OCR-B reader's zone lines of a picture, top line first, or none; it may throw when the
+    // reader cannot be asked. Without one, Tesseract's reading is all there is.
+    using ZoneReader = std::function<QCoro::Task<QStringList>(QString path)>;
+
+    explicit TesseractRecognizer(ZoneReader zoneReader = {});
     ~TesseractRecognizer() override;
 
     QCoro::Task<RecognizedText> processImage(QString path) override;
@@ -26,4 +34,7 @@ public:
     // becomes a block of its own at the place of the first replaced line, or at the bottom of the
     // picture when no line looked like a zone.
     static RecognizedText withMrzZone(RecognizedText text, const QStringList &zone, int pictureHeight);
+
+private:
+    ZoneReader m_zoneReader;
 };

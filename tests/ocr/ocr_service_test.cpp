@@ -1,6 +1,6 @@
 #include "outcome.h"
-#include "features/profiles/passport_ocr_service.h"
-#include "features/profiles/passport_reader_client.h"
+#include "features/passport_capture/passport_ocr_service.h"
+#include "features/passport_capture/passport_reader_client.h"
 #include "passport_generator.h"
 #include "platform/blocking_wait.h"
 #include "test_main.h"

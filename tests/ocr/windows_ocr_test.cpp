@@ -1,5 +1,6 @@
-#include "features/profiles/passport_ocr_service.h"
-#include "features/profiles/passport_reader_client.h"
+#include "features/passport_capture/passport_ocr_service.h"
+#include "features/passport_capture/passport_reader_client.h"
+#include "features/passport_capture/profile_from_mrz.h"
 #include "outcome.h"
 #include "platform/blocking_wait.h"
 #include "test_main.h"
@@ -73,19 +74,17 @@ private slots:
         QFETCH(bool, birth);
         QFETCH(QDate, today);
         QFETCH(QString, expected);
-        QCOMPARE(PassportOcrService::formatDate(
-                     input, birth ? mrz::MrzDateKind::Birth : mrz::MrzDateKind::Expiry, today),
-            expected);
+        QCOMPARE(
+            isoDateOf(input, birth ? mrz::MrzDateKind::Birth : mrz::MrzDateKind::Expiry, today), expected);
     }
 
     void formatDateFollowsTheClock()
     {
         const QDate today = QDate::currentDate();
-        QCOMPARE(PassportOcrService::formatDate(today.toString("yyMMdd"), mrz::MrzDateKind::Birth),
-            today.toString(Qt::ISODate));
+        QCOMPARE(isoDateOf(today.toString("yyMMdd"), mrz::MrzDateKind::Birth), today.toString(Qt::ISODate));
         const QDate tomorrow = today.addDays(1);
         if (tomorrow.year() == today.year())
-            QVERIFY(PassportOcrService::formatDate(tomorrow.toString("yyMMdd"), mrz::MrzDateKind::Birth)
+            QVERIFY(isoDateOf(tomorrow.toString("yyMMdd"), mrz::MrzDateKind::Birth)
                         .startsWith(QString::number(today.year() - 100)));
     }
 
@@ -99,10 +98,12 @@ private slots:
                               << "Male";
         QTest::newRow("F") << "F"
                            << "Female";
-        QTest::newRow("X") << "X"
+        QTest::newRow("f") << "f"
                            << "Female";
+        QTest::newRow("X") << "X"
+                           << "Unknown";
         QTest::newRow("filler") << "<"
-                                << "Female";
+                                << "Unknown";
         QTest::newRow("empty") << ""
                                << "Unknown";
     }
@@ -110,7 +111,7 @@ private slots:
     {
         QFETCH(QString, sex);
         QFETCH(QString, word);
-        QCOMPARE(PassportOcrService::sexWord(sex), word);
+        QCOMPARE(sexWordOf(sex, QStringLiteral("Unknown")), word);
     }
 
     void parseAnswer_data()
@@ -149,7 +150,23 @@ private slots:
                 {"BirthDate", "740812"}, {"ExpDate", "120415"}, {"Nationality", "UTO"}})
             + "</R>");
         QVERIFY(mrz);
-        QCOMPARE(*mrz, (Mrz {"D<<", " VAN DER BERG ", "", "L898902C3", "UTO", "740812", "120415", "<"}));
+        QCOMPARE(*mrz, (Mrz {"D<<", " VAN DER BERG ", "", "L898902C3", "UTO", "740812", "120415", "<", {}}));
+    }
+
+    // The scan screen takes the zone's lines from the same answer: those of the first zone only,
+    // top line first, whatever else the element holds.
+    void parseAnswerReadsTheFirstZonesLines()
+    {
+        QString first = mrzElement();
+        first.chop(2);
+        first += "><Line> P&lt;UTOERIKSSON </Line><Note>x</Note><Line>L898902C36UTO</Line></MRZ>";
+        QString second = mrzElement();
+        second.chop(2);
+        second += "><Line>OTHER</Line></MRZ>";
+        const auto mrz = WindowsOcr::parseAnswer("<R>" + first + second + "</R>");
+        QVERIFY(mrz);
+        QCOMPARE(mrz->lines, (QStringList {"P<UTOERIKSSON", "L898902C36UTO"}));
+        QCOMPARE(WindowsOcr::parseAnswer("<R>" + mrzElement() + "</R>")->lines, QStringList());
     }
 
     void parseAnswerRejects_data()

@@ -1,6 +1,6 @@
 #include "app/router.h"
-#include "features/profiles/mrz_paste_dialog.h"
-#include "features/profiles/passport_import.h"
+#include "features/passport_capture/mrz_paste_dialog.h"
+#include "features/passport_capture/passport_import.h"
 #include "features/profiles/profile_detail_screen.h"
 #include "features/profiles/profile_editor_screen.h"
 #include "features/profiles/profiles_controller.h"

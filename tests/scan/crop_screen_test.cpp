@@ -1,7 +1,7 @@
 #include "test_main.h"
 
 #include "app/router.h"
-#include "features/profiles/passport_crop_screen.h"
+#include "features/passport_capture/passport_crop_screen.h"
 #include "platform/blocking_wait.h"
 
 #include <QPainter>

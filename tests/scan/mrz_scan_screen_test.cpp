@@ -2,8 +2,10 @@
 #include "toast_log.h"
 
 #include "app/router.h"
-#include "features/profiles/mrz_scan_screen.h"
-#include "features/profiles/passport_crop_screen.h"
+#include "features/passport_capture/mrz_scan_screen.h"
+#include "features/passport_capture/passport_crop_screen.h"
+#include "features/passport_capture/passport_reader_client.h"
+#include "features/passport_capture/profile_from_mrz.h"
 #include "passport_generator.h"
 #include "platform/blocking_wait.h"
 #include "platform/tesseract_recognizer.h"
@@ -270,7 +272,8 @@ private Q_SLOTS:
         QFETCH(QString, expiry);
         const std::optional<MrzResult> result = MrzScanScreen::parseCandidateLines(zone, QDate(2025, 6, 1));
         QVERIFY(result);
-        const PassportProfile p = MrzScanScreen::profileFromMrz(*result);
+        const PassportProfile p
+            = profileFromMrz(MrzFields::fromResult(*result), QStringLiteral("None"), QDate(2025, 6, 1));
         QCOMPARE(p.id, QString());
         QCOMPARE(p.passportNo, "L898902C3");
         QCOMPARE(p.issuingCountry, "UTO");
@@ -283,22 +286,6 @@ private Q_SLOTS:
         QVERIFY(p.phoneNumbers.isEmpty());
         QVERIFY(
             !p.middleName && !p.placeOfBirth && !p.placeOfIssue && !p.issueDateIso && !p.phone && !p.email);
-    }
-
-    void formatDate_data()
-    {
-        QTest::addColumn<QDate>("date");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("padded month and day") << QDate(1985, 3, 5) << "1985-03-05";
-        QTest::newRow("two-digit month and day") << QDate(2031, 12, 24) << "2031-12-24";
-        QTest::newRow("year without added zeros") << QDate(985, 1, 2) << "985-01-02";
-    }
-
-    void formatDate()
-    {
-        QFETCH(QDate, date);
-        QFETCH(QString, text);
-        QCOMPARE(MrzScanScreen::formatDate(date), text);
     }
 
     // The album run's endings with a scripted recogniser: the message, the flags, the recogniser
@@ -515,7 +502,7 @@ private Q_SLOTS:
                     enlarged ? PassportCropScreen::kCaptureRatio : crop->captureRatio())))
             > 0);
         file.close();
-        TesseractRecognizer recognizer;
+        TesseractRecognizer recognizer(&WindowsOcr::zoneLines);
         const RecognizedText text = waitForTask(recognizer.processImage(png));
         waitForTask(recognizer.close());
         const auto parsed = MrzScanScreen::parseCandidateLines(

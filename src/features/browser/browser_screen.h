@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/profiles/passport_import.h"
+#include "features/passport_capture/passport_import.h"
 #include "ui/screen.h"
 
 #include <QUrl>

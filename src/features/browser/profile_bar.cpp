@@ -1,7 +1,7 @@
 #include "profile_bar.h"
 
 #include "features/autofill/form_autofill.h"
-#include "features/profiles/passport_import.h"
+#include "features/passport_capture/passport_import.h"
 #include "features/profiles/profiles_controller.h"
 #include "platform/target_platform.h"
 

@@ -22,15 +22,36 @@ QCoro::Task<std::optional<Mrz>> WindowsOcr::getMrz(QString path)
     co_return parseAnswer(answer.toString());
 }
 
+QCoro::Task<QStringList> WindowsOcr::zoneLines(QString path)
+{
+    const std::optional<Mrz> mrz = co_await getMrz(path);
+    co_return mrz ? mrz->lines : QStringList();
+}
+
 std::optional<Mrz> WindowsOcr::parseAnswer(const QString &xml)
 {
     QXmlStreamReader reader(xml);
     std::optional<QXmlStreamAttributes> first;
+    QStringList lines;
+    int depth = 0, zoneDepth = -1;
     // The whole document is read, so that a malformed answer fails even after its MRZ element.
     while (!reader.atEnd()) {
         reader.readNext();
-        if (!first && reader.isStartElement() && reader.qualifiedName() == QLatin1String("MRZ"))
-            first = reader.attributes();
+        if (reader.isStartElement()) {
+            ++depth;
+            if (!first && reader.qualifiedName() == QLatin1String("MRZ")) {
+                first = reader.attributes();
+                zoneDepth = depth;
+            } else if (zoneDepth > 0 && depth == zoneDepth + 1
+                && reader.qualifiedName() == QLatin1String("Line")) {
+                lines << reader.readElementText().trimmed();
+                --depth; // readElementText consumed the end element
+            }
+        } else if (reader.isEndElement()) {
+            if (depth == zoneDepth)
+                zoneDepth = -2; // the first zone is complete; later ones add no lines
+            --depth;
+        }
     }
     if (reader.hasError())
         throw std::runtime_error(QString("The passport reader's answer is not well-formed XML: %1 (line %2).")
@@ -39,7 +60,9 @@ std::optional<Mrz> WindowsOcr::parseAnswer(const QString &xml)
                                      .toStdString());
     if (!first)
         return std::nullopt;
-    return Mrz::fromData(*first);
+    Mrz mrz = Mrz::fromData(*first);
+    mrz.lines = lines;
+    return mrz;
 }
 
 Mrz Mrz::fromData(const QXmlStreamAttributes &element)

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "features/profiles/profile.h"
 #include "passport_ocr_service.h"
-#include "profile.h"
 
 #include <QObject>
 #include <QString>

@@ -98,9 +98,6 @@ public:
     // read for a digit could have made hold.
     static std::optional<mrz::MrzResult> parseCandidateLines(
         const QStringList &lines, QDate today = QDate::currentDate(), bool vouched = false);
-    static PassportProfile profileFromMrz(const mrz::MrzResult &result);
-    // YYYY-MM-DD, the year without added zeros.
-    static QString formatDate(QDate date);
 
 Q_SIGNALS:
     void stateChanged();

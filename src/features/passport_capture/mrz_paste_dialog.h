@@ -1,6 +1,6 @@
 #pragma once
 
-#include "profile.h"
+#include "features/profiles/profile.h"
 
 #include <QDate>
 #include <QDialog>

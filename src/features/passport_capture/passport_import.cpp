@@ -1,11 +1,11 @@
 #include "passport_import.h"
 
 #include "app/router.h"
+#include "features/profiles/profile_editor_screen.h"
+#include "features/profiles/profiles_controller.h"
 #include "mrz_paste_dialog.h"
 #include "mrz_scan_screen.h"
 #include "platform/target_platform.h"
-#include "profile_editor_screen.h"
-#include "profiles_controller.h"
 #include "ui/image_file_picker.h"
 
 #include <QPointer>

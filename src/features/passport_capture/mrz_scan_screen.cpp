@@ -3,8 +3,10 @@
 #include "app/router.h"
 #include "capture_icons.h"
 #include "passport_crop_screen.h"
+#include "passport_reader_client.h"
 #include "platform/tesseract_recognizer.h"
 #include "platform/toaster.h"
+#include "profile_from_mrz.h"
 #include "ui/image_file_picker.h"
 
 #include <QDateTime>
@@ -31,7 +33,7 @@ namespace {
 
 TextRecognizerFactory defaultRecognizers()
 {
-    return [] { return std::make_unique<TesseractRecognizer>(); };
+    return [] { return std::make_unique<TesseractRecognizer>(&WindowsOcr::zoneLines); };
 }
 
 // Whether a document number read by the text recogniser alone keeps its check digit with one or
@@ -448,34 +450,9 @@ std::optional<MrzResult> MrzScanScreen::parseCandidateLines(
     return std::nullopt;
 }
 
-QString MrzScanScreen::formatDate(QDate date)
-{
-    return QStringLiteral("%1-%2-%3")
-        .arg(date.year())
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'));
-}
-
-PassportProfile MrzScanScreen::profileFromMrz(const MrzResult &result)
-{
-    PassportProfile profile;
-    profile.id = QString();
-    profile.passportNo = result.documentNumber;
-    profile.issuingCountry = result.issuingState;
-    profile.nationality = result.nationality;
-    profile.givenName = result.givenNames;
-    profile.surname = result.surnames;
-    profile.sex = result.sex == MrzSex::Male ? QStringLiteral("Male")
-        : result.sex == MrzSex::Female       ? QStringLiteral("Female")
-                                             : QStringLiteral("None");
-    profile.dateOfBirthIso = result.birthDate ? formatDate(*result.birthDate) : result.birthDateText;
-    profile.expiryDateIso = result.expiryDate ? formatDate(*result.expiryDate) : result.expiryDateText;
-    return profile;
-}
-
 void MrzScanScreen::onParsed(const MrzResult &result)
 {
-    const PassportProfile profile = profileFromMrz(result);
+    const PassportProfile profile = profileFromMrz(MrzFields::fromResult(result), QStringLiteral("None"));
     if (isShown())
         closeWithResult(QVariant::fromValue(profile));
 }

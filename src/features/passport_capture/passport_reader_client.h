@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QXmlStreamAttributes>
 
 #include <QCoro/QCoroTask>
@@ -18,6 +19,8 @@ struct Mrz
     QString birthDate; // YYMMDD
     QString expDate; // YYMMDD
     QString sex;
+    // The zone as the service read it, top line first (the "Line" children of the element).
+    QStringList lines;
 
     // Builds the record from the attributes of an "MRZ" element. All 24 attributes the service
     // writes must be present (empty values are fine); throws std::runtime_error naming the first
@@ -36,6 +39,8 @@ public:
     // std::runtime_error when the channel call fails, the answer is not text or not well-formed
     // XML, or its MRZ element lacks an attribute.
     static QCoro::Task<std::optional<Mrz>> getMrz(QString path);
+    // The zone lines of the picture at `path` as the service read them, or none; throws as getMrz.
+    static QCoro::Task<QStringList> zoneLines(QString path);
 
     // The first "MRZ" element at any depth of an answer, in document order.
     static std::optional<Mrz> parseAnswer(const QString &xml);

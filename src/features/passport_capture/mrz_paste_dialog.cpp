@@ -1,5 +1,7 @@
 #include "mrz_paste_dialog.h"
 
+#include "profile_from_mrz.h"
+
 #include "mrz/mrz_parser.h"
 #include "ui/dialog_answer.h"
 
@@ -15,27 +17,6 @@
 using namespace mrz;
 
 namespace {
-
-QString isoDate(const std::optional<QDate> &date, const QString &text)
-{
-    return date ? date->toString(Qt::ISODate) : text;
-}
-
-PassportProfile profileFrom(const MrzResult &zone)
-{
-    PassportProfile p;
-    p.passportNo = zone.documentNumber;
-    p.issuingCountry = zone.issuingState;
-    p.nationality = zone.nationality;
-    p.givenName = zone.givenNames;
-    p.surname = zone.surnames;
-    p.sex = zone.sex == MrzSex::Male ? QStringLiteral("Male")
-        : zone.sex == MrzSex::Female ? QStringLiteral("Female")
-                                     : QStringLiteral("Unknown");
-    p.dateOfBirthIso = isoDate(zone.birthDate, zone.birthDateText);
-    p.expiryDateIso = isoDate(zone.expiryDate, zone.expiryDateText);
-    return p;
-}
 
 QString joinedNames(const QStringList &names)
 {
@@ -133,7 +114,7 @@ MrzPasteDialog::Reading MrzPasteDialog::read(const QString &text, QDate today)
                     .arg(joinedNames(failed))
                 + QLatin1Char(' ')
                 + tr("A character is probably mistyped: compare the lines with the passport.")};
-    return {profileFrom(*zone), QString()};
+    return {profileFromMrz(MrzFields::fromResult(*zone), QStringLiteral("Unknown")), QString()};
 }
 
 void MrzPasteDialog::accept()
