@@ -120,6 +120,15 @@ private Q_SLOTS:
         QCOMPARE(picker->currentIndex(), 0);
         QVERIFY(h.screen().findChild<QPushButton *>(QStringLiteral("autofillButton"))->isEnabled());
 
+        // A passport that no longer passes a border says so where it is picked.
+        PassportProfile expired = kWei;
+        expired.expiryDateIso = QStringLiteral("2012-03-01");
+        waitForTask(h.context().profiles().update(expired));
+        QTRY_COMPARE(picker->itemText(1), QStringLiteral("E87654321 • WEI LI • expired"));
+        QCOMPARE(
+            picker->itemData(1, Qt::ToolTipRole).toString(), QStringLiteral("Passport expired 2012-03-01"));
+        QCOMPARE(picker->itemText(0), QStringLiteral("E12345678 • MEI LI"));
+
         // An active id that names no profile: nothing selected, no autofill.
         h.context().activeProfileId().set(QStringLiteral("gone"));
         QCOMPARE(picker->currentIndex(), -1);

@@ -1,6 +1,7 @@
 #include "app/router.h"
 #include "features/passport_capture/mrz_paste_dialog.h"
 #include "features/passport_capture/passport_import.h"
+#include "features/profiles/date_field.h"
 #include "features/profiles/profile_detail_screen.h"
 #include "features/profiles/profile_editor_screen.h"
 #include "features/profiles/profiles_controller.h"
@@ -12,12 +13,15 @@
 #include "ui/ui_task.h"
 
 #include <QAbstractItemView>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QCompleter>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -151,6 +155,12 @@ private Q_SLOTS:
     void fieldMessages_data();
     void fieldMessages();
     void countryCompleterPutsTheCode();
+    void countryNameBecomesItsCode_data();
+    void countryNameBecomesItsCode();
+    void countryNameOfSeveralStatesAsks();
+    void enterSavesAValidForm();
+    void calendarOpensWhereTheDateIs();
+    void expiryWarningDoesNotStopSave();
     void cancelChangesNothing();
     void leavingWithChanges_data();
     void leavingWithChanges();
@@ -268,6 +278,8 @@ void ProfileEditorTest::fieldMessages_data()
     QTest::newRow("issuing country with a digit") << u"issuingCountry"_s << u"TH4"_s << letters;
     QTest::newRow("issuing country empty") << u"issuingCountry"_s << QString() << required;
     QTest::newRow("Germany's passport code") << u"issuingCountry"_s << u"D"_s << QString();
+    QTest::newRow("no such country") << u"issuingCountry"_s << u"XYZ"_s << u"No country has the code XYZ"_s;
+    QTest::newRow("specimen state") << u"issuingCountry"_s << u"UTO"_s << QString();
     QTest::newRow("nationality as a name") << u"nationality"_s << u"Thailand"_s << letters;
     QTest::newRow("nationality in lower case") << u"nationality"_s << u"tha"_s << QString();
     QTest::newRow("surname blank") << u"surname"_s << u"   "_s << required;
@@ -347,6 +359,135 @@ void ProfileEditorTest::countryCompleterPutsTheCode()
     QTest::keyClick(popup, Qt::Key_Return);
     QTRY_COMPARE(nationality->text(), u"THA"_s);
     QCOMPARE(editor->messageFor(u"nationality"_s), QString());
+}
+
+void ProfileEditorTest::countryNameBecomesItsCode_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("name in lower case") << u"spain"_s << u"ESP"_s << QString();
+    QTest::newRow("nationality word") << u"Spanish"_s << u"ESP"_s << QString();
+    QTest::newRow("without its accent") << u"turkiye"_s << u"TUR"_s << QString();
+    QTest::newRow("official name") << u"Republic of Korea"_s << u"KOR"_s << QString();
+    QTest::newRow("beginning of one name") << u"Thail"_s << u"THA"_s << QString();
+    QTest::newRow("state with a passport code of its own") << u"Germany"_s << u"DEU"_s << QString();
+    QTest::newRow("code in lower case") << u"tha"_s << u"THA"_s << QString();
+    QTest::newRow("made-up code stays and says so")
+        << u"xyz"_s << u"XYZ"_s << u"No country has the code XYZ"_s;
+    QTest::newRow("no such name stays and says so")
+        << u"Atlantis"_s << u"Atlantis"_s << u"Three letters, such as THA"_s;
+}
+
+// Typed as a person does: the name, then Tab to the next field.
+void ProfileEditorTest::countryNameBecomesItsCode()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+    ScreenHarness h({}, noRoutes);
+    QVERIFY(activate(h));
+    auto *editor = new ProfileEditorScreen(h.context->profiles(), PassportProfile());
+    h.router->open(editor);
+    QLineEdit *nationality = field(editor, u"nationalityField"_s);
+    nationality->setFocus();
+    QTRY_VERIFY(nationality->hasFocus());
+    type(nationality, typed);
+    // The key goes where a keyboard's would: to the completion list while it is open.
+    QWidget *list = QApplication::activePopupWidget();
+    QTest::keyClick(list ? list : QApplication::focusWidget(), Qt::Key_Tab);
+    QTRY_COMPARE(nationality->text(), stored);
+    QCOMPARE(editor->messageFor(u"nationality"_s), message);
+}
+
+void ProfileEditorTest::countryNameOfSeveralStatesAsks()
+{
+    ScreenHarness h({}, noRoutes);
+    QVERIFY(activate(h));
+    auto *editor = new ProfileEditorScreen(h.context->profiles(), PassportProfile());
+    h.router->open(editor);
+    QLineEdit *nationality = field(editor, u"nationalityField"_s);
+    nationality->setFocus();
+    QTRY_VERIFY(nationality->hasFocus());
+    type(nationality, u"congolese"_s);
+    QWidget *list = QApplication::activePopupWidget();
+    QTest::keyClick(list ? list : QApplication::focusWidget(), Qt::Key_Tab);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = nationality->findChild<QMenu *>(u"countryChoices"_s)) && menu->isVisible());
+    QStringList choices;
+    for (QAction *action : menu->actions())
+        choices << action->text().section(u' ', 0, 0);
+    QCOMPARE(choices, (QStringList {u"COD"_s, u"COG"_s}));
+    QCOMPARE(nationality->text(), u"congolese"_s);
+    menu->actions().at(1)->trigger();
+    QTRY_COMPARE(nationality->text(), u"COG"_s);
+    QCOMPARE(editor->messageFor(u"nationality"_s), QString());
+}
+
+void ProfileEditorTest::enterSavesAValidForm()
+{
+    const PassportProfile target = editedTraveller();
+    ScreenHarness h({target}, noRoutes);
+    QVERIFY(activate(h));
+    auto *editor = new ProfileEditorScreen(h.context->profiles(), target);
+    QPointer<ProfileEditorScreen> watch(editor);
+    h.router->open(editor);
+    // Not while a field needs correcting...
+    QLineEdit *passportNo = field(editor, u"passportNoField"_s);
+    retype(passportNo, u"AB-1"_s);
+    QTest::keyClick(passportNo, Qt::Key_Return);
+    QTest::qWait(50);
+    QCOMPARE(h.router->top(), editor);
+    QCOMPARE(h.context->profiles().profiles().first().passportNo, target.passportNo);
+    // ...and once it is valid, Enter in any field stores it.
+    retype(passportNo, u"AB1"_s);
+    QLineEdit *surname = field(editor, u"surnameField"_s);
+    surname->setFocus();
+    QTest::keyClick(surname, Qt::Key_Return);
+    QTRY_VERIFY(!watch || h.router->top() != editor);
+    QTRY_COMPARE(h.context->profiles().profiles().first().passportNo, u"AB1"_s);
+}
+
+void ProfileEditorTest::calendarOpensWhereTheDateIs()
+{
+    ScreenHarness h({}, noRoutes);
+    QVERIFY(activate(h));
+    auto *editor = new ProfileEditorScreen(h.context->profiles(), PassportProfile());
+    h.router->open(editor);
+    const QDate today = QDate::currentDate();
+    auto *birth = field<DateField>(editor, u"dateOfBirthField"_s);
+    birth->showCalendar();
+    QCOMPARE(birth->calendar()->selectedDate(), today.addYears(-30));
+    birth->calendar()->parentWidget()->hide();
+    birth->setText(u"1987-05-06"_s);
+    birth->showCalendar();
+    QCOMPARE(birth->calendar()->selectedDate(), QDate(1987, 5, 6));
+    birth->calendar()->parentWidget()->hide();
+    auto *expiry = field<DateField>(editor, u"expiryDateField"_s);
+    expiry->showCalendar();
+    QCOMPARE(expiry->calendar()->selectedDate(), today);
+    expiry->calendar()->parentWidget()->hide();
+}
+
+void ProfileEditorTest::expiryWarningDoesNotStopSave()
+{
+    const PassportProfile target = editedTraveller();
+    ScreenHarness h({target}, noRoutes);
+    QVERIFY(activate(h));
+    auto *editor = new ProfileEditorScreen(h.context->profiles(), target);
+    h.router->open(editor);
+    QCOMPARE(editor->expiryWarning(), QString());
+    const QString soon = QDate::currentDate().addMonths(2).toString(Qt::ISODate);
+    retype(field(editor, u"expiryDateField"_s), soon);
+    const QString warning = u"Passport expires %1: many countries need six months"_s.arg(soon);
+    QCOMPARE(editor->expiryWarning(), warning);
+    QCOMPARE(field<QLabel>(editor, u"expiryDateMessage"_s)->text(), warning);
+    QCOMPARE(editor->messageFor(u"expiryDate"_s), QString());
+    QVERIFY(field<QPushButton>(editor, u"saveButton"_s)->isEnabled());
+    // A mistake in the date is said first; the warning waits for a real date.
+    retype(field(editor, u"expiryDateField"_s), u"2030-02-30"_s);
+    QCOMPARE(editor->expiryWarning(), QString());
+    QCOMPARE(field<QLabel>(editor, u"expiryDateMessage"_s)->text(), u"There is no such date"_s);
 }
 
 void ProfileEditorTest::cancelChangesNothing()

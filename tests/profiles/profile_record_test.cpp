@@ -1,3 +1,4 @@
+#include "features/profiles/passport_validity.h"
 #include "features/profiles/profile.h"
 #include "test_main.h"
 #include "travellers.h"
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void fromJsonReads();
     void fromJsonRejects_data();
     void fromJsonRejects();
+    void validity_data();
+    void validity();
 };
 
 void ProfileRecordTest::displayName_data()
@@ -216,4 +219,40 @@ void ProfileRecordTest::fromJsonRejects()
 }
 
 KELMOR_TEST_MAIN(ProfileRecordTest)
+// Many countries turn away a passport with less than six months left: six months to the day are
+// enough, one day less is not; the expiry day itself is still valid.
+void ProfileRecordTest::validity_data()
+{
+    QTest::addColumn<QString>("expiry");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("warning");
+    using State = PassportValidity::State;
+    QTest::newRow("years left") << u"2031-01-31"_s << int(State::Valid) << QString();
+    QTest::newRow("exactly six months") << u"2027-07-03"_s << int(State::Valid) << QString();
+    QTest::newRow("six months less a day")
+        << u"2027-07-02"_s << int(State::ExpiresSoon)
+        << u"Passport expires 2027-07-02: many countries need six months"_s;
+    QTest::newRow("expires today") << u"2027-01-03"_s << int(State::ExpiresSoon)
+                                   << u"Passport expires 2027-01-03: many countries need six months"_s;
+    QTest::newRow("expired yesterday")
+        << u"2027-01-02"_s << int(State::Expired) << u"Passport expired 2027-01-02"_s;
+    QTest::newRow("expired long ago")
+        << u"2012-03-01"_s << int(State::Expired) << u"Passport expired 2012-03-01"_s;
+    QTest::newRow("no date") << QString() << int(State::Unknown) << QString();
+    QTest::newRow("not a date") << u"2027-02-30"_s << int(State::Unknown) << QString();
+}
+
+void ProfileRecordTest::validity()
+{
+    QFETCH(QString, expiry);
+    QFETCH(int, state);
+    QFETCH(QString, warning);
+    PassportProfile p = fullProfile();
+    p.expiryDateIso = expiry;
+    const QDate today(2027, 1, 3);
+    QCOMPARE(int(PassportValidity::of(p, today)), state);
+    QCOMPARE(PassportValidity::warning(p, today), warning);
+    QCOMPARE(PassportValidity::badge(p, today).isEmpty(), warning.isEmpty());
+}
+
 #include "profile_record_test.moc"

@@ -2,6 +2,7 @@
 
 #include "features/autofill/form_autofill.h"
 #include "features/passport_capture/passport_import.h"
+#include "features/profiles/passport_validity.h"
 #include "features/profiles/profiles_controller.h"
 #include "platform/target_platform.h"
 
@@ -127,11 +128,16 @@ void ProfileBar::fillPicker()
     bool same = m_picker->count() == profiles.size();
     for (qsizetype i = 0; same && i < profiles.size(); ++i)
         same = m_picker->itemData(int(i)).toString() == profiles[i].id
-            && m_picker->itemText(int(i)) == profiles[i].displayName();
+            && m_picker->itemText(int(i))
+                == PassportValidity::withBadge(profiles[i].displayName(), profiles[i]);
     if (!same) {
         m_picker->clear();
-        for (const PassportProfile &profile : profiles)
-            m_picker->addItem(profile.displayName(), profile.id);
+        for (const PassportProfile &profile : profiles) {
+            // A passport that will not pass a border carries a badge and says why.
+            m_picker->addItem(PassportValidity::withBadge(profile.displayName(), profile), profile.id);
+            if (const QString warning = PassportValidity::warning(profile); !warning.isEmpty())
+                m_picker->setItemData(m_picker->count() - 1, warning, Qt::ToolTipRole);
+        }
     }
     m_picker->setVisible(!profiles.isEmpty());
     m_label->setVisible(!profiles.isEmpty());

@@ -61,7 +61,8 @@ DateField::DateField(QWidget *parent)
 
 void DateField::showCalendar()
 {
-    m_calendar->setSelectedDate(ProfileFieldRules::parseDate(text()).value_or(QDate::currentDate()));
+    const QDate fallback = m_defaultDate.isValid() ? m_defaultDate : QDate::currentDate();
+    m_calendar->setSelectedDate(ProfileFieldRules::parseDate(text()).value_or(fallback));
     m_popup->adjustSize();
     QPoint at = mapToGlobal(QPoint(width() - m_popup->width(), height()));
     at.setX(std::max(at.x(), mapToGlobal(QPoint(0, 0)).x()));

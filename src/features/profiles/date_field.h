@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QLineEdit>
 
 class QCalendarWidget;
@@ -12,11 +13,15 @@ class DateField : public QLineEdit
 public:
     explicit DateField(QWidget *parent = nullptr);
 
-    // Opens the calendar under the field, on the field's date (else today).
+    // Opens the calendar under the field, on the field's date (else the default date).
     void showCalendar();
+    // Where the calendar opens while the field holds no date: today unless set (a date of birth
+    // opens some thirty years back, not on today).
+    void setDefaultDate(QDate date) { m_defaultDate = date; }
     QCalendarWidget *calendar() const { return m_calendar; }
 
 private:
     QWidget *m_popup;
     QCalendarWidget *m_calendar;
+    QDate m_defaultDate;
 };

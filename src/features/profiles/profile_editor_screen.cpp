@@ -2,6 +2,7 @@
 
 #include "country_completer.h"
 #include "date_field.h"
+#include "passport_validity.h"
 #include "platform/toaster.h"
 #include "profile_field_rules.h"
 #include "profiles_controller.h"
@@ -9,16 +10,19 @@
 #include "ui/list_icons.h"
 #include "ui/ui_task.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -27,6 +31,8 @@ namespace rules = ProfileFieldRules;
 namespace {
 
 const QColor errorRed(0xB3, 0x26, 0x1E);
+// A warning that does not stop Save: a passport that expires soon is still a passport.
+const QColor warningAmber(0x9A, 0x5B, 0x00);
 
 // The sex words the rest of the program reads; the form shows "Unspecified" for the third.
 const QStringList sexChoices {
@@ -109,13 +115,12 @@ ProfileEditorScreen::ProfileEditorScreen(
              std::pair {QStringLiteral("nationality"), tr("Nationality")}}) {
         QLineEdit *country = addTextField(name, label,
             name == QLatin1String("nationality") ? p.nationality : p.issuingCountry,
-            tr("Code or name, such as THA"));
-        country->setCompleter(new CountryCompleter(country));
-        // A code typed in lower case is shown as it will be stored once the field is left.
-        connect(country, &QLineEdit::editingFinished, country, [country] {
-            if (const QString code = rules::normalisedCode(country->text()); code != country->text())
-                country->setText(code);
-        });
+            tr("Code or name, e.g. THA or Thailand"));
+        auto *completer = new CountryCompleter(country);
+        country->setCompleter(completer);
+        // A name or a code typed in lower case becomes the code it stands for once the field is
+        // left; a name that fits several states asks which.
+        connect(country, &QLineEdit::editingFinished, country, [this, country] { resolveCountry(country); });
     }
     addTextField(QStringLiteral("surname"), tr("Surname"), p.surname);
     addTextField(QStringLiteral("givenName"), tr("Given names"), p.givenName);
@@ -142,12 +147,16 @@ ProfileEditorScreen::ProfileEditorScreen(
              std::tuple {QStringLiteral("expiryDate"), tr("Date of expiry"), std::optional(p.expiryDateIso)},
          }) {
         const bool isDate = !name.startsWith(QLatin1String("place"));
-        addTextField(name, label, value, QString(), isDate ? new DateField(this) : nullptr);
+        DateField *dateField = isDate ? new DateField(this) : nullptr;
+        // A calendar opened on an empty date of birth starts where most travellers' birthdays are.
+        if (dateField && name == QLatin1String("dateOfBirth"))
+            dateField->setDefaultDate(QDate::currentDate().addYears(-30));
+        addTextField(name, label, value, QString(), dateField);
     }
 
     addSection(tr("Contact"));
     addPhoneRow();
-    addTextField(QStringLiteral("email"), tr("E-mail"), p.email, tr("name@example.org"));
+    addTextField(QStringLiteral("email"), tr("E-mail"), p.email, tr("e.g. name@example.org"));
     addPhoneNumbersRow();
     m_grid->setRowStretch(m_rows, 1);
 
@@ -242,6 +251,7 @@ QLineEdit *ProfileEditorScreen::makeTextField(
     m_fields.insert(name, {edit, edit->text()});
     m_fieldOrder << name;
     connect(edit, &QLineEdit::textChanged, this, &ProfileEditorScreen::validate);
+    connect(edit, &QLineEdit::returnPressed, this, [this, edit] { saveOnEnter(edit); });
     return edit;
 }
 
@@ -266,9 +276,10 @@ void ProfileEditorScreen::addPhoneRow()
     auto *plus = new QLabel(QStringLiteral("+"), box);
     QLineEdit *code = makeTextField(QStringLiteral("phoneCountryCode"), tr("Country calling code"),
         m_original.phoneCountryCode.value_or(QString()));
-    code->setPlaceholderText(QStringLiteral("66"));
+    // Placeholders read as examples, not as values already there.
+    code->setPlaceholderText(tr("e.g. 66"));
     code->setMaxLength(4);
-    code->setFixedWidth(code->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
+    code->setFixedWidth(code->fontMetrics().horizontalAdvance(code->placeholderText()) + 16);
     code->setToolTip(tr("Country calling code"));
     // The "+" stands before the field already; one typed or pasted with the code is dropped.
     connect(code, &QLineEdit::textEdited, code, [code](const QString &text) {
@@ -277,7 +288,7 @@ void ProfileEditorScreen::addPhoneRow()
     });
     QLineEdit *number
         = makeTextField(QStringLiteral("phone"), tr("Phone number"), m_original.phone.value_or(QString()));
-    number->setPlaceholderText(QStringLiteral("81 234 5678"));
+    number->setPlaceholderText(tr("e.g. 81 234 5678"));
     row->addWidget(plus);
     row->addWidget(code);
     row->addWidget(number, 1);
@@ -496,6 +507,7 @@ void ProfileEditorScreen::validate()
     }
     for (auto it = shown.cbegin(); it != shown.cend(); ++it)
         showMessage(it.key(), it.value());
+    showExpiryWarning();
 
     const bool valid = isValid();
     m_save->setEnabled(valid && !m_saving);
@@ -518,6 +530,74 @@ void ProfileEditorScreen::showMessage(QLabel *label, const QStringList &fieldNam
     palette.setColor(
         QPalette::WindowText, onlyRequired ? this->palette().color(QPalette::PlaceholderText) : errorRed);
     label->setPalette(palette);
+}
+
+void ProfileEditorScreen::showExpiryWarning()
+{
+    m_expiryWarning.clear();
+    const QString expiry = textOf(QStringLiteral("expiryDate"));
+    if (m_messages.contains(QStringLiteral("expiryDate")))
+        return;
+    PassportProfile probe;
+    probe.expiryDateIso = expiry.trimmed();
+    m_expiryWarning = PassportValidity::warning(probe);
+    QLabel *label = m_messageLabels.value(QStringLiteral("expiryDate"));
+    if (!label || m_expiryWarning.isEmpty())
+        return;
+    label->setText(m_expiryWarning);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, warningAmber);
+    label->setPalette(palette);
+}
+
+void ProfileEditorScreen::resolveCountry(QLineEdit *field)
+{
+    if (m_choosingCountry || field->text().trimmed().isEmpty())
+        return;
+    const CountryCompleter::Resolution resolution = CountryCompleter::resolve(field->text());
+    if (!resolution.code.isEmpty()) {
+        if (resolution.code != field->text())
+            field->setText(resolution.code);
+        return;
+    }
+    if (resolution.choices.isEmpty()) {
+        // A code no state has is still shown as it would be stored, beside its message.
+        const QString code = rules::normalisedCode(field->text());
+        if (code.size() <= 3 && code != field->text())
+            field->setText(code);
+        return;
+    }
+    // A name several states answer to ("Congo", "Congolese"): the traveller says which.
+    m_choosingCountry = true;
+    QPointer<QMenu> menu = new QMenu(field);
+    menu->setObjectName(QStringLiteral("countryChoices"));
+    menu->setAccessibleName(tr("Which country?"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const QString &choice : resolution.choices) {
+        QAction *action = menu->addAction(choice);
+        const QString code = choice.section(QLatin1Char(' '), 0, 0);
+        connect(action, &QAction::triggered, field, [field, code] {
+            field->setText(code);
+            field->setFocus(Qt::OtherFocusReason);
+        });
+    }
+    connect(menu, &QMenu::aboutToHide, this, [this] { m_choosingCountry = false; });
+    menu->popup(field->mapToGlobal(QPoint(0, field->height())));
+}
+
+void ProfileEditorScreen::saveOnEnter(QLineEdit *field)
+{
+    // Enter in an open completion list picks the entry; only Enter in the form itself saves.
+    if (field->completer() && field->completer()->popup() && field->completer()->popup()->isVisible())
+        return;
+    if (field->completer())
+        resolveCountry(field);
+    // After the field's own handling of the key (a name turned into its code) has run.
+    QPointer<ProfileEditorScreen> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self && self->m_save->isEnabled() && !self->m_asking && !self->m_choosingCountry)
+            runFromUi(self->save(), self);
+    });
 }
 
 void ProfileEditorScreen::setSaving(bool saving)

@@ -38,6 +38,9 @@ public:
     bool isValid() const;
     // The message beside the field with this object name; empty when the field is fine.
     QString messageFor(const QString &fieldName) const;
+    // The warning beside the expiry date that does not stop Save ("Passport expires 2027-03-01:
+    // many countries need six months"), or empty.
+    QString expiryWarning() const { return m_expiryWarning; }
 
     // Stores the profile and closes with the stored copy; on a failure says so and stays.
     QCoro::Task<> save();
@@ -70,6 +73,11 @@ private:
     void showPhoneNumbers();
     void deletePhoneNumber(int index);
     void validate();
+    void showExpiryWarning();
+    // Turns a country name typed into `field` into its code, or asks which state it means.
+    void resolveCountry(QLineEdit *field);
+    // Enter in a field saves a valid form.
+    void saveOnEnter(QLineEdit *field);
     void showMessage(QLabel *label, const QStringList &fieldNames);
     void setSaving(bool saving);
 
@@ -99,4 +107,6 @@ private:
     QPushButton *m_save;
     bool m_saving = false;
     bool m_asking = false;
+    bool m_choosingCountry = false;
+    QString m_expiryWarning;
 };

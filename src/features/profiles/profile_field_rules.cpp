@@ -1,5 +1,7 @@
 #include "profile_field_rules.h"
 
+#include "country_completer.h"
+
 #include <QHash>
 #include <QRegularExpression>
 
@@ -37,9 +39,11 @@ std::optional<QString> countryCode(const QString &text)
     if (code.isEmpty())
         return kRequired;
     // Germany's passports carry "D" (with two fillers) where every other state has three letters.
-    if (code == QLatin1String("D") || matches(QStringLiteral("[A-Z]{3}"), code))
-        return std::nullopt;
-    return QStringLiteral("Three letters, such as THA");
+    if (code != QLatin1String("D") && !matches(QStringLiteral("[A-Z]{3}"), code))
+        return QStringLiteral("Three letters, such as THA");
+    if (!CountryCompleter::isKnownCode(code))
+        return QStringLiteral("No country has the code %1").arg(code);
+    return std::nullopt;
 }
 
 std::optional<QString> requiredText(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/router.h"
+#include "passport_validity.h"
 #include "profiles_controller.h"
 #include "ui/list_icons.h"
 #include "ui/list_tile.h"
@@ -64,8 +65,9 @@ void ProfilesScreen::rebuild()
     for (const PassportProfile &profile : m_context.profiles().profiles()) {
         const bool active = activeId && profile.id == *activeId;
         auto *tile = new ListTile(profile.displayName(),
-            profile.givenName + QLatin1Char(' ') + profile.surname + QStringLiteral(" \u2022 ")
-                + profile.nationality);
+            PassportValidity::withBadge(profile.givenName + QLatin1Char(' ') + profile.surname
+                    + QStringLiteral(" \u2022 ") + profile.nationality,
+                profile));
         tile->setObjectName(QStringLiteral("profileItem"));
         tile->setProperty("profileId", profile.id);
         tile->setProperty("active", active);

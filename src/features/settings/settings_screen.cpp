@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/router.h"
+#include "features/profiles/passport_validity.h"
 #include "features/profiles/profile_detail_screen.h"
 #include "features/profiles/profiles_controller.h"
 #include "platform/url_launcher.h"
@@ -122,8 +123,9 @@ void SettingsScreen::rebuildProfiles()
     const QColor onAvatar = palette().color(QPalette::HighlightedText);
     const QColor avatarGround = palette().color(QPalette::Highlight);
     for (const PassportProfile &profile : profiles) {
-        auto *item = new ListTile(
-            profile.displayName(), profile.nationality + QStringLiteral(" \u2022 ") + profile.passportNo);
+        auto *item = new ListTile(profile.displayName(),
+            PassportValidity::withBadge(
+                profile.nationality + QStringLiteral(" \u2022 ") + profile.passportNo, profile));
         item->setObjectName(QStringLiteral("profileItem"));
         item->setProperty("profileId", profile.id);
 
