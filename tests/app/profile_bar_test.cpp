@@ -7,9 +7,11 @@
 #include "ui/image_file_picker.h"
 
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -309,6 +311,64 @@ private Q_SLOTS:
             QVERIFY2(h.waitForToast(toast), qPrintable(toast));
         // The dropped file is read as it is: no file dialog, no profile from a blank picture.
         QVERIFY(!qobject_cast<QFileDialog *>(QApplication::activeModalWidget()));
+        QVERIFY(h.context().profiles().profiles().isEmpty());
+    }
+
+    // A photo the reader refuses leaves a way on that stays until closed: another photo, the
+    // zone's lines, or the details by hand.
+    void refusedPhotoOffersWaysOn_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("opens");
+        QTest::newRow("another photo")
+            << QStringLiteral("anotherPhotoButton") << QStringLiteral("file dialog");
+        QTest::newRow("the zone's lines")
+            << QStringLiteral("pasteLinesButton") << QStringLiteral("mrzPasteDialog");
+        QTest::newRow("by hand") << QStringLiteral("byHandButton") << QStringLiteral("editor");
+        QTest::newRow("closed") << QStringLiteral("closeButton") << QString();
+    }
+
+    void refusedPhotoOffersWaysOn()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, opens);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("passport.png"));
+        QImage blank(64, 40, QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        QVERIFY(blank.save(path, "PNG"));
+        BrowserHarness h;
+        QVERIFY(h.waitForWebView());
+        dropFiles(h, {path});
+        QVERIFY(h.waitForToast(QStringLiteral("Profile creation failed")));
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = h.app().findChild<QDialog *>(QStringLiteral("photoRefusedDialog")))
+            && dialog->isVisible());
+        QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("refusalExplanation"))->text().isEmpty());
+        // It does not block the window: the toasts and the page go on behind it.
+        QVERIFY(!QApplication::activeModalWidget());
+
+        QTest::mouseClick(dialog->findChild<QPushButton *>(button), Qt::LeftButton);
+        QTRY_VERIFY(!h.app().findChild<QDialog *>(QStringLiteral("photoRefusedDialog"))
+            || !h.app().findChild<QDialog *>(QStringLiteral("photoRefusedDialog"))->isVisible());
+        if (opens == QLatin1String("file dialog")) {
+            QFileDialog *files = fileDialog();
+            QVERIFY(files);
+            files->reject();
+        } else if (opens == QLatin1String("editor")) {
+            ProfileEditorScreen *editor = editorOnTop(h);
+            QVERIFY(editor);
+            QVERIFY(editor->isNew());
+        } else if (!opens.isEmpty()) {
+            QTRY_VERIFY(QApplication::activeModalWidget()
+                && QApplication::activeModalWidget()->objectName() == opens);
+            qobject_cast<QDialog *>(QApplication::activeModalWidget())->reject();
+        } else {
+            QTest::qWait(50);
+            QVERIFY(!QApplication::activeModalWidget());
+            QVERIFY(!qobject_cast<ProfileEditorScreen *>(h.router().top()));
+        }
+        QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(h.context().profiles().profiles().isEmpty());
     }
 

@@ -153,6 +153,32 @@ private slots:
         QCOMPARE(*mrz, (Mrz {"D<<", " VAN DER BERG ", "", "L898902C3", "UTO", "740812", "120415", "<", {}}));
     }
 
+    // Where the reader found no zone it says why on the answer's root; a zone found has no reason.
+    void parseAnswerGivesTheRefusal_data()
+    {
+        QTest::addColumn<QString>("xml");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("no zone") << R"(<OcrResult Status="NoMrz" Reason="NoZone"/>)" << false << "NoZone";
+        QTest::newRow("a field in doubt") << R"(<OcrResult Status="NoMrz" Reason="DocumentNumberUncertain"/>)"
+                                          << false << "DocumentNumberUncertain";
+        QTest::newRow("no reason given") << R"(<OcrResult Status="NoMrz"/>)" << false << "";
+        QTest::newRow("a reason on another element")
+            << R"(<OcrResult Status="NoMrz"><X Reason="NoZone"/></OcrResult>)" << false << "";
+        QTest::newRow("zone found") << "<OcrResult Status=\"Ok\" Reason=\"NoZone\">" + mrzElement()
+                + "</OcrResult>" << true
+                                    << "";
+    }
+    void parseAnswerGivesTheRefusal()
+    {
+        QFETCH(QString, xml);
+        QFETCH(bool, found);
+        QFETCH(QString, refusal);
+        QString said = QStringLiteral("stale");
+        QCOMPARE(WindowsOcr::parseAnswer(xml, &said).has_value(), found);
+        QCOMPARE(said, refusal);
+    }
+
     // The scan screen takes the zone's lines from the same answer: those of the first zone only,
     // top line first, whatever else the element holds.
     void parseAnswerReadsTheFirstZonesLines()

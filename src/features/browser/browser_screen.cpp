@@ -364,7 +364,7 @@ QCoro::Task<> BrowserScreen::onAddProfilePressed(ProfileSource source)
 QCoro::Task<> BrowserScreen::onImageDropped(QString path)
 {
     QPointer<BrowserScreen> self(this);
-    std::optional<PassportProfile> created = co_await m_context.passportImport().importImageFile(path);
+    std::optional<PassportProfile> created = co_await m_context.passportImport().importImageFile(path, this, &m_router);
     if (self)
         co_await self->showCreatedProfile(std::move(created));
 }

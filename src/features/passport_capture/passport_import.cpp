@@ -5,6 +5,7 @@
 #include "features/profiles/profiles_controller.h"
 #include "mrz_paste_dialog.h"
 #include "mrz_scan_screen.h"
+#include "photo_refused_dialog.h"
 #include "platform/target_platform.h"
 #include "ui/image_file_picker.h"
 
@@ -43,27 +44,49 @@ QCoro::Task<std::optional<PassportProfile>> PassportImport::onAddProfilePressed(
     const std::optional<QString> path = co_await picker(window);
     if (!path)
         co_return std::nullopt;
-    co_return co_await importImageFile(*path);
+    co_return co_await importImageFile(*path, window, &router);
 }
 
-QCoro::Task<std::optional<PassportProfile>> PassportImport::importImageFile(QString path)
+QCoro::Task<std::optional<PassportProfile>> PassportImport::importImageFile(
+    QString path, QWidget *window, Router *router)
 {
     Q_EMIT toastRequested(QStringLiteral("Reading passport image..."));
     setRunning(m_running + 1);
     std::optional<PassportProfile> created;
     QString failure;
+    QString refusal;
     try {
         const PassportProfile read = co_await m_ocrService.parseImage(path);
         created = co_await onProfileCreated(read);
+    } catch (const PassportNotRead &e) {
+        failure = QString::fromUtf8(e.what());
+        refusal = e.refusal();
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
     }
     setRunning(m_running - 1);
-    if (!created) {
-        Q_EMIT toastRequested(QStringLiteral("Profile creation failed"));
-        Q_EMIT messageQueued(QStringLiteral("Could not parse passport image: ") + failure);
+    if (created)
+        co_return created;
+    Q_EMIT toastRequested(QStringLiteral("Profile creation failed"));
+    Q_EMIT messageQueued(QStringLiteral("Could not parse passport image: ") + failure);
+    if (!window || !router)
+        co_return std::nullopt;
+    // The toasts go by; the way on stays until the traveller takes it or closes it.
+    QPointer<QWidget> over(window);
+    const PhotoRefusedDialog::WayOn way = co_await askWayOnAfterRefusal(refusal, window);
+    if (!over)
+        co_return std::nullopt;
+    switch (way) {
+    case PhotoRefusedDialog::AnotherPhoto:
+        co_return co_await onAddProfilePressed(over, *router);
+    case PhotoRefusedDialog::PasteLines:
+        co_return co_await createProfile(ProfileSource::MrzLines, over, *router);
+    case PhotoRefusedDialog::ByHand:
+        co_return co_await enterByHand(*router);
+    case PhotoRefusedDialog::Closed:
+        break;
     }
-    co_return created;
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<PassportProfile>> PassportImport::createProfile(

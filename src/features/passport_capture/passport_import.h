@@ -53,8 +53,11 @@ public:
     QCoro::Task<std::optional<PassportProfile>> createProfile(
         ProfileSource source, QWidget *window, Router &router);
     // Reads the passport image at path (one picked or dropped) into a stored, active profile; none
-    // when reading failed, which it says.
-    QCoro::Task<std::optional<PassportProfile>> importImageFile(QString path);
+    // when reading failed, which it says. Given the window and router, a failure also asks over
+    // the window how to go on (another photo, the zone's lines, by hand) and completes with the
+    // profile that way made, if any.
+    QCoro::Task<std::optional<PassportProfile>> importImageFile(
+        QString path, QWidget *window = nullptr, Router *router = nullptr);
     // The profile editor over router, starting from start (no id); its saved profile is made
     // active. None when the user left it without saving.
     QCoro::Task<std::optional<PassportProfile>> enterByHand(Router &router, PassportProfile start = {});

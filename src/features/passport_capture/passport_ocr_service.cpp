@@ -13,10 +13,11 @@ QCoro::Task<PassportProfile> PassportOcrService::parseImage(QString path)
 
 QCoro::Task<PassportProfile> PassportOcrService::runWindowsOcr(QString path)
 {
-    QCoro::Task<std::optional<Mrz>> reading = WindowsOcr::getMrz(path);
+    QString refusal;
+    QCoro::Task<std::optional<Mrz>> reading = WindowsOcr::getMrz(path, &refusal);
     const std::optional<Mrz> mrz = co_await std::move(reading);
     if (!mrz)
-        throw std::runtime_error("Exception: Could not extract MRZ from image on Windows");
+        throw PassportNotRead("Exception: Could not extract MRZ from image on Windows", refusal);
     MrzFields fields;
     fields.documentNumber = mrz->docNumber;
     fields.issuingState = mrz->country;

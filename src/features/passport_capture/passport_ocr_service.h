@@ -4,7 +4,25 @@
 
 #include <QString>
 
+#include <stdexcept>
+
 #include <QCoro/QCoroTask>
+
+// The reader found no zone it is sure of in the picture. `refusal` is the reason it gave
+// ("NoZone", "ZoneUnclear", "DocumentNumberUncertain"...), empty when it gave none.
+class PassportNotRead : public std::runtime_error
+{
+public:
+    PassportNotRead(const std::string &what, QString refusal)
+        : std::runtime_error(what)
+        , m_refusal(std::move(refusal))
+    {
+    }
+    QString refusal() const { return m_refusal; }
+
+private:
+    QString m_refusal;
+};
 
 // Turns a passport image into a profile through the native OCR service.
 class PassportOcrService

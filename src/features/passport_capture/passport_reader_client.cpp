@@ -10,6 +10,11 @@
 
 QCoro::Task<std::optional<Mrz>> WindowsOcr::getMrz(QString path)
 {
+    co_return co_await getMrz(std::move(path), nullptr);
+}
+
+QCoro::Task<std::optional<Mrz>> WindowsOcr::getMrz(QString path, QString *refusal)
+{
     const QString tempDir = QDir::tempPath();
     // The service's own convention: the folder, one backslash, then the file name.
     const QVariantMap arguments {{"path", path}, {"pathXml", tempDir + "\\" + "out.xml"}};
@@ -19,7 +24,7 @@ QCoro::Task<std::optional<Mrz>> WindowsOcr::getMrz(QString path)
     const QVariant answer = co_await std::move(call);
     if (answer.typeId() != QMetaType::QString)
         throw std::runtime_error("The passport reader did not answer with text.");
-    co_return parseAnswer(answer.toString());
+    co_return parseAnswer(answer.toString(), refusal);
 }
 
 QCoro::Task<QStringList> WindowsOcr::zoneLines(QString path)
@@ -28,7 +33,7 @@ QCoro::Task<QStringList> WindowsOcr::zoneLines(QString path)
     co_return mrz ? mrz->lines : QStringList();
 }
 
-std::optional<Mrz> WindowsOcr::parseAnswer(const QString &xml)
+std::optional<Mrz> WindowsOcr::parseAnswer(const QString &xml, QString *refusal)
 {
     QXmlStreamReader reader(xml);
     std::optional<QXmlStreamAttributes> first;
@@ -39,6 +44,8 @@ std::optional<Mrz> WindowsOcr::parseAnswer(const QString &xml)
         reader.readNext();
         if (reader.isStartElement()) {
             ++depth;
+            if (depth == 1 && refusal)
+                *refusal = reader.attributes().value(QLatin1String("Reason")).toString();
             if (!first && reader.qualifiedName() == QLatin1String("MRZ")) {
                 first = reader.attributes();
                 zoneDepth = depth;
@@ -60,6 +67,8 @@ std::optional<Mrz> WindowsOcr::parseAnswer(const QString &xml)
                                      .toStdString());
     if (!first)
         return std::nullopt;
+    if (refusal)
+        refusal->clear();
     Mrz mrz = Mrz::fromData(*first);
     mrz.lines = lines;
     return mrz;

@@ -42,6 +42,10 @@ public:
     // The zone lines of the picture at `path` as the service read them, or none; throws as getMrz.
     static QCoro::Task<QStringList> zoneLines(QString path);
 
-    // The first "MRZ" element at any depth of an answer, in document order.
-    static std::optional<Mrz> parseAnswer(const QString &xml);
+    // The first "MRZ" element at any depth of an answer, in document order. Where the answer has
+    // none, `refusal` (when given) gets the reason the reader gave: the root's "Reason" attribute
+    // ("NoZone", "ZoneUnclear", "DocumentNumberUncertain"...), empty when it gave none.
+    static std::optional<Mrz> parseAnswer(const QString &xml, QString *refusal = nullptr);
+    // getMrz with the reader's reason where it found no zone (see parseAnswer).
+    static QCoro::Task<std::optional<Mrz>> getMrz(QString path, QString *refusal);
 };
