@@ -2,6 +2,7 @@
 #include "features/profiles/profile_editor_screen.h"
 #include "features/profiles/profile_repository.h"
 #include "features/profiles/profiles_controller.h"
+#include "passport_generator.h"
 #include "platform/blocking_wait.h"
 #include "test_main.h"
 #include "ui/image_file_picker.h"
@@ -370,6 +371,56 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(!QApplication::activeModalWidget());
         QVERIFY(h.context().profiles().profiles().isEmpty());
+    }
+
+    // A profile read from a photo is stored and active at once; the editor then shows it beside
+    // the photo: Save stores the traveller's corrections, Cancel keeps it as read.
+    void photoReadingIsReviewed_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("corrections saved") << true;
+        QTest::newRow("cancel keeps the reading") << false;
+    }
+
+    void photoReadingIsReviewed()
+    {
+        QFETCH(bool, save);
+        QTemporaryDir folder;
+        PassportDistortion clean;
+        clean.jpegQuality = 90;
+        const GeneratedPassport passport = generatePassport(7, mrz::MrzFormat::TD3, clean);
+        const QString path = folder.filePath(QStringLiteral("passport.jpg"));
+        QVERIFY(savePassportImage(passport, clean, path));
+        BrowserHarness h;
+        QVERIFY(h.waitForWebView());
+        dropFiles(h, {path});
+        ProfileEditorScreen *editor = editorOnTop(h);
+        QVERIFY(editor);
+        QVERIFY(!editor->isNew());
+        QCOMPARE(editor->findChild<QLabel *>(QStringLiteral("readFromHeading"))->text(),
+            QStringLiteral("Check the details read from the photo"));
+        QCOMPARE(editor->findChild<QLabel *>(QStringLiteral("readFromZone"))->text(),
+            passport.mrzLines.join(u'\n'));
+        QVERIFY(!editor->findChild<QLabel *>(QStringLiteral("readFromPhoto"))->pixmap().isNull());
+        QCOMPARE(h.context().profiles().profiles().size(), 1);
+        const PassportProfile read = h.context().profiles().profiles().first();
+        QCOMPARE(read.passportNo, passport.docNumber);
+        QCOMPARE(h.context().activeProfileId().value(), std::optional(read.id));
+
+        if (save) {
+            retype(editor, "placeOfBirthField", QStringLiteral("Chiang Mai"));
+            QTest::mouseClick(editor->findChild<QPushButton *>(QStringLiteral("saveButton")), Qt::LeftButton);
+        } else {
+            retype(editor, "surnameField", QStringLiteral("NOT SAVED"));
+            QTest::mouseClick(
+                editor->findChild<QPushButton *>(QStringLiteral("cancelButton")), Qt::LeftButton);
+        }
+        QVERIFY(h.waitForToast(QStringLiteral("Created profile: ") + passport.docNumber));
+        QCOMPARE(h.context().profiles().profiles().size(), 1);
+        const PassportProfile stored = h.context().profiles().profiles().first();
+        QCOMPARE(stored.id, read.id);
+        QCOMPARE(stored.surname, read.surname);
+        QCOMPARE(stored.placeOfBirth, save ? std::optional(QStringLiteral("Chiang Mai")) : std::nullopt);
     }
 
     void passportPickerRemembersItsFolder()

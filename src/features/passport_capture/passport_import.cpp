@@ -9,6 +9,7 @@
 #include "platform/target_platform.h"
 #include "ui/image_file_picker.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
@@ -53,11 +54,13 @@ QCoro::Task<std::optional<PassportProfile>> PassportImport::importImageFile(
     Q_EMIT toastRequested(QStringLiteral("Reading passport image..."));
     setRunning(m_running + 1);
     std::optional<PassportProfile> created;
+    QStringList zoneLines;
     QString failure;
     QString refusal;
     try {
-        const PassportProfile read = co_await m_ocrService.parseImage(path);
-        created = co_await onProfileCreated(read);
+        const PassportReading read = co_await m_ocrService.readPassport(path);
+        zoneLines = read.zoneLines;
+        created = co_await onProfileCreated(read.profile);
     } catch (const PassportNotRead &e) {
         failure = QString::fromUtf8(e.what());
         refusal = e.refusal();
@@ -65,6 +68,8 @@ QCoro::Task<std::optional<PassportProfile>> PassportImport::importImageFile(
         failure = QString::fromUtf8(e.what());
     }
     setRunning(m_running - 1);
+    if (created && window && router)
+        co_return co_await reviewReading(*created, path, zoneLines, *router);
     if (created)
         co_return created;
     Q_EMIT toastRequested(QStringLiteral("Profile creation failed"));
@@ -115,6 +120,18 @@ QCoro::Task<std::optional<PassportProfile>> PassportImport::enterByHand(Router &
         co_return std::nullopt;
     const PassportProfile stored = result.value<PassportProfile>();
     m_activeProfileId.set(stored.id);
+    co_return stored;
+}
+
+QCoro::Task<std::optional<PassportProfile>> PassportImport::reviewReading(
+    PassportProfile stored, QString photoPath, QStringList zoneLines, Router &router)
+{
+    // The profile is stored and active already: Cancel keeps it as read, Save its corrections.
+    auto *editor = new ProfileEditorScreen(m_profiles, stored);
+    editor->showSource(tr("Check the details read from the photo"), QImage(photoPath), zoneLines);
+    const QVariant result = co_await router.open(editor);
+    if (result.isValid() && result.metaType() == QMetaType::fromType<PassportProfile>())
+        co_return result.value<PassportProfile>();
     co_return stored;
 }
 

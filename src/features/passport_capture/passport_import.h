@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <QCoro/QCoroTask>
 
@@ -69,6 +70,9 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<std::optional<PassportProfile>> captureWithScanScreen(Router &router);
+    // The editor over router on a profile just read from the photo at photoPath, beside the photo.
+    QCoro::Task<std::optional<PassportProfile>> reviewReading(
+        PassportProfile stored, QString photoPath, QStringList zoneLines, Router &router);
     void setRunning(int running);
 
     ProfilesController &m_profiles;

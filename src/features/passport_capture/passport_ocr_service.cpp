@@ -13,6 +13,11 @@ QCoro::Task<PassportProfile> PassportOcrService::parseImage(QString path)
 
 QCoro::Task<PassportProfile> PassportOcrService::runWindowsOcr(QString path)
 {
+    co_return (co_await readPassport(std::move(path))).profile;
+}
+
+QCoro::Task<PassportReading> PassportOcrService::readPassport(QString path)
+{
     QString refusal;
     QCoro::Task<std::optional<Mrz>> reading = WindowsOcr::getMrz(path, &refusal);
     const std::optional<Mrz> mrz = co_await std::move(reading);
@@ -27,5 +32,5 @@ QCoro::Task<PassportProfile> PassportOcrService::runWindowsOcr(QString path)
     fields.sex = mrz->sex;
     fields.birthDate = mrz->birthDate;
     fields.expiryDate = mrz->expDate;
-    co_return profileFromMrz(fields, QStringLiteral("Unknown"));
+    co_return PassportReading {profileFromMrz(fields, QStringLiteral("Unknown")), mrz->lines};
 }

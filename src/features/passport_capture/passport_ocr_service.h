@@ -3,6 +3,7 @@
 #include "features/profiles/profile.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <stdexcept>
 
@@ -24,10 +25,19 @@ private:
     QString m_refusal;
 };
 
+// A profile read from a picture, and the zone's lines it was read from.
+struct PassportReading
+{
+    PassportProfile profile;
+    QStringList zoneLines;
+};
+
 // Turns a passport image into a profile through the native OCR service.
 class PassportOcrService
 {
 public:
+    // Throws PassportNotRead when the reader found no zone, std::runtime_error on other failures.
+    QCoro::Task<PassportReading> readPassport(QString path);
     // Throws std::runtime_error when the image cannot be turned into a profile.
     QCoro::Task<PassportProfile> parseImage(QString path);
     QCoro::Task<PassportProfile> runWindowsOcr(QString path);

@@ -12,8 +12,10 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -67,13 +69,14 @@ ProfileEditorScreen::ProfileEditorScreen(
     , m_profiles(profiles)
     , m_original(std::move(profile))
     , m_grid(new QGridLayout)
+    , m_outer(new QVBoxLayout(this))
     , m_phoneNumbers(m_original.phoneNumbers)
     , m_status(new QLabel(this))
     , m_cancel(new QPushButton(tr("Cancel"), this))
     , m_save(new QPushButton(tr("Save"), this))
 {
     setObjectName(QStringLiteral("profileEditorScreen"));
-    auto *outer = new QVBoxLayout(this);
+    QVBoxLayout *outer = m_outer;
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     auto *scroll = new QScrollArea(this);
@@ -530,6 +533,43 @@ void ProfileEditorScreen::showMessage(QLabel *label, const QStringList &fieldNam
     palette.setColor(
         QPalette::WindowText, onlyRequired ? this->palette().color(QPalette::PlaceholderText) : errorRed);
     label->setPalette(palette);
+}
+
+void ProfileEditorScreen::showSource(
+    const QString &heading, const QImage &photo, const QStringList &zoneLines)
+{
+    auto *panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("readFromPanel"));
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(16, 12, 16, 4);
+    auto *column = new QVBoxLayout;
+    auto *title = new QLabel(heading, panel);
+    title->setObjectName(QStringLiteral("readFromHeading"));
+    QFont bold = title->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.15);
+    title->setFont(bold);
+    title->setWordWrap(true);
+    column->addWidget(title);
+    if (!zoneLines.isEmpty()) {
+        auto *zone = new QLabel(zoneLines.join(u'\n'), panel);
+        zone->setObjectName(QStringLiteral("readFromZone"));
+        zone->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        zone->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        zone->setAccessibleName(tr("The zone as read"));
+        column->addWidget(zone);
+    }
+    column->addStretch(1);
+    row->addLayout(column, 1);
+    if (!photo.isNull()) {
+        auto *picture = new QLabel(panel);
+        picture->setObjectName(QStringLiteral("readFromPhoto"));
+        picture->setPixmap(
+            QPixmap::fromImage(photo.scaled(QSize(320, 220), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        picture->setAccessibleName(tr("The passport photo"));
+        row->addWidget(picture, 0, Qt::AlignTop);
+    }
+    m_outer->insertWidget(0, panel);
 }
 
 void ProfileEditorScreen::showExpiryWarning()

@@ -11,6 +11,8 @@
 class ProfilesController;
 class QComboBox;
 class QGridLayout;
+class QImage;
+class QVBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -30,6 +32,10 @@ public:
     void goBack() override;
 
     bool isNew() const { return m_original.id.isEmpty(); }
+    // Shows, above the form, what the profile was read from: a heading ("Check the details read
+    // from the photo"), the photo and the zone's lines as read, so each field can be checked
+    // against them.
+    void showSource(const QString &heading, const QImage &photo, const QStringList &zoneLines);
     // The profile as the form holds it. A field the user has not changed keeps its stored value
     // exactly; a changed one is stored trimmed, codes upper-cased, phone digits only.
     PassportProfile editedProfile() const;
@@ -93,6 +99,7 @@ private:
     ProfilesController &m_profiles;
     const PassportProfile m_original;
     QGridLayout *m_grid;
+    QVBoxLayout *m_outer;
     int m_rows = 0;
     QHash<QString, TextField> m_fields;
     QStringList m_fieldOrder; // field names, top to bottom
