@@ -1,6 +1,6 @@
 // kelmor-ocr: reads the machine-readable zone of a passport or ID card picture.
 //
-//   kelmor-ocr --path IMAGE --xml OUT
+//   kelmor-ocr --path IMAGE --xml OUT [--reader rules|staged]
 //
 // The answer is an XML document on standard output (OUT is accepted for the channel's sake and
 // never written). Exit 0 with or without a zone found; non-zero with one line on standard error
@@ -10,6 +10,9 @@
 #include "mrz_answer.h"
 #include "mrz_reader.h"
 #include "ocrb_templates.h"
+#include "pipeline/staged_reader.h"
+#include "pipeline/template_classifier.h"
+#include "refusal_text.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -55,8 +58,14 @@ int main(int argc, char **argv)
     QCommandLineParser cli;
     cli.addOption({"path", "The picture to read (JPEG, PNG or HEIC).", "image"});
     cli.addOption({"xml", "Accepted for compatibility; the answer goes to standard output.", "out"});
+    cli.addOption({"reader", "Which reader reads the zone: rules (the default) or staged.", "name", "rules"});
     if (!cli.parse(app.arguments())) {
         std::fprintf(stderr, "kelmor-ocr: %s\n", qPrintable(cli.errorText()));
+        return 2;
+    }
+    const QString readerName = cli.value("reader");
+    if (readerName != QLatin1String("rules") && readerName != QLatin1String("staged")) {
+        std::fputs("kelmor-ocr: --reader is rules or staged\n", stderr);
         return 2;
     }
     if (!cli.isSet("path") || rawPath.isEmpty()) {
@@ -67,9 +76,10 @@ int main(int argc, char **argv)
     const bool debug = qEnvironmentVariableIsSet("KELMOR_OCR_DEBUG");
     if (debug)
         qWarning("start-up %lld ms", clock.elapsed());
+    const bool staged = readerName == QLatin1String("staged");
     GrayImage image, blackInk;
     try {
-        image = loadGrayImage(rawPath, &blackInk);
+        image = loadGrayImage(rawPath, staged ? nullptr : &blackInk);
     } catch (const ImageLoadError &e) {
         std::fprintf(stderr, "kelmor-ocr: %s\n", e.what());
         return 1;
@@ -80,6 +90,21 @@ int main(int argc, char **argv)
         const OcrbTemplates templates;
         if (debug)
             qWarning("templates at %lld ms", clock.elapsed());
+        if (staged) {
+            const TemplateGlyphClassifier classifier(templates);
+            const MrzReading reading = StagedMrzReader(classifier).read(image);
+            if (debug)
+                qWarning("read at %lld ms", clock.elapsed());
+            if (!reading.answered())
+                std::fprintf(stderr, "kelmor-ocr: no answer: %s\n", qPrintable(refusalText(reading.refusal)));
+            else if (!reading.unsureFields.isEmpty())
+                std::fprintf(stderr, "kelmor-ocr: left out as not certain: %s\n",
+                    qPrintable(reading.unsureFields.join(QStringLiteral(", "))));
+            const QByteArray xml = mrzAnswerXml(reading.result, reading.unsureFields);
+            std::fwrite(xml.constData(), 1, size_t(xml.size()), stdout);
+            std::fflush(stdout);
+            return 0;
+        }
         const MrzReader reader(templates);
         QString refusal;
         const auto reading = reader.read(image, &refusal, &blackInk);

@@ -1,0 +1,198 @@
+#include "zone_locator.h"
+
+#include "mrz_locator.h"
+#include "ocr_debug.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+// The picture a quarter turn clockwise: a zone printed down the picture lies across it.
+GrayImage quarterTurn(const GrayImage &src)
+{
+    GrayImage out(src.height, src.width);
+    for (int y = 0; y < src.height; ++y) {
+        const uint8_t *r = src.row(y);
+        for (int x = 0; x < src.width; ++x)
+            out.at(src.height - 1 - y, x) = r[x];
+    }
+    return out;
+}
+
+// A point of the turned picture back in the picture it was turned from.
+QPointF fromQuarterTurn(QPointF p, const GrayImage &src)
+{
+    return {p.y(), src.height - 1 - p.x()};
+}
+
+double length(QPointF p)
+{
+    return std::hypot(p.x(), p.y());
+}
+
+// The line's ink profile along it: the darkness of each step across the glyph band, the band's
+// paper taken as its brightest rows.
+std::vector<double> inkProfile(const GrayImage &image, const ZoneLine &line, double step)
+{
+    const QPointF along = line.right - line.left;
+    const double len = length(along);
+    if (len < 4 || line.height <= 0)
+        return {};
+    const QPointF u = along / len, v(-u.y(), u.x());
+    const int steps = int(len / step);
+    const int rows = 7;
+    std::vector<double> profile(size_t(std::max(0, steps)));
+    for (int i = 0; i < steps; ++i) {
+        const QPointF c = line.left + u * (i * step);
+        float lightest = 0, sum = 0;
+        for (int r = 0; r < rows; ++r) {
+            const QPointF p = c + v * (line.height * (r - rows / 2) / (rows - 1) * 1.4);
+            const float g = sampleBilinear(image, float(p.x()), float(p.y()));
+            lightest = std::max(lightest, g);
+            sum += g;
+        }
+        profile[size_t(i)] = lightest - sum / rows;
+    }
+    return profile;
+}
+
+double overlapShare(const ZoneCandidate &a, const ZoneCandidate &b)
+{
+    // Zones compared by the boxes around their lines' ends.
+    auto box = [](const ZoneCandidate &c) {
+        double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
+        for (const ZoneLine &l : c.lines)
+            for (QPointF p : {l.left, l.right}) {
+                x0 = std::min(x0, p.x() - l.height), x1 = std::max(x1, p.x() + l.height);
+                y0 = std::min(y0, p.y() - l.height), y1 = std::max(y1, p.y() + l.height);
+            }
+        return std::array<double, 4> {x0, y0, x1, y1};
+    };
+    const auto p = box(a), q = box(b);
+    const double w = std::min(p[2], q[2]) - std::max(p[0], q[0]);
+    const double h = std::min(p[3], q[3]) - std::max(p[1], q[1]);
+    if (w <= 0 || h <= 0)
+        return 0;
+    const double smaller = std::min((p[2] - p[0]) * (p[3] - p[1]), (q[2] - q[0]) * (q[3] - q[1]));
+    return w * h / std::max(1.0, smaller);
+}
+
+// How well the lines' lengths fit a zone's: equal lines of 30, 36 or 44 cells about as wide as high.
+double shapeScore(const ZoneCandidate &c, const LocateSettings &s)
+{
+    double shortest = 1e18, longest = 0, meanRatio = 0;
+    for (const ZoneLine &l : c.lines) {
+        const double len = length(l.right - l.left);
+        shortest = std::min(shortest, len), longest = std::max(longest, len);
+        meanRatio += len / std::max(1.0, l.height);
+    }
+    meanRatio /= double(c.lines.size());
+    if (shortest < s.shortestLineShare * longest)
+        return 0;
+    const std::vector<int> cells = c.lines.size() == 3 ? std::vector<int> {30} : std::vector<int> {36, 44};
+    double fit = 0;
+    for (int n : cells) {
+        const double perCell = meanRatio / n;
+        if (perCell >= s.cellsPerHeightLow && perCell <= s.cellsPerHeightHigh)
+            fit = 1;
+    }
+    return fit * (0.5 + 0.5 * shortest / longest);
+}
+
+} // namespace
+
+double linePeriodicity(const GrayImage &image, const ZoneLine &line, const LocateSettings &s)
+{
+    // Sampled at a tenth of the height a step, the pitch is some 6..16 steps: enough to see it.
+    const double step = std::max(0.5, line.height / 10);
+    std::vector<double> profile = inkProfile(image, line, step);
+    const int lagLow = int(s.pitchLow * line.height / step), lagHigh = int(s.pitchHigh * line.height / step);
+    if (int(profile.size()) < 4 * lagHigh)
+        return 0;
+    double mean = 0;
+    for (double v : profile)
+        mean += v;
+    mean /= double(profile.size());
+    double energy = 0;
+    for (double &v : profile) {
+        v -= mean;
+        energy += v * v;
+    }
+    if (energy <= 0)
+        return 0;
+    // The autocorrelation's best peak at a pitch, against the lag of half that pitch: fixed-pitch
+    // print has ink one pitch on and paper half a pitch on.
+    auto correlation = [&](int lag) {
+        double sum = 0;
+        for (size_t i = 0; i + size_t(lag) < profile.size(); ++i)
+            sum += profile[i] * profile[i + size_t(lag)];
+        return sum / energy * double(profile.size()) / double(profile.size() - size_t(lag));
+    };
+    double best = 0;
+    for (int lag = lagLow; lag <= lagHigh; ++lag) {
+        const double atPitch = correlation(lag), atHalf = correlation(std::max(1, lag / 2));
+        best = std::max(best, (atPitch - atHalf) / 2);
+    }
+    return std::clamp(best, 0.0, 1.0);
+}
+
+std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettings &s)
+{
+    if (page.isEmpty())
+        return {};
+    const double scale = std::min(1.0, s.workingSize / std::max(page.width, page.height));
+    const GrayImage reduced = scale < 1 ? downscale(page, scale) : page;
+
+    std::vector<ZoneCandidate> found;
+    for (int turn = 0; turn < 2; ++turn) {
+        const GrayImage turned = turn ? quarterTurn(reduced) : GrayImage();
+        for (const MrzCandidate &block : locateMrzCandidates(turn ? turned : reduced)) {
+            if (block.lines.size() < 2 || block.lines.size() > 3)
+                continue;
+            ZoneCandidate c;
+            for (const MrzLineGeometry &g : block.lines) {
+                ZoneLine line {g.left, g.right, g.height};
+                if (turn) {
+                    line.left = fromQuarterTurn(line.left, reduced);
+                    line.right = fromQuarterTurn(line.right, reduced);
+                }
+                c.lines.push_back(line);
+            }
+            const double shape = shapeScore(c, s);
+            if (shape <= 0)
+                continue;
+            double periodic = 0, totalLength = 0;
+            for (const ZoneLine &l : c.lines) {
+                periodic += linePeriodicity(reduced, l, s);
+                totalLength += length(l.right - l.left);
+            }
+            c.periodicity = periodic / double(c.lines.size());
+            // Length counts, but far less than looking like fixed-pitch print: the page's largest
+            // block of text is often not its zone.
+            c.score = shape * c.periodicity * c.periodicity
+                * std::sqrt(totalLength / std::max(reduced.width, reduced.height));
+            found.push_back(std::move(c));
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.score > b.score; });
+    std::vector<ZoneCandidate> zones;
+    for (ZoneCandidate &c : found) {
+        if (std::any_of(zones.begin(), zones.end(),
+                [&](const ZoneCandidate &z) { return overlapShare(z, c) > s.sameZoneOverlap; }))
+            continue;
+        ocrdebug::say("locate", "zone of %d lines, score %.3f, periodicity %.2f, at %.0f,%.0f",
+            int(c.lines.size()), c.score, c.periodicity, c.lines.front().left.x() / scale,
+            c.lines.front().left.y() / scale);
+        for (ZoneLine &l : c.lines) {
+            l.left /= scale;
+            l.right /= scale;
+            l.height /= scale;
+        }
+        zones.push_back(std::move(c));
+        if (int(zones.size()) == s.maxCandidates)
+            break;
+    }
+    return zones;
+}

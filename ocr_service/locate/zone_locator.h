@@ -1,0 +1,52 @@
+#pragma once
+
+#include "gray_image.h"
+
+#include <QPointF>
+
+#include <vector>
+
+// Where a machine-readable zone may lie in a picture: its two or three printed lines, each as the
+// centre line of its glyphs from one end to the other, in the picture's pixels. Lines run in the
+// direction the zone reads or exactly against it (a page upside down): the reader tries both.
+struct ZoneLine
+{
+    QPointF left;
+    QPointF right;
+    double height = 0; // of the glyph band, roughly
+};
+
+struct ZoneCandidate
+{
+    std::vector<ZoneLine> lines; // top line first, as the zone lies
+    double score = 0; // how much it looks like a zone; compare within one picture only
+    double periodicity = 0; // 0..1, how evenly the lines' print repeats at one pitch
+};
+
+struct LocateSettings
+{
+    // The search runs on a reduced copy whose longer side is this long: a 12-megapixel photo and a
+    // 250-pixel scan take the same time.
+    double workingSize = 700;
+    // A zone's line lasts 30, 36 or 44 cells of about its height each; a line this much shorter or
+    // longer than that, for every length it may have, is other print.
+    double cellsPerHeightLow = 0.55;
+    double cellsPerHeightHigh = 1.6;
+    // Lines of one zone are printed equally long; glare may hide a part of one.
+    double shortestLineShare = 0.5;
+    // How long a stretch of the line's ink profile is compared with itself one pitch on, in heights:
+    // the pitch is looked for between these two.
+    double pitchLow = 0.6;
+    double pitchHigh = 1.6;
+    // Candidates whose lines overlap one found before by this share of their area are the same zone.
+    double sameZoneOverlap = 0.5;
+    int maxCandidates = 6;
+};
+
+// Every zone-like block of print in the picture, in any of the four quarter turns and tilted up to
+// about 20 degrees, best first.
+std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettings &settings = {});
+
+// How evenly a line's print repeats at one pitch (0 none .. 1 a perfect comb): the fixed-pitch print
+// of a zone repeats, a caption's proportional print does not.
+double linePeriodicity(const GrayImage &image, const ZoneLine &line, const LocateSettings &settings = {});

@@ -1,0 +1,324 @@
+#include "zone_cells.h"
+
+#include "ocr_debug.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// What the cells' stage sees of one strip: how much print each column holds, where the print
+// begins and ends, and at what pitch it repeats.
+struct LineInk
+{
+    std::vector<double> profile; // darkness of the glyph band, per column, as a share of its paper
+    double left = -1, right = -1; // first and last column of print
+    double pitch = 0; // from the profile's autocorrelation, strip pixels
+    double centreRow = 0;
+    double glyphHeight = 0; // the rows the print darkens, strip pixels
+    bool found() const { return right > left && pitch > 0; }
+    double extent() const { return right - left + 1; }
+};
+
+double percentile(std::vector<double> v, double share)
+{
+    if (v.empty())
+        return 0;
+    const auto k = std::min(v.size() - 1, size_t(share * double(v.size())));
+    std::nth_element(v.begin(), v.begin() + long(k), v.end());
+    return v[k];
+}
+
+LineInk measureInk(const LineStrip &strip, const SegmentSettings &s)
+{
+    LineInk ink;
+    const GrayImage &img = strip.image;
+    const double g = strip.glyphHeight;
+    const int w = img.width, h = img.height;
+    if (w < 4 || h < 4 || g <= 0)
+        return ink;
+    const int bandTop = std::max(0, int(h / 2.0 - 0.55 * g)),
+              bandBottom = std::min(h - 1, int(h / 2.0 + 0.55 * g));
+    const int outerTop = std::max(0, int(h / 2.0 - 0.75 * g)),
+              outerBottom = std::min(h - 1, int(h / 2.0 + 0.75 * g));
+    // The paper's level at each column: its brightest row, the brightest over about a glyph along the
+    // line, so that a column inside a glyph's stroke does not count as paper.
+    std::vector<double> paperRaw(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        int brightest = 0;
+        for (int y = 0; y < h; ++y)
+            brightest = std::max(brightest, int(img.at(x, y)));
+        paperRaw[size_t(x)] = brightest;
+    }
+    const int reach = std::max(1, int(g));
+    std::vector<double> paper(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x) {
+        double best = 0;
+        for (int k = std::max(0, x - reach); k <= std::min(w - 1, x + reach); ++k)
+            best = std::max(best, paperRaw[size_t(k)]);
+        paper[size_t(x)] = std::max(best, 24.0);
+    }
+    ink.profile.assign(size_t(w), 0);
+    std::vector<double> outer(size_t(w), 0);
+    for (int x = 0; x < w; ++x) {
+        double band = 0, out = 0;
+        int outRows = 0;
+        for (int y = 0; y < h; ++y) {
+            const double dark = std::max(0.0, paper[size_t(x)] - img.at(x, y)) / paper[size_t(x)];
+            if (y >= bandTop && y <= bandBottom) {
+                band += dark;
+            } else if (y < outerTop || y > outerBottom) {
+                out += dark;
+                ++outRows;
+            }
+        }
+        ink.profile[size_t(x)] = band / (bandBottom - bandTop + 1);
+        outer[size_t(x)] = outRows ? out / outRows : 0;
+    }
+    const double dark = percentile(ink.profile, 0.9);
+    if (dark <= 0.02)
+        return ink;
+    const double level = s.inkLevel * dark;
+    // Print: dark in the band, not as dark outside it, in runs wider than a speck.
+    std::vector<bool> printed(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x)
+        printed[size_t(x)]
+            = ink.profile[size_t(x)] > level && outer[size_t(x)] < s.outerInkShare * ink.profile[size_t(x)];
+    const int minRun = std::max(1, int(s.minInkRun * g));
+    for (int x = 0; x < w;) {
+        if (!printed[size_t(x)]) {
+            ++x;
+            continue;
+        }
+        int e = x;
+        while (e < w && printed[size_t(e)])
+            ++e;
+        if (e - x >= minRun) {
+            if (ink.left < 0)
+                ink.left = x;
+            ink.right = e - 1;
+        }
+        x = e;
+    }
+    if (ink.left < 0)
+        return ink;
+    // The glyphs' height: the rows across the print darker than a share of the darkest row (capitals
+    // and digits reach the top and bottom rows, fillers only the middle ones).
+    std::vector<double> rowInk(size_t(h), 0);
+    for (int x = int(ink.left); x <= int(ink.right); ++x)
+        for (int y = 0; y < h; ++y)
+            rowInk[size_t(y)] += std::max(0.0, paper[size_t(x)] - img.at(x, y)) / paper[size_t(x)];
+    const int peakRow
+        = int(std::max_element(rowInk.begin() + bandTop, rowInk.begin() + bandBottom + 1) - rowInk.begin());
+    const double rowLevel = s.glyphRowLevel * rowInk[size_t(peakRow)];
+    int top = peakRow, bottom = peakRow;
+    while (top > 0 && rowInk[size_t(top - 1)] > rowLevel)
+        --top;
+    while (bottom < h - 1 && rowInk[size_t(bottom + 1)] > rowLevel)
+        ++bottom;
+    ink.glyphHeight = bottom - top + 1;
+    ink.centreRow = (top + bottom) / 2.0;
+    // The pitch: the autocorrelation's highest peak over the print, between the bounds.
+    const int a = int(ink.left), b = int(ink.right);
+    double mean = 0;
+    for (int x = a; x <= b; ++x)
+        mean += ink.profile[size_t(x)];
+    mean /= (b - a + 1);
+    auto correlation = [&](int lag) {
+        double sum = 0;
+        for (int x = a; x + lag <= b; ++x)
+            sum += (ink.profile[size_t(x)] - mean) * (ink.profile[size_t(x + lag)] - mean);
+        return sum / std::max(1, b - a + 1 - lag);
+    };
+    const int lagLow = std::max(2, int(s.pitchLow * g)), lagHigh = int(s.pitchHigh * g) + 1;
+    if (b - a < 3 * lagHigh)
+        return ink;
+    std::vector<double> c(size_t(lagHigh + 2));
+    for (int lag = lagLow - 1; lag <= lagHigh + 1; ++lag)
+        c[size_t(lag)] = correlation(lag);
+    int best = lagLow;
+    for (int lag = lagLow; lag <= lagHigh; ++lag)
+        if (c[size_t(lag)] > c[size_t(best)])
+            best = lag;
+    const double l = c[size_t(best - 1)], m = c[size_t(best)], r = c[size_t(best + 1)];
+    const double bend = l - 2 * m + r;
+    ink.pitch = best + (bend < 0 ? std::clamp(0.5 * (l - r) / bend, -0.5, 0.5) : 0);
+    return ink;
+}
+
+// Where cell i of `cells` lies: from `first` at `pitch`, the pitch growing by `growth` pitches from one
+// end of the line to the other (a page photographed at a slant).
+double cellCentre(double first, double pitch, double growth, int i, int cells)
+{
+    const double f = double(i) / (cells - 1);
+    return first + pitch * (cells - 1) * (f + growth / 2 * (f * f - f));
+}
+
+// How well cells at `first + i * pitch` sit on the print: ink across each glyph's middle, paper in
+// the gaps between glyphs (a glyph's own middle may be paper, as in 0 or H; a gap never has ink).
+double combScore(const std::vector<double> &profile, double first, double pitch, double growth, int cells)
+{
+    auto mean = [&](double from, double to) {
+        const int a = std::max(0, int(std::ceil(from))),
+                  b = std::min(int(profile.size()) - 1, int(std::floor(to)));
+        double sum = 0;
+        for (int x = a; x <= b; ++x)
+            sum += profile[size_t(x)];
+        return b >= a ? sum / (b - a + 1) : 0.0;
+    };
+    double score = 0;
+    for (int i = 0; i < cells; ++i) {
+        const double c = cellCentre(first, pitch, growth, i, cells);
+        score += mean(c - 0.3 * pitch, c + 0.3 * pitch) - 2 * mean(c + 0.38 * pitch, c + 0.62 * pitch)
+            - (i == 0 ? 2 * mean(c - 0.62 * pitch, c - 0.38 * pitch) : 0);
+    }
+    return score;
+}
+
+// The cells' first centre and pitch from the print's ends, then the best comb near them.
+std::vector<CellBox> placeCells(const LineInk &ink, int cells, int anchor, const SegmentSettings &s)
+{
+    if (!ink.found() || cells < 2)
+        return {};
+    const double inkW = s.inkWidth;
+    // Whole lines fix the pitch by their ends; a line missing one uses its own autocorrelation.
+    const double pitch0 = anchor == 0 ? ink.extent() / (cells - 1 + inkW) : ink.pitch;
+    const double first0
+        = anchor <= 0 ? ink.left + inkW * pitch0 / 2 : ink.right - inkW * pitch0 / 2 - (cells - 1) * pitch0;
+    double bestScore = -1e18, bestFirst = first0, bestPitch = pitch0, bestGrowth = 0;
+    const int n = s.searchSteps;
+    for (int g = 0; g < s.growthSteps; ++g) {
+        const double growth = s.growthSearch * (2.0 * g / (s.growthSteps - 1) - 1);
+        for (int i = 0; i < n; ++i) {
+            const double pitch = pitch0 * (1 + s.pitchSearch * (2.0 * i / (n - 1) - 1));
+            for (int j = 0; j < n; ++j) {
+                // A line placed from one end keeps that end where it is as the pitch changes.
+                double first = first0 + s.phaseSearch * pitch0 * (2.0 * j / (n - 1) - 1);
+                if (anchor > 0)
+                    first -= (cells - 1) * (pitch - pitch0);
+                const double score = combScore(ink.profile, first, pitch, growth, cells);
+                if (score > bestScore)
+                    bestScore = score, bestFirst = first, bestPitch = pitch, bestGrowth = growth;
+            }
+        }
+    }
+    ocrdebug::say("segment",
+        "cells placed from %.1f, pitch %.2f growing %.0f%%; the ends gave %.1f, pitch %.2f", bestFirst,
+        bestPitch, bestGrowth * 100, first0, pitch0);
+    std::vector<CellBox> row;
+    for (int i = 0; i < cells; ++i) {
+        const double f = double(i) / (cells - 1);
+        const double pitch = bestPitch * (1 + bestGrowth * (f - 0.5));
+        // The glyphs grow with the pitch.
+        row.push_back(CellBox {float(cellCentre(bestFirst, bestPitch, bestGrowth, i, cells)),
+            float(ink.centreRow), float(pitch), float(ink.glyphHeight * pitch / bestPitch)});
+    }
+    return row;
+}
+
+// The number of cells a line of this print's length and pitch holds, as a real number.
+double cellsOf(const LineInk &ink, const SegmentSettings &s)
+{
+    return ink.extent() / ink.pitch + 1 - s.inkWidth;
+}
+
+} // namespace
+
+ZoneCells ZoneCells::turnedOver() const
+{
+    ZoneCells out;
+    for (size_t i = strips.size(); i-- > 0;) {
+        const LineStrip &strip = strips[i];
+        out.strips.push_back(strip.turnedOver());
+        std::vector<CellBox> row;
+        for (size_t k = rows[i].size(); k-- > 0;) {
+            CellBox c = rows[i][k];
+            c.cx = float(strip.image.width - 1) - c.cx;
+            c.cy = float(strip.image.height - 1) - c.cy;
+            row.push_back(c);
+        }
+        out.rows.push_back(std::move(row));
+    }
+    return out;
+}
+
+std::vector<CellBox> segmentLine(const LineStrip &strip, int cells, int anchor, const SegmentSettings &s)
+{
+    return placeCells(measureInk(strip, s), cells, anchor, s);
+}
+
+std::optional<ZoneCells> segmentZone(std::vector<LineStrip> strips, const SegmentSettings &s)
+{
+    if (strips.size() < 2 || strips.size() > 3)
+        return std::nullopt;
+    std::vector<LineInk> inks;
+    for (const LineStrip &strip : strips) {
+        inks.push_back(measureInk(strip, s));
+        if (!inks.back().found()) {
+            ocrdebug::say("segment", "a line shows no fixed-pitch print");
+            return std::nullopt;
+        }
+    }
+    // The cell count every line agrees on best: a card's three lines hold 30, two lines 36 or 44.
+    const std::vector<int> counts = strips.size() == 3 ? std::vector<int> {30} : std::vector<int> {36, 44};
+    int cells = 0;
+    double bestMiss = 1e18;
+    for (int n : counts) {
+        double miss = 0;
+        for (const LineInk &ink : inks)
+            miss += std::min(std::abs(cellsOf(ink, s) - n), 4.0);
+        if (miss < bestMiss)
+            bestMiss = miss, cells = n;
+    }
+    // A zone's lines begin and end at the same place on the page. Glare, a shadow or a finger may hide
+    // one line's end: each line is cut between the ends its lines reach together, measured across the
+    // picture along the first line's direction.
+    const QPointF first = strips[0].centres.front(), last = strips[0].centres.back();
+    const QPointF dir = (last - first) / std::max(1e-6, std::hypot((last - first).x(), (last - first).y()));
+    auto along = [&](size_t line, double x) {
+        const auto &c = strips[line].centres;
+        return QPointF::dotProduct(
+            c[size_t(std::clamp(int(std::lround(x)), 0, int(c.size()) - 1))] - first, dir);
+    };
+    double zoneLeft = 1e18, zoneRight = -1e18;
+    for (size_t i = 0; i < inks.size(); ++i) {
+        zoneLeft = std::min(zoneLeft, along(i, inks[i].left));
+        zoneRight = std::max(zoneRight, along(i, inks[i].right));
+        ocrdebug::say("segment", "line %d: print from %.0f to %.0f of %d, pitch %.2f, %.2f cells", int(i) + 1,
+            inks[i].left, inks[i].right, strips[i].image.width, inks[i].pitch, cellsOf(inks[i], s));
+    }
+    // The strip column of a place along the zone.
+    auto columnAt = [&](size_t line, double place) {
+        const auto &c = strips[line].centres;
+        int best = 0;
+        double miss = 1e18;
+        for (int x = 0; x < int(c.size()); ++x)
+            if (const double m = std::abs(QPointF::dotProduct(c[size_t(x)] - first, dir) - place); m < miss)
+                miss = m, best = x;
+        return double(best);
+    };
+    ZoneCells zone;
+    for (size_t i = 0; i < strips.size(); ++i) {
+        const double left = columnAt(i, zoneLeft), right = columnAt(i, zoneRight);
+        if (left > inks[i].left + 1 || right < inks[i].right - 1)
+            ocrdebug::say("segment", "line %d: the zone's ends lie outside its print", int(i) + 1);
+        inks[i].left = std::min(left, inks[i].left);
+        inks[i].right = std::max(right, inks[i].right);
+        const int anchor = 0;
+        std::vector<CellBox> row = placeCells(inks[i], cells, anchor, s);
+        if (row.empty())
+            return std::nullopt;
+        if (ocrdebug::enabled()) {
+            GrayImage marked = strips[i].image;
+            for (const CellBox &c : row)
+                for (int y = 0; y < marked.height; y += 2)
+                    marked.at(std::clamp(int(c.cx - c.pitch / 2), 0, marked.width - 1), y) = 0;
+            ocrdebug::dump(QStringLiteral("cells-%1").arg(i), marked);
+        }
+        zone.rows.push_back(std::move(row));
+    }
+    zone.strips = std::move(strips);
+    ocrdebug::say("segment", "%d lines of %d cells, pitch %.1f", int(zone.rows.size()), cells,
+        double(zone.rows.front().front().pitch));
+    return zone;
+}
