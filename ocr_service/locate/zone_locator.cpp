@@ -34,7 +34,8 @@ double length(QPointF p)
 
 // The line's ink profile along it: the darkness of each step across the glyph band, the band's
 // paper taken as its brightest rows.
-std::vector<double> inkProfile(const GrayImage &image, const ZoneLine &line, double step)
+std::vector<double> inkProfile(
+    const GrayImage &image, const ZoneLine &line, double step, bool darkest = false)
 {
     const QPointF along = line.right - line.left;
     const double len = length(along);
@@ -46,21 +47,22 @@ std::vector<double> inkProfile(const GrayImage &image, const ZoneLine &line, dou
     std::vector<double> profile(size_t(std::max(0, steps)));
     for (int i = 0; i < steps; ++i) {
         const QPointF c = line.left + u * (i * step);
-        float lightest = 0, sum = 0;
+        float lightest = 0, dark = 255, sum = 0;
         for (int r = 0; r < rows; ++r) {
             const QPointF p = c + v * (line.height * (r - rows / 2) / (rows - 1) * 1.4);
             const float g = sampleBilinear(image, float(p.x()), float(p.y()));
             lightest = std::max(lightest, g);
+            dark = std::min(dark, g);
             sum += g;
         }
-        profile[size_t(i)] = lightest - sum / rows;
+        profile[size_t(i)] = lightest - (darkest ? dark : sum / rows);
     }
     return profile;
 }
 
 double overlapShare(const ZoneCandidate &a, const ZoneCandidate &b)
 {
-    // Zones compared by the boxes around their lines' ends.
+    // Zones compared by the boxes around their lines' ends: the share of both that they have in common.
     auto box = [](const ZoneCandidate &c) {
         double x0 = 1e18, y0 = 1e18, x1 = -1e18, y1 = -1e18;
         for (const ZoneLine &l : c.lines)
@@ -75,8 +77,8 @@ double overlapShare(const ZoneCandidate &a, const ZoneCandidate &b)
     const double h = std::min(p[3], q[3]) - std::max(p[1], q[1]);
     if (w <= 0 || h <= 0)
         return 0;
-    const double smaller = std::min((p[2] - p[0]) * (p[3] - p[1]), (q[2] - q[0]) * (q[3] - q[1]));
-    return w * h / std::max(1.0, smaller);
+    const double both = (p[2] - p[0]) * (p[3] - p[1]) + (q[2] - q[0]) * (q[3] - q[1]) - w * h;
+    return w * h / std::max(1.0, both);
 }
 
 // How well the lines' lengths fit a zone's: equal lines of 30, 36 or 44 cells about as wide as high.
@@ -99,6 +101,64 @@ double shapeScore(const ZoneCandidate &c, const LocateSettings &s)
             fit = 1;
     }
     return fit * (0.5 + 0.5 * shortest / longest);
+}
+
+// Two documents side by side print their zones in line: the lines found run across both. Where every
+// line shows no print for a stretch longer than a glare spot over one line would leave, they are parted.
+std::vector<ZoneCandidate> partAtCommonGaps(
+    const GrayImage &image, const ZoneCandidate &c, const LocateSettings &s)
+{
+    double height = 0;
+    for (const ZoneLine &l : c.lines)
+        height = std::max(height, l.height);
+    const double len = length(c.lines.front().right - c.lines.front().left);
+    const int steps = int(len / std::max(1.0, height / 4));
+    if (steps < 8)
+        return {};
+    std::vector<bool> blank(size_t(steps), true);
+    for (const ZoneLine &l : c.lines) {
+        ZoneLine scaled = l;
+        // A filler's thin strokes darken few rows: a gap is where no row is dark.
+        const std::vector<double> profile = inkProfile(image, scaled, length(l.right - l.left) / steps, true);
+        if (profile.empty())
+            return {};
+        std::vector<double> sorted = profile;
+        std::nth_element(sorted.begin(), sorted.begin() + long(sorted.size() * 9 / 10), sorted.end());
+        const double dark = sorted[sorted.size() * 9 / 10];
+        for (int i = 0; i < steps && i < int(profile.size()); ++i)
+            if (profile[size_t(i)] > s.gapInk * dark)
+                blank[size_t(i)] = false;
+    }
+    const int minGap = int(s.documentGap * 4);
+    std::vector<std::pair<int, int>> pieces;
+    int start = 0;
+    for (int i = 0; i < steps;) {
+        if (!blank[size_t(i)]) {
+            ++i;
+            continue;
+        }
+        int e = i;
+        while (e < steps && blank[size_t(e)])
+            ++e;
+        if (e - i >= minGap && i > start && e < steps) {
+            pieces.emplace_back(start, i);
+            start = e;
+        }
+        i = e;
+    }
+    if (pieces.empty())
+        return {};
+    pieces.emplace_back(start, steps);
+    std::vector<ZoneCandidate> parts;
+    for (auto [a, b] : pieces) {
+        ZoneCandidate part;
+        for (const ZoneLine &l : c.lines) {
+            const QPointF d = (l.right - l.left) / steps;
+            part.lines.push_back({l.left + d * a, l.left + d * b, l.height});
+        }
+        parts.push_back(part);
+    }
+    return parts;
 }
 
 } // namespace
@@ -151,45 +211,48 @@ std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettin
         for (const MrzCandidate &block : locateMrzCandidates(turn ? turned : reduced)) {
             if (block.lines.size() < 2 || block.lines.size() > 3)
                 continue;
-            ZoneCandidate c;
+            ZoneCandidate whole;
             for (const MrzLineGeometry &g : block.lines) {
                 ZoneLine line {g.left, g.right, g.height};
                 if (turn) {
                     line.left = fromQuarterTurn(line.left, reduced);
                     line.right = fromQuarterTurn(line.right, reduced);
                 }
-                c.lines.push_back(line);
+                whole.lines.push_back(line);
             }
-            const double shape = shapeScore(c, s);
-            if (shape <= 0)
-                continue;
-            double periodic = 0, totalLength = 0;
-            for (const ZoneLine &l : c.lines) {
-                periodic += linePeriodicity(reduced, l, s);
-                totalLength += length(l.right - l.left);
+            std::vector<ZoneCandidate> parts = partAtCommonGaps(reduced, whole, s);
+            parts.push_back(std::move(whole));
+            for (ZoneCandidate &c : parts) {
+                const double shape = shapeScore(c, s);
+                if (shape <= 0)
+                    continue;
+                double periodic = 0, totalLength = 0;
+                for (const ZoneLine &l : c.lines) {
+                    periodic += linePeriodicity(reduced, l, s);
+                    totalLength += length(l.right - l.left);
+                }
+                c.periodicity = periodic / double(c.lines.size());
+                // Length counts, but far less than looking like fixed-pitch print: the page's largest
+                // block of text is often not its zone.
+                c.score = shape * c.periodicity * c.periodicity
+                    * std::sqrt(totalLength / std::max(reduced.width, reduced.height));
+                found.push_back(std::move(c));
             }
-            c.periodicity = periodic / double(c.lines.size());
-            // Length counts, but far less than looking like fixed-pitch print: the page's largest
-            // block of text is often not its zone.
-            c.score = shape * c.periodicity * c.periodicity
-                * std::sqrt(totalLength / std::max(reduced.width, reduced.height));
-            found.push_back(std::move(c));
         }
     }
     std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.score > b.score; });
     std::vector<ZoneCandidate> zones;
     for (ZoneCandidate &c : found) {
-        if (std::any_of(zones.begin(), zones.end(),
-                [&](const ZoneCandidate &z) { return overlapShare(z, c) > s.sameZoneOverlap; }))
-            continue;
-        ocrdebug::say("locate", "zone of %d lines, score %.3f, periodicity %.2f, at %.0f,%.0f",
-            int(c.lines.size()), c.score, c.periodicity, c.lines.front().left.x() / scale,
-            c.lines.front().left.y() / scale);
         for (ZoneLine &l : c.lines) {
             l.left /= scale;
             l.right /= scale;
             l.height /= scale;
         }
+        if (std::any_of(zones.begin(), zones.end(),
+                [&](const ZoneCandidate &z) { return overlapShare(z, c) > s.sameZoneOverlap; }))
+            continue;
+        ocrdebug::say("locate", "zone of %d lines, score %.3f, periodicity %.2f, at %.0f,%.0f",
+            int(c.lines.size()), c.score, c.periodicity, c.lines.front().left.x(), c.lines.front().left.y());
         zones.push_back(std::move(c));
         if (int(zones.size()) == s.maxCandidates)
             break;

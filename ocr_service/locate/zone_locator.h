@@ -38,7 +38,11 @@ struct LocateSettings
     // the pitch is looked for between these two.
     double pitchLow = 0.6;
     double pitchHigh = 1.6;
-    // Candidates whose lines overlap one found before by this share of their area are the same zone.
+    // Lines that every one of show no print (darker than this share of their dark print) for this many
+    // heights are two documents' zones side by side.
+    double gapInk = 0.2;
+    double documentGap = 4;
+    // Candidates whose boxes have this share of both in common with one found before are the same zone.
     double sameZoneOverlap = 0.5;
     int maxCandidates = 6;
 };

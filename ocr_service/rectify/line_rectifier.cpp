@@ -81,8 +81,8 @@ struct BandMeasure
 
 // The glyph band across the line at `t`: the run of rows darker than the paper by a share of the
 // darkest row's darkness, the one holding the most ink.
-std::optional<BandMeasure> measureBand(
-    const GrayImage &page, QPointF origin, QPointF u, QPointF v, double t, double h, const RectifySettings &s)
+std::optional<BandMeasure> measureBand(const GrayImage &page, QPointF origin, QPointF u, QPointF v, double t,
+    double expected, double h, const RectifySettings &s)
 {
     constexpr int samplesPerHeight = 16;
     const int half = int(std::ceil(s.searchReach * samplesPerHeight));
@@ -94,7 +94,8 @@ std::optional<BandMeasure> measureBand(
         float sum = 0;
         for (int a = 0; a < alongSamples; ++a) {
             const QPointF p = origin
-                + u * (t + h * s.measureWidth * (a - alongSamples / 2) / (alongSamples - 1)) + v * (j * step);
+                + u * (t + h * s.measureWidth * (a - alongSamples / 2) / (alongSamples - 1))
+                + v * (expected + j * step);
             sum += sampleBilinear(page, float(p.x()), float(p.y()));
         }
         across[size_t(j + half)] = sum / alongSamples;
@@ -105,21 +106,44 @@ std::optional<BandMeasure> measureBand(
     // A capital's middle rows hold only its upright strokes: the band's rows are those darker than a
     // small share of the way from paper to the darkest row.
     const float level = *lightest - s.bandLevel * (*lightest - *darkest);
-    int bestA = -1, bestB = -1;
-    double bestInk = 0;
+    // The runs of dark rows; of those holding a fair share of the most ink, the one nearest where the
+    // band was expected (the line beside this one may reach into the search).
+    struct Run
+    {
+        int a, b;
+        double ink;
+    };
+    std::vector<Run> runs;
     for (int i = 0; i < int(across.size());) {
         if (across[size_t(i)] >= level) {
             ++i;
             continue;
         }
-        int j = i;
-        double ink = 0;
-        while (j < int(across.size()) && across[size_t(j)] < level)
-            ink += level - across[size_t(j++)];
-        if (ink > bestInk)
-            bestInk = ink, bestA = i, bestB = j - 1;
-        i = j;
+        Run r {i, i, 0};
+        while (r.b < int(across.size()) && across[size_t(r.b)] < level)
+            r.ink += level - across[size_t(r.b++)];
+        --r.b;
+        runs.push_back(r);
+        i = r.b + 1;
     }
+    // A capital's light middle rows may part its band in two: runs a small gap apart are one.
+    for (size_t i = 1; i < runs.size();) {
+        if (runs[i].a - runs[i - 1].b - 1 <= s.bandGap * samplesPerHeight) {
+            runs[i - 1].b = runs[i].b;
+            runs[i - 1].ink += runs[i].ink;
+            runs.erase(runs.begin() + long(i));
+        } else {
+            ++i;
+        }
+    }
+    double most = 0;
+    for (const Run &r : runs)
+        most = std::max(most, r.ink);
+    int bestA = -1, bestB = -1;
+    double nearest = 1e18;
+    for (const Run &r : runs)
+        if (r.ink >= s.fairShare * most && std::abs((r.a + r.b) / 2.0 - half) < nearest)
+            nearest = std::abs((r.a + r.b) / 2.0 - half), bestA = r.a, bestB = r.b;
     // A band that reaches the edge of the search is not measured whole.
     if (bestA <= 0 || bestB >= int(across.size()) - 1)
         return std::nullopt;
@@ -129,7 +153,7 @@ std::optional<BandMeasure> measureBand(
         return outside + (inside - outside) * double(a - level) / std::max(1e-3, double(a - b));
     };
     const double top = crossing(bestA - 1, bestA), bottom = crossing(bestB + 1, bestB);
-    return BandMeasure {t, ((top + bottom) / 2 - half) * step, (bottom - top) * step};
+    return BandMeasure {t, expected + ((top + bottom) / 2 - half) * step, (bottom - top) * step};
 }
 
 // A line's glyph band as measured: its centre across the line as a curve of the position along it,
@@ -153,11 +177,15 @@ std::optional<LineFit> fitLine(const GrayImage &page, const ZoneLine &line, cons
     fit.origin = line.left;
     fit.u = (line.right - line.left) / fit.length;
     fit.v = QPointF(-fit.u.y(), fit.u.x());
+    // Followed from one end to the other: a bent page takes the band away from the located line.
     std::vector<BandMeasure> measures;
+    double expected = 0;
     for (int k = 0; k < s.measureColumns; ++k) {
         const double t = (k + 0.5) * fit.length / s.measureColumns;
-        if (auto m = measureBand(page, fit.origin, fit.u, fit.v, t, line.height, s))
+        if (auto m = measureBand(page, fit.origin, fit.u, fit.v, t, expected, line.height, s)) {
             measures.push_back(*m);
+            expected = m->offset;
+        }
     }
     if (measures.size() < 3)
         return std::nullopt;

@@ -32,6 +32,11 @@ struct RectifySettings
     // (in located heights, either side) ink is looked for.
     int measureColumns = 32;
     float searchReach = 0.9f;
+    // Of the dark runs across the search, those with this share of the most ink are the band's
+    // candidates; the nearest to where it was expected wins.
+    float fairShare = 0.3f;
+    float bandGap = 0.3f; // heights: dark runs this close are one band
+
     // Each measurement averages this many heights along the line, and takes as the band the rows
     // darker than paper by this share of the darkest row's darkness.
     float measureWidth = 3;
