@@ -10,8 +10,8 @@
 #include "mrz_answer.h"
 #include "mrz_reader.h"
 #include "ocrb_templates.h"
+#include "pipeline/learned_classifier.h"
 #include "pipeline/staged_reader.h"
-#include "pipeline/template_classifier.h"
 #include "refusal_text.h"
 
 #include <QCommandLineParser>
@@ -87,37 +87,33 @@ int main(int argc, char **argv)
     if (debug)
         qWarning("decoded %dx%d at %lld ms", image.width, image.height, clock.elapsed());
     try {
-        const OcrbTemplates templates;
-        if (debug)
-            qWarning("templates at %lld ms", clock.elapsed());
+        QByteArray xml;
         if (staged) {
-            const TemplateGlyphClassifier classifier(templates);
-            const MrzReading reading = StagedMrzReader(classifier).read(image);
+            const LearnedGlyphClassifier classifier;
+            const ZoneReading reading = StagedMrzReader(classifier).read(image);
             if (debug)
                 qWarning("read at %lld ms", clock.elapsed());
+            // No answer is an answer (exit 0); the reason helps a person take a better photo.
             if (!reading.answered())
-                std::fprintf(stderr, "kelmor-ocr: no answer: %s\n", qPrintable(refusalText(reading.refusal)));
-            else if (!reading.unsureFields.isEmpty())
+                std::fprintf(
+                    stderr, "kelmor-ocr: no answer: %s\n", qPrintable(refusalText(reading.refusal())));
+            xml = mrzAnswerXml(reading.result(), {}, reading.refusal());
+        } else {
+            const OcrbTemplates templates;
+            if (debug)
+                qWarning("templates at %lld ms", clock.elapsed());
+            QString refusal;
+            const auto reading = MrzReader(templates).read(image, &refusal, &blackInk);
+            if (debug)
+                qWarning("read at %lld ms", clock.elapsed());
+            if (!reading)
+                std::fprintf(stderr, "kelmor-ocr: no answer: %s\n", qPrintable(refusal));
+            else if (!reading->unsureFields.isEmpty())
                 std::fprintf(stderr, "kelmor-ocr: left out as not certain: %s\n",
-                    qPrintable(reading.unsureFields.join(QStringLiteral(", "))));
-            const QByteArray xml = mrzAnswerXml(reading.result, reading.unsureFields);
-            std::fwrite(xml.constData(), 1, size_t(xml.size()), stdout);
-            std::fflush(stdout);
-            return 0;
+                    qPrintable(reading->unsureFields.join(QStringLiteral(", "))));
+            xml = reading ? mrzAnswerXml(reading->result, reading->unsureFields)
+                          : mrzAnswerXml(std::nullopt, {}, refusalFromText(refusal));
         }
-        const MrzReader reader(templates);
-        QString refusal;
-        const auto reading = reader.read(image, &refusal, &blackInk);
-        if (debug)
-            qWarning("read at %lld ms", clock.elapsed());
-        // No answer is an answer (exit 0); the reason helps a person take a better photo.
-        if (!reading)
-            std::fprintf(stderr, "kelmor-ocr: no answer: %s\n", qPrintable(refusal));
-        else if (!reading->unsureFields.isEmpty())
-            std::fprintf(stderr, "kelmor-ocr: left out as not certain: %s\n",
-                qPrintable(reading->unsureFields.join(QStringLiteral(", "))));
-        const QByteArray xml
-            = reading ? mrzAnswerXml(reading->result, reading->unsureFields) : mrzAnswerXml(std::nullopt);
         std::fwrite(xml.constData(), 1, size_t(xml.size()), stdout);
         std::fflush(stdout);
     } catch (const std::exception &e) {

@@ -1,5 +1,7 @@
 #include "mrz_answer.h"
 
+#include "refusal_text.h"
+
 #include <QXmlStreamWriter>
 
 using namespace mrz;
@@ -13,7 +15,7 @@ QString flag(bool b)
 
 } // namespace
 
-QByteArray mrzAnswerXml(const std::optional<MrzResult> &mrz, const QStringList &unsure)
+QByteArray mrzAnswerXml(const std::optional<MrzResult> &mrz, const QStringList &unsure, Refusal why)
 {
     QByteArray out;
     QXmlStreamWriter xml(&out);
@@ -22,6 +24,7 @@ QByteArray mrzAnswerXml(const std::optional<MrzResult> &mrz, const QStringList &
     xml.writeStartElement("OcrResult");
     if (!mrz) {
         xml.writeAttribute("Status", "NoMrz");
+        xml.writeAttribute("Reason", refusalName(why));
     } else {
         const MrzResult &m = *mrz;
         const bool td3 = m.format == MrzFormat::TD3;

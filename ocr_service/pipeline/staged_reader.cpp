@@ -6,14 +6,14 @@
 namespace {
 
 // Of two readings of one picture: an answer over a refusal, then the more telling refusal (a doubt
-// in one field says more than a zone not found), then the more probable zone.
-const MrzReading &better(const MrzReading &a, const MrzReading &b)
+// in one field says more than a zone not found), then the less doubtful.
+const ZoneReading &better(const ZoneReading &a, const ZoneReading &b)
 {
     if (a.answered() != b.answered())
         return a.answered() ? a : b;
-    if (a.refusal != b.refusal && !a.answered())
-        return int(a.refusal) > int(b.refusal) ? a : b;
-    return a.logProbability >= b.logProbability ? a : b;
+    if (a.refusal() != b.refusal())
+        return int(a.refusal()) > int(b.refusal()) ? a : b;
+    return a.doubt() <= b.doubt() ? a : b;
 }
 
 } // namespace
@@ -24,9 +24,9 @@ StagedMrzReader::StagedMrzReader(const GlyphClassifier &classifier, StagedReader
 {
 }
 
-MrzReading StagedMrzReader::read(const GrayImage &page) const
+ZoneReading StagedMrzReader::read(const GrayImage &page) const
 {
-    MrzReading reading = MrzReading::refused(Refusal::NoZone);
+    ZoneReading reading = ZoneReading::refused(Refusal::NoZone);
     int zonesRead = 0;
     for (const ZoneCandidate &zone : locateZones(page, m_settings.locate)) {
         if (zonesRead++ == m_settings.zonesRead)
@@ -34,24 +34,25 @@ MrzReading StagedMrzReader::read(const GrayImage &page) const
         const std::optional<ZoneCells> cells
             = segmentZone(rectifyZone(page, zone, m_settings.rectify), m_settings.segment);
         if (!cells) {
-            reading = better(reading, MrzReading::refused(Refusal::ZoneUnclear));
+            reading = better(reading, ZoneReading::refused(Refusal::ZoneUnclear));
             continue;
         }
         // The page may lie either way up: the zone is read both ways.
-        reading = better(reading, better(readCells(*cells), readCells(cells->turnedOver())));
+        const ZoneReading asLocated = readCells(*cells);
+        const ZoneReading turnedOver = readCells(cells->turnedOver());
+        reading = better(reading, better(asLocated, turnedOver));
         if (reading.answered())
             break;
     }
     return reading;
 }
 
-MrzReading StagedMrzReader::readCells(const ZoneCells &cells) const
+ZoneReading StagedMrzReader::readCells(const ZoneCells &cells) const
 {
     ZonePosteriors posteriors;
     for (size_t i = 0; i < cells.strips.size(); ++i)
         posteriors.push_back(m_classifier.classify(cells.strips[i].image, cells.rows[i]));
-    MrzReading reading = decodePosteriors(posteriors, m_settings.decode);
-    ocrdebug::say("decode", "%s, log-probability %.1f", qPrintable(refusalText(reading.refusal)),
-        reading.logProbability);
+    ZoneReading reading = decodeZone(posteriors, m_settings.decode);
+    ocrdebug::say("decode", "%s, doubt %.2g", qPrintable(refusalText(reading.refusal())), reading.doubt());
     return reading;
 }
