@@ -163,7 +163,7 @@ std::vector<ZoneCandidate> partAtCommonGaps(
 
 } // namespace
 
-double linePeriodicity(const GrayImage &image, const ZoneLine &line, const LocateSettings &s)
+double linePeriodicity(const GrayImage &image, const ZoneLine &line, const LocateSettings &s, double *pitch)
 {
     // Sampled at a tenth of the height a step, the pitch is some 6..16 steps: enough to see it.
     const double step = std::max(0.5, line.height / 10);
@@ -193,7 +193,11 @@ double linePeriodicity(const GrayImage &image, const ZoneLine &line, const Locat
     double best = 0;
     for (int lag = lagLow; lag <= lagHigh; ++lag) {
         const double atPitch = correlation(lag), atHalf = correlation(std::max(1, lag / 2));
-        best = std::max(best, (atPitch - atHalf) / 2);
+        if ((atPitch - atHalf) / 2 > best) {
+            best = (atPitch - atHalf) / 2;
+            if (pitch)
+                *pitch = lag * step;
+        }
     }
     return std::clamp(best, 0.0, 1.0);
 }
@@ -226,15 +230,31 @@ std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettin
                 const double shape = shapeScore(c, s);
                 if (shape <= 0)
                     continue;
-                double periodic = 0, totalLength = 0;
+                double periodic = 0, totalLength = 0, longest = 0;
+                std::vector<double> pitches;
                 for (const ZoneLine &l : c.lines) {
-                    periodic += linePeriodicity(reduced, l, s);
+                    double pitch = 0;
+                    periodic += linePeriodicity(reduced, l, s, &pitch);
+                    if (pitch > 0)
+                        pitches.push_back(pitch);
                     totalLength += length(l.right - l.left);
+                    longest = std::max(longest, length(l.right - l.left));
                 }
                 c.periodicity = periodic / double(c.lines.size());
-                // Length counts, but far less than looking like fixed-pitch print: the page's largest
-                // block of text is often not its zone.
+                // The print's own pitch says how many cells the longest line holds: a zone's 30, 36
+                // or 44, give or take the rough ends.
+                double cellFit = 0;
+                if (!pitches.empty()) {
+                    std::sort(pitches.begin(), pitches.end());
+                    const double cells = longest / pitches[pitches.size() / 2] + 0.4;
+                    for (int n : c.lines.size() == 3 ? std::vector<int> {30} : std::vector<int> {36, 44})
+                        cellFit = std::max(
+                            cellFit, std::exp(-0.5 * std::pow((cells - n) / s.cellCountSpread, 2)));
+                }
+                // Length counts, but far less than looking like fixed-pitch print of a zone's length:
+                // the page's largest block of text is often not its zone.
                 c.score = shape * c.periodicity * c.periodicity
+                    * (s.cellFitFloor + (1 - s.cellFitFloor) * cellFit)
                     * std::sqrt(totalLength / std::max(reduced.width, reduced.height));
                 found.push_back(std::move(c));
             }

@@ -38,6 +38,11 @@ struct LocateSettings
     // the pitch is looked for between these two.
     double pitchLow = 0.6;
     double pitchHigh = 1.6;
+    // Cells the longest line holds at the print's pitch, against a zone's count: a miss of this many
+    // cells weighs e^-1/2; a block that fits no count keeps this share of its score (the pitch of
+    // blurred print is found poorly).
+    double cellCountSpread = 2.5;
+    double cellFitFloor = 0.2;
     // Lines that every one of show no print (darker than this share of their dark print) for this many
     // heights are two documents' zones side by side.
     double gapInk = 0.2;
@@ -53,4 +58,6 @@ std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettin
 
 // How evenly a line's print repeats at one pitch (0 none .. 1 a perfect comb): the fixed-pitch print
 // of a zone repeats, a caption's proportional print does not.
-double linePeriodicity(const GrayImage &image, const ZoneLine &line, const LocateSettings &settings = {});
+// `pitch`, where given, gets the pitch it repeats at.
+double linePeriodicity(const GrayImage &image, const ZoneLine &line, const LocateSettings &settings = {},
+    double *pitch = nullptr);

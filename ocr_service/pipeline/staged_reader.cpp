@@ -3,6 +3,8 @@
 #include "ocr_debug.h"
 #include "refusal_text.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 // Of two readings of one picture: an answer over a refusal, then the more telling refusal (a doubt
@@ -26,13 +28,19 @@ StagedMrzReader::StagedMrzReader(const GlyphClassifier &classifier, StagedReader
 
 ZoneReading StagedMrzReader::read(const GrayImage &page) const
 {
+    QElapsedTimer clock;
+    clock.start();
     ZoneReading reading = ZoneReading::refused(Refusal::NoZone);
     int zonesRead = 0;
-    for (const ZoneCandidate &zone : locateZones(page, m_settings.locate)) {
-        if (zonesRead++ == m_settings.zonesRead)
+    const std::vector<ZoneCandidate> zones = locateZones(page, m_settings.locate);
+    ocrdebug::say("locate", "%d zones in %lld ms", int(zones.size()), clock.elapsed());
+    for (const ZoneCandidate &zone : zones) {
+        if (zonesRead++ == m_settings.zonesRead
+            || zone.score < m_settings.weakestZoneShare * zones.front().score)
             break;
         const std::optional<ZoneCells> cells
             = segmentZone(rectifyZone(page, zone, m_settings.rectify), m_settings.segment);
+        ocrdebug::say("segment", "zone cut at %lld ms", clock.elapsed());
         if (!cells) {
             reading = better(reading, ZoneReading::refused(Refusal::ZoneUnclear));
             continue;
@@ -41,6 +49,7 @@ ZoneReading StagedMrzReader::read(const GrayImage &page) const
         const ZoneReading asLocated = readCells(*cells);
         const ZoneReading turnedOver = readCells(cells->turnedOver());
         reading = better(reading, better(asLocated, turnedOver));
+        ocrdebug::say("decode", "zone read at %lld ms", clock.elapsed());
         if (reading.answered())
             break;
     }

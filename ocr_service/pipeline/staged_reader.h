@@ -12,8 +12,10 @@ struct StagedReaderSettings
     RectifySettings rectify;
     SegmentSettings segment;
     DecodeSettings decode;
-    // Of the located zones, best first, this many are read.
+    // Of the located zones, best first, this many are read, and only those scoring this share of the
+    // best one's score: the rest are other print.
     int zonesRead = 3;
+    double weakestZoneShare = 0.15;
 };
 
 // The passport reader as its stages: locate the zones, straighten their lines, cut them into cells,

@@ -15,7 +15,7 @@ struct LineInk
     double left = -1, right = -1; // first and last column of print
     double pitch = 0; // from the profile's autocorrelation, strip pixels
     double centreRow = 0;
-    double glyphHeight = 0; // the rows the print darkens, strip pixels
+    double glyphHeight = 0; // a capital's height, strip pixels
     bool found() const { return right > left && pitch > 0; }
     double extent() const { return right - left + 1; }
 };
@@ -116,7 +116,7 @@ LineInk measureInk(const LineStrip &strip, const SegmentSettings &s)
         --top;
     while (bottom < h - 1 && rowInk[size_t(bottom + 1)] > rowLevel)
         ++bottom;
-    ink.glyphHeight = bottom - top + 1;
+    ink.glyphHeight = (bottom - top + 1) * s.glyphHeightScale;
     ink.centreRow = (top + bottom) / 2.0;
     // The pitch: the autocorrelation's highest peak over the print, between the bounds.
     const int a = int(ink.left), b = int(ink.right);

@@ -27,8 +27,11 @@ struct SegmentSettings
     // ...and the rows above and below the band are not about as dark: a ruled line or a frame's
     // stroke crossing the strip is no glyph.
     double outerInkShare = 0.6;
-    // The glyphs' rows are those darker than this share of the line's darkest row.
+    // The glyphs' rows are those darker than this share of the line's darkest row; they span about
+    // 1/glyphHeightScale of a capital's height (the cells' height): the top and bottom rows of a
+    // capital are inked by few glyphs. Fitted on one generator's pages, checked on the other's.
     double glyphRowLevel = 0.25;
+    double glyphHeightScale = 1.1;
     // Runs of print narrower than this (glyph heights) are specks, not glyphs.
     double minInkRun = 0.12;
     // The ink of a line's first and last glyph, as a share of the pitch: from the print's ends, the
