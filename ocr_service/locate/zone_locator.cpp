@@ -161,6 +161,17 @@ std::vector<ZoneCandidate> partAtCommonGaps(
     return parts;
 }
 
+// The picture with every pixel lighter than the page's dark print turned to paper white.
+GrayImage darkPrintOnly(const GrayImage &image, const LocateSettings &s)
+{
+    const int level = std::clamp(otsuThreshold(image), s.darkPrintLow, s.darkPrintHigh);
+    GrayImage out = image;
+    for (uint8_t &v : out.pixels)
+        if (v > level)
+            v = 255;
+    return out;
+}
+
 } // namespace
 
 double linePeriodicity(const GrayImage &image, const ZoneLine &line, const LocateSettings &s, double *pitch)
@@ -210,53 +221,67 @@ std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettin
     const GrayImage reduced = scale < 1 ? downscale(page, scale) : page;
 
     std::vector<ZoneCandidate> found;
-    for (int turn = 0; turn < 2; ++turn) {
-        const GrayImage turned = turn ? quarterTurn(reduced) : GrayImage();
-        for (const MrzCandidate &block : locateMrzCandidates(turn ? turned : reduced)) {
-            if (block.lines.size() < 2 || block.lines.size() > 3)
-                continue;
-            ZoneCandidate whole;
-            for (const MrzLineGeometry &g : block.lines) {
-                ZoneLine line {g.left, g.right, g.height};
-                if (turn) {
-                    line.left = fromQuarterTurn(line.left, reduced);
-                    line.right = fromQuarterTurn(line.right, reduced);
-                }
-                whole.lines.push_back(line);
-            }
-            std::vector<ZoneCandidate> parts = partAtCommonGaps(reduced, whole, s);
-            parts.push_back(std::move(whole));
-            for (ZoneCandidate &c : parts) {
-                const double shape = shapeScore(c, s);
-                if (shape <= 0)
+    auto bestScore = [&] {
+        double best = 0;
+        for (const ZoneCandidate &c : found)
+            best = std::max(best, c.score);
+        return best;
+    };
+    // A zone is printed in black: where the page's own print hides it (guilloche, a busy pattern
+    // behind the zone), the picture is searched again with all but its darkest print taken away.
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1 && bestScore() >= s.clearScore)
+            break;
+        const GrayImage view = pass == 0 ? GrayImage() : darkPrintOnly(reduced, s);
+        const GrayImage &seen = pass == 0 ? reduced : view;
+        for (int turn = 0; turn < 2; ++turn) {
+            const GrayImage turned = turn ? quarterTurn(seen) : GrayImage();
+            for (const MrzCandidate &block : locateMrzCandidates(turn ? turned : seen)) {
+                if (block.lines.size() < 2 || block.lines.size() > 3)
                     continue;
-                double periodic = 0, totalLength = 0, longest = 0;
-                std::vector<double> pitches;
-                for (const ZoneLine &l : c.lines) {
-                    double pitch = 0;
-                    periodic += linePeriodicity(reduced, l, s, &pitch);
-                    if (pitch > 0)
-                        pitches.push_back(pitch);
-                    totalLength += length(l.right - l.left);
-                    longest = std::max(longest, length(l.right - l.left));
+                ZoneCandidate whole;
+                for (const MrzLineGeometry &g : block.lines) {
+                    ZoneLine line {g.left, g.right, g.height};
+                    if (turn) {
+                        line.left = fromQuarterTurn(line.left, reduced);
+                        line.right = fromQuarterTurn(line.right, reduced);
+                    }
+                    whole.lines.push_back(line);
                 }
-                c.periodicity = periodic / double(c.lines.size());
-                // The print's own pitch says how many cells the longest line holds: a zone's 30, 36
-                // or 44, give or take the rough ends.
-                double cellFit = 0;
-                if (!pitches.empty()) {
-                    std::sort(pitches.begin(), pitches.end());
-                    const double cells = longest / pitches[pitches.size() / 2] + 0.4;
-                    for (int n : c.lines.size() == 3 ? std::vector<int> {30} : std::vector<int> {36, 44})
-                        cellFit = std::max(
-                            cellFit, std::exp(-0.5 * std::pow((cells - n) / s.cellCountSpread, 2)));
+                std::vector<ZoneCandidate> parts = partAtCommonGaps(reduced, whole, s);
+                parts.push_back(std::move(whole));
+                for (ZoneCandidate &c : parts) {
+                    const double shape = shapeScore(c, s);
+                    if (shape <= 0)
+                        continue;
+                    double periodic = 0, totalLength = 0, longest = 0;
+                    std::vector<double> pitches;
+                    for (const ZoneLine &l : c.lines) {
+                        double pitch = 0;
+                        periodic += linePeriodicity(reduced, l, s, &pitch);
+                        if (pitch > 0)
+                            pitches.push_back(pitch);
+                        totalLength += length(l.right - l.left);
+                        longest = std::max(longest, length(l.right - l.left));
+                    }
+                    c.periodicity = periodic / double(c.lines.size());
+                    // The print's own pitch says how many cells the longest line holds: a zone's 30, 36
+                    // or 44, give or take the rough ends.
+                    double cellFit = 0;
+                    if (!pitches.empty()) {
+                        std::sort(pitches.begin(), pitches.end());
+                        const double cells = longest / pitches[pitches.size() / 2] + 0.4;
+                        for (int n : c.lines.size() == 3 ? std::vector<int> {30} : std::vector<int> {36, 44})
+                            cellFit = std::max(
+                                cellFit, std::exp(-0.5 * std::pow((cells - n) / s.cellCountSpread, 2)));
+                    }
+                    // Length counts, but far less than looking like fixed-pitch print of a zone's length:
+                    // the page's largest block of text is often not its zone.
+                    c.score = shape * c.periodicity * c.periodicity
+                        * (s.cellFitFloor + (1 - s.cellFitFloor) * cellFit)
+                        * std::sqrt(totalLength / std::max(reduced.width, reduced.height));
+                    found.push_back(std::move(c));
                 }
-                // Length counts, but far less than looking like fixed-pitch print of a zone's length:
-                // the page's largest block of text is often not its zone.
-                c.score = shape * c.periodicity * c.periodicity
-                    * (s.cellFitFloor + (1 - s.cellFitFloor) * cellFit)
-                    * std::sqrt(totalLength / std::max(reduced.width, reduced.height));
-                found.push_back(std::move(c));
             }
         }
     }

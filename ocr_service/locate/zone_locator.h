@@ -50,6 +50,11 @@ struct LocateSettings
     // Candidates whose boxes have this share of both in common with one found before are the same zone.
     double sameZoneOverlap = 0.5;
     int maxCandidates = 6;
+    // Below this score the best zone found is not clear, and the search runs again on the page's
+    // dark print alone: grey levels above the page's Otsu level, kept between these, turn to paper.
+    double clearScore = 0.15;
+    int darkPrintLow = 60;
+    int darkPrintHigh = 150;
 };
 
 // Every zone-like block of print in the picture, in any of the four quarter turns and tilted up to
