@@ -41,30 +41,21 @@ LineInk measureInk(const LineStrip &strip, const SegmentSettings &s)
               bandBottom = std::min(h - 1, int(h / 2.0 + 0.55 * g));
     const int outerTop = std::max(0, int(h / 2.0 - 0.75 * g)),
               outerBottom = std::min(h - 1, int(h / 2.0 + 0.75 * g));
-    // The paper's level at each column: its brightest row, the brightest over about a glyph along the
-    // line, so that a column inside a glyph's stroke does not count as paper.
-    std::vector<double> paperRaw(static_cast<size_t>(w));
-    for (int x = 0; x < w; ++x) {
-        int brightest = 0;
-        for (int y = 0; y < h; ++y)
-            brightest = std::max(brightest, int(img.at(x, y)));
-        paperRaw[size_t(x)] = brightest;
-    }
-    const int reach = std::max(1, int(g));
-    std::vector<double> paper(static_cast<size_t>(w));
-    for (int x = 0; x < w; ++x) {
-        double best = 0;
-        for (int k = std::max(0, x - reach); k <= std::min(w - 1, x + reach); ++k)
-            best = std::max(best, paperRaw[size_t(k)]);
-        paper[size_t(x)] = std::max(best, 24.0);
-    }
+    // The paper's level at each pixel: the brightest along its row over a few glyphs, so that a ruled
+    // or security line running along the band counts as paper, as it is no glyph's stroke.
+    const int reach = std::max(1, int(s.paperReach * g));
+    const GrayImage paper = dilate(img, 2 * reach + 1, 1);
+    auto darkness = [&](int x, int y) {
+        const double p = std::max(24, int(paper.at(x, y)));
+        return std::max(0.0, p - img.at(x, y)) / p;
+    };
     ink.profile.assign(size_t(w), 0);
     std::vector<double> outer(size_t(w), 0);
     for (int x = 0; x < w; ++x) {
         double band = 0, out = 0;
         int outRows = 0;
         for (int y = 0; y < h; ++y) {
-            const double dark = std::max(0.0, paper[size_t(x)] - img.at(x, y)) / paper[size_t(x)];
+            const double dark = darkness(x, y);
             if (y >= bandTop && y <= bandBottom) {
                 band += dark;
             } else if (y < outerTop || y > outerBottom) {
@@ -85,6 +76,7 @@ LineInk measureInk(const LineStrip &strip, const SegmentSettings &s)
         printed[size_t(x)]
             = ink.profile[size_t(x)] > level && outer[size_t(x)] < s.outerInkShare * ink.profile[size_t(x)];
     const int minRun = std::max(1, int(s.minInkRun * g));
+    std::vector<std::pair<int, int>> runs;
     for (int x = 0; x < w;) {
         if (!printed[size_t(x)]) {
             ++x;
@@ -93,21 +85,20 @@ LineInk measureInk(const LineStrip &strip, const SegmentSettings &s)
         int e = x;
         while (e < w && printed[size_t(e)])
             ++e;
-        if (e - x >= minRun) {
-            if (ink.left < 0)
-                ink.left = x;
-            ink.right = e - 1;
-        }
+        if (e - x >= minRun)
+            runs.emplace_back(x, e - 1);
         x = e;
     }
-    if (ink.left < 0)
+    if (runs.empty())
         return ink;
+    ink.left = runs.front().first;
+    ink.right = runs.back().second;
     // The glyphs' height: the rows across the print darker than a share of the darkest row (capitals
     // and digits reach the top and bottom rows, fillers only the middle ones).
     std::vector<double> rowInk(size_t(h), 0);
     for (int x = int(ink.left); x <= int(ink.right); ++x)
         for (int y = 0; y < h; ++y)
-            rowInk[size_t(y)] += std::max(0.0, paper[size_t(x)] - img.at(x, y)) / paper[size_t(x)];
+            rowInk[size_t(y)] += darkness(x, y);
     const int peakRow
         = int(std::max_element(rowInk.begin() + bandTop, rowInk.begin() + bandBottom + 1) - rowInk.begin());
     const double rowLevel = s.glyphRowLevel * rowInk[size_t(peakRow)];
@@ -143,6 +134,17 @@ LineInk measureInk(const LineStrip &strip, const SegmentSettings &s)
     const double l = c[size_t(best - 1)], m = c[size_t(best)], r = c[size_t(best + 1)];
     const double bend = l - 2 * m + r;
     ink.pitch = best + (bend < 0 ? std::clamp(0.5 * (l - r) / bend, -0.5, 0.5) : 0);
+    // A narrow run of print standing off the line's end by more than a gap between glyphs is a ruled
+    // frame's stroke or a mark beside the zone, not its first or last glyph.
+    auto stray = [&](std::pair<int, int> run, int gap) {
+        return run.second - run.first + 1 < s.strayWidth * ink.pitch && gap > s.strayGap * ink.pitch;
+    };
+    while (runs.size() > 2 && stray(runs.front(), runs[1].first - runs.front().second))
+        runs.erase(runs.begin());
+    while (runs.size() > 2 && stray(runs.back(), runs.back().first - runs[runs.size() - 2].second))
+        runs.pop_back();
+    ink.left = runs.front().first;
+    ink.right = runs.back().second;
     return ink;
 }
 

@@ -19,6 +19,8 @@ struct ZoneCells
 
 struct SegmentSettings
 {
+    // A pixel's paper is the brightest along its row within this many glyph heights.
+    double paperReach = 1.5;
     // The pitch is looked for between these, in glyph heights (OCR-B's is about 1.05).
     double pitchLow = 0.7;
     double pitchHigh = 1.5;
@@ -34,6 +36,10 @@ struct SegmentSettings
     double glyphHeightScale = 1.1;
     // Runs of print narrower than this (glyph heights) are specks, not glyphs.
     double minInkRun = 0.12;
+    // A run of print at a line's end narrower than this share of the pitch, and farther than this from
+    // the rest, is no glyph of the line (a frame's stroke, a mark beside it).
+    double strayWidth = 0.45;
+    double strayGap = 1.0;
     // The ink of a line's first and last glyph, as a share of the pitch: from the print's ends, the
     // line is (cells - 1 + inkWidth) pitches long.
     double inkWidth = 0.62;
