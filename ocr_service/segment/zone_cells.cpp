@@ -177,30 +177,39 @@ double combScore(const std::vector<double> &profile, double first, double pitch,
     return score;
 }
 
-// The cells' first centre and pitch from the print's ends, then the best comb near them.
+// The cells' first centre and pitch from the print's ends, then the best comb near them. Where the
+// ends' pitch disagrees with the one the print repeats at, an end is not the print's own (a shadow,
+// the page's edge, a mark beside the zone): the cells are also tried from either end alone, at the
+// print's pitch, and the best comb of all wins.
 std::vector<CellBox> placeCells(const LineInk &ink, int cells, int anchor, const SegmentSettings &s)
 {
     if (!ink.found() || cells < 2)
         return {};
     const double inkW = s.inkWidth;
-    // Whole lines fix the pitch by their ends; a line missing one uses its own autocorrelation.
-    const double pitch0 = anchor == 0 ? ink.extent() / (cells - 1 + inkW) : ink.pitch;
-    const double first0
-        = anchor <= 0 ? ink.left + inkW * pitch0 / 2 : ink.right - inkW * pitch0 / 2 - (cells - 1) * pitch0;
-    double bestScore = -1e18, bestFirst = first0, bestPitch = pitch0, bestGrowth = 0;
-    const int n = s.searchSteps;
-    for (int g = 0; g < s.growthSteps; ++g) {
-        const double growth = s.growthSearch * (2.0 * g / (s.growthSteps - 1) - 1);
-        for (int i = 0; i < n; ++i) {
-            const double pitch = pitch0 * (1 + s.pitchSearch * (2.0 * i / (n - 1) - 1));
-            for (int j = 0; j < n; ++j) {
-                // A line placed from one end keeps that end where it is as the pitch changes.
-                double first = first0 + s.phaseSearch * pitch0 * (2.0 * j / (n - 1) - 1);
-                if (anchor > 0)
-                    first -= (cells - 1) * (pitch - pitch0);
-                const double score = combScore(ink.profile, first, pitch, growth, cells);
-                if (score > bestScore)
-                    bestScore = score, bestFirst = first, bestPitch = pitch, bestGrowth = growth;
+    std::vector<int> anchors {anchor};
+    if (anchor == 0 && std::abs(ink.extent() / (cells - 1 + inkW) / ink.pitch - 1) > s.pitchAgreement)
+        anchors = {0, -1, 1};
+    double bestScore = -1e18, bestFirst = 0, bestPitch = 0, bestGrowth = 0, first0 = 0, pitch0 = 0;
+    for (int from : anchors) {
+        // Whole lines fix the pitch by their ends; a line missing one uses its own autocorrelation.
+        const double p0 = from == 0 ? ink.extent() / (cells - 1 + inkW) : ink.pitch;
+        const double f0 = from <= 0 ? ink.left + inkW * p0 / 2 : ink.right - inkW * p0 / 2 - (cells - 1) * p0;
+        if (from == anchor)
+            first0 = f0, pitch0 = p0;
+        const int n = s.searchSteps;
+        for (int g = 0; g < s.growthSteps; ++g) {
+            const double growth = s.growthSearch * (2.0 * g / (s.growthSteps - 1) - 1);
+            for (int i = 0; i < n; ++i) {
+                const double pitch = p0 * (1 + s.pitchSearch * (2.0 * i / (n - 1) - 1));
+                for (int j = 0; j < n; ++j) {
+                    // A line placed from one end keeps that end where it is as the pitch changes.
+                    double first = f0 + s.phaseSearch * p0 * (2.0 * j / (n - 1) - 1);
+                    if (from > 0)
+                        first -= (cells - 1) * (pitch - p0);
+                    const double score = combScore(ink.profile, first, pitch, growth, cells);
+                    if (score > bestScore)
+                        bestScore = score, bestFirst = first, bestPitch = pitch, bestGrowth = growth;
+                }
             }
         }
     }

@@ -46,6 +46,8 @@ struct SegmentSettings
     // A line whose ends fit its cell count within this many pitches is whole; a shorter one lost an end
     // (glare, a shadow, a finger) and is placed from the end that agrees with the zone's other lines.
     double wholeLineSlack = 0.7;
+    // The ends' pitch and the print's own agree to this share on a line whose ends are its print's.
+    double pitchAgreement = 0.04;
     // How far the fitted pitch and the first cell's place are searched around what the ends say
     // (shares of the pitch).
     double pitchSearch = 0.025;
