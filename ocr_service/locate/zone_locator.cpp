@@ -249,6 +249,15 @@ std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettin
                     whole.lines.push_back(line);
                 }
                 std::vector<ZoneCandidate> parts = partAtCommonGaps(reduced, whole, s);
+                // Three lines may be a two-line zone and a line of other print beside it.
+                if (whole.lines.size() == 3)
+                    for (size_t skip : {0, 2}) {
+                        ZoneCandidate two;
+                        for (size_t i = 0; i < 3; ++i)
+                            if (i != skip)
+                                two.lines.push_back(whole.lines[i]);
+                        parts.push_back(std::move(two));
+                    }
                 parts.push_back(std::move(whole));
                 for (ZoneCandidate &c : parts) {
                     const double shape = shapeScore(c, s);

@@ -48,7 +48,7 @@ struct LocateSettings
     double gapInk = 0.2;
     double documentGap = 4;
     // Candidates whose boxes have this share of both in common with one found before are the same zone.
-    double sameZoneOverlap = 0.5;
+    double sameZoneOverlap = 0.75;
     int maxCandidates = 6;
     // Below this score the best zone found is not clear, and the search runs again on the page's
     // dark print alone: grey levels above the page's Otsu level, kept between these, turn to paper.

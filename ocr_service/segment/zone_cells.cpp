@@ -158,8 +158,9 @@ double cellCentre(double first, double pitch, double growth, int i, int cells)
 
 // How well cells at `first + i * pitch` sit on the print: ink across each glyph's middle, paper in
 // the gaps between glyphs (a glyph's own middle may be paper, as in 0 or H; a gap never has ink).
-double combScore(const std::vector<double> &profile, double first, double pitch, double growth, int cells)
+double combScore(const LineInk &ink, double first, double pitch, double growth, int cells)
 {
+    const std::vector<double> &profile = ink.profile;
     auto mean = [&](double from, double to) {
         const int a = std::max(0, int(std::ceil(from))),
                   b = std::min(int(profile.size()) - 1, int(std::floor(to)));
@@ -174,7 +175,13 @@ double combScore(const std::vector<double> &profile, double first, double pitch,
         score += mean(c - 0.3 * pitch, c + 0.3 * pitch) - 2 * mean(c + 0.38 * pitch, c + 0.62 * pitch)
             - (i == 0 ? 2 * mean(c - 0.62 * pitch, c - 0.38 * pitch) : 0);
     }
-    return score;
+    // Print the cells leave out counts against them, as many glyphs' worth as it is wide: a placement
+    // shifted past the print's end would otherwise cost nothing.
+    const double from = first - 0.55 * pitch,
+                 to = cellCentre(first, pitch, growth, cells - 1, cells) + 0.55 * pitch;
+    const double outside = mean(ink.left, from) * std::max(0.0, from - ink.left)
+        + mean(to, ink.right) * std::max(0.0, ink.right - to);
+    return score - 2 * outside / pitch;
 }
 
 // The cells' first centre and pitch from the print's ends, then the best comb near them. Where the
@@ -206,7 +213,7 @@ std::vector<CellBox> placeCells(const LineInk &ink, int cells, int anchor, const
                     double first = f0 + s.phaseSearch * p0 * (2.0 * j / (n - 1) - 1);
                     if (from > 0)
                         first -= (cells - 1) * (pitch - p0);
-                    const double score = combScore(ink.profile, first, pitch, growth, cells);
+                    const double score = combScore(ink, first, pitch, growth, cells);
                     if (score > bestScore)
                         bestScore = score, bestFirst = first, bestPitch = pitch, bestGrowth = growth;
                 }
