@@ -101,7 +101,10 @@ LineInk measureInk(const LineStrip &strip, const SegmentSettings &s)
             rowInk[size_t(y)] += darkness(x, y);
     const int peakRow
         = int(std::max_element(rowInk.begin() + bandTop, rowInk.begin() + bandBottom + 1) - rowInk.begin());
-    const double rowLevel = s.glyphRowLevel * rowInk[size_t(peakRow)];
+    // Noise darkens every row a little against its brightest pixels: the share is taken above the
+    // least inked row.
+    const double floor = *std::min_element(rowInk.begin(), rowInk.end());
+    const double rowLevel = floor + s.glyphRowLevel * (rowInk[size_t(peakRow)] - floor);
     int top = peakRow, bottom = peakRow;
     while (top > 0 && rowInk[size_t(top - 1)] > rowLevel)
         --top;
