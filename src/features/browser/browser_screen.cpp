@@ -10,6 +10,7 @@
 #include "features/passport_capture/passport_import.h"
 #include "features/profiles/profile_editor_screen.h"
 #include "features/profiles/profiles_controller.h"
+#include "first_start_bar.h"
 #include "launcher_bar.h"
 #include "navigation_bar.h"
 #include "page_sequence.h"
@@ -77,6 +78,10 @@ BrowserScreen::BrowserScreen(AppContext &context, Router &router, QWidget *paren
     column->addWidget(m_launcherBar);
     column->addWidget(m_navigationBar);
     column->addWidget(m_profileBar);
+    auto *firstStart = new FirstStartBar(context.profiles(), this);
+    column->addWidget(firstStart);
+    connect(firstStart, &FirstStartBar::createProfileRequested, this,
+        [this](ProfileSource source) { runFromUi(onAddProfilePressed(source), this); });
 
     // Until the launcher has chosen the first page, a busy indicator holds the web view's place.
     m_webArea->setObjectName(QStringLiteral("webArea"));
@@ -347,8 +352,13 @@ QCoro::Task<> BrowserScreen::switchProfile(QString profileId)
 QCoro::Task<> BrowserScreen::autoFill()
 {
     const std::optional<PassportProfile> profile = m_context.activeProfile();
-    if (!profile)
+    if (!profile) {
+        // The button says so in its tooltip; the shortcut has nowhere else to say it.
+        toast(m_context.profiles().profiles().isEmpty()
+                ? tr("Add a traveller first: Autofill fills forms from a passport profile.")
+                : tr("Choose a traveller first: Autofill fills forms from the chosen profile."));
         co_return;
+    }
     co_await m_context.formAutofill().autoFill(m_webView, *profile, m_currentUrl, this);
 }
 
@@ -364,7 +374,8 @@ QCoro::Task<> BrowserScreen::onAddProfilePressed(ProfileSource source)
 QCoro::Task<> BrowserScreen::onImageDropped(QString path)
 {
     QPointer<BrowserScreen> self(this);
-    std::optional<PassportProfile> created = co_await m_context.passportImport().importImageFile(path, this, &m_router);
+    std::optional<PassportProfile> created
+        = co_await m_context.passportImport().importImageFile(path, this, &m_router);
     if (self)
         co_await self->showCreatedProfile(std::move(created));
 }

@@ -3,6 +3,7 @@
 #include "country_bookmarks.h"
 #include "platform/preferences_store.h"
 #include "ui/captioned_field.h"
+#include "ui/list_icons.h"
 #include "ui/ui_task.h"
 
 #include <QComboBox>
@@ -42,6 +43,15 @@ LauncherBar::LauncherBar(PreferencesStore &preferences, QWidget *parent)
     logo->setIcon(QIcon(QStringLiteral(":/assets/logo.png")));
     logo->setIconSize(QSize(24, 24));
     connect(logo, &QToolButton::clicked, this, &LauncherBar::settingsRequested);
+    // The logo leads to settings too, but nothing about it says so: a gear does.
+    auto *settings = new QToolButton(this);
+    settings->setObjectName(QStringLiteral("settingsButton"));
+    settings->setToolTip(tr("Settings"));
+    settings->setAccessibleName(tr("Settings"));
+    settings->setAutoRaise(true);
+    settings->setIcon(listIcon(ListIcon::Settings, palette().color(QPalette::ButtonText)));
+    settings->setIconSize(QSize(20, 20));
+    connect(settings, &QToolButton::clicked, this, &LauncherBar::settingsRequested);
 
     m_countryPicker->setObjectName(QStringLiteral("countryPicker"));
     m_countryPicker->setFixedWidth(170);
@@ -68,6 +78,7 @@ LauncherBar::LauncherBar(PreferencesStore &preferences, QWidget *parent)
     connect(m_homeButton, &QToolButton::clicked, this, [this] { runFromUi(saveLauncherDefaults(), this); });
 
     row->addWidget(logo);
+    row->addWidget(settings);
     row->addWidget(captionedField(this, tr("Country"), m_countryPicker));
     row->addWidget(captionedField(this, tr("Popular visa / arrival links"), m_sitePicker), 1);
     row->addWidget(m_homeButton, 0, Qt::AlignBottom);
