@@ -1,3 +1,5 @@
+#include "app/kelmor_app.h"
+#include "app/kelmor_style.h"
 #include "browser_harness.h"
 #include "features/autofill/form_autofill.h"
 #include "features/browser/country_bookmarks.h"
@@ -359,6 +361,42 @@ private Q_SLOTS:
         QCOMPARE(sitesRemoved.count(), 0);
         QCOMPARE(profilesRemoved.count(), 0);
         sites->hidePopup();
+    }
+
+    // Light desktops get the light palette, dark ones the dark: text reads on every ground, and
+    // the clear button of a field is drawn in a colour its field does not have.
+    void themeFollowsTheDesktop_data()
+    {
+        QTest::addColumn<QColor>("desktopWindow");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light desktop") << QColor(0xef, 0xef, 0xef) << false;
+        QTest::newRow("dark desktop") << QColor(0x2a, 0x2a, 0x2a) << true;
+    }
+
+    void themeFollowsTheDesktop()
+    {
+        QFETCH(QColor, desktopWindow);
+        QFETCH(bool, dark);
+        QPalette desktop;
+        desktop.setColor(QPalette::Window, desktopWindow);
+        const QPalette theme = KelmorApp::themePalette(desktop);
+        QCOMPARE(theme.color(QPalette::Window).lightness() < 128, dark);
+        for (const auto &[ground, ink] :
+            {std::pair {QPalette::Window, QPalette::WindowText}, std::pair {QPalette::Base, QPalette::Text},
+                std::pair {QPalette::Button, QPalette::ButtonText},
+                std::pair {QPalette::Highlight, QPalette::HighlightedText}}) {
+            const int contrast = std::abs(theme.color(ground).lightness() - theme.color(ink).lightness());
+            QVERIFY2(contrast > 110, qPrintable(QString::number(contrast)));
+        }
+        QLineEdit field;
+        field.setPalette(theme);
+        KelmorStyle style;
+        const QImage clear = style.standardIcon(QStyle::SP_LineEditClearButton, nullptr, &field)
+                                 .pixmap(QSize(24, 24))
+                                 .toImage();
+        const QColor centre = clear.pixelColor(6, 12);
+        QVERIFY2(std::abs(centre.lightness() - theme.color(QPalette::Base).lightness()) > 60,
+            qPrintable(centre.name() + u" on "_s + theme.color(QPalette::Base).name()));
     }
 
     void everyControlHasAPlainAccessibleName()

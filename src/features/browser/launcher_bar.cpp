@@ -31,7 +31,10 @@ LauncherBar::LauncherBar(PreferencesStore &preferences, QWidget *parent)
 {
     setObjectName(QStringLiteral("launcherBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#launcherBar { background: #eceff4; }"));
+    // A shade off the window's own colour, on light and dark desktops alike.
+    const QColor window = palette().color(QPalette::Window);
+    const QColor ground = window.lightness() < 128 ? window.lighter(135) : window.darker(106);
+    setStyleSheet(QStringLiteral("QWidget#launcherBar { background: %1; }").arg(ground.name()));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
 
