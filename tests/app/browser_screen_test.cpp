@@ -14,6 +14,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -118,6 +120,39 @@ private Q_SLOTS:
         h.screen().launcherBar().onSitePicked(site);
         QVERIFY(QTest::qWaitFor([&] { return h.screen().webView()->url() == QUrl(site); }));
         QCOMPARE(h.screen().navigationBar().addressText(), site);
+    }
+
+    // A site chosen in the launcher does not throw away a form the traveller has begun to fill
+    // without asking; Stay keeps the page and shows its site again in the launcher.
+    void launcherAsksBeforeLeavingAFilledForm()
+    {
+        BrowserHarness h;
+        const QString form = QStringLiteral("http://imigresen-online.imi.gov.my/mdac/register.html");
+        QVERIFY(h.navigate(form));
+        const QString shownSite = picker(h, "sitePicker")->currentText();
+        h.evaluate(
+            QStringLiteral("document.querySelector('input[type=text], input:not([type])').value = 'TYPED'"));
+        h.screen().launcherBar().onSitePicked(kIca);
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = h.screen().findChild<QMessageBox *>(QStringLiteral("leaveFormDialog")))
+            && box->isVisible());
+        QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("stayButton")), Qt::LeftButton);
+        QTRY_COMPARE(picker(h, "sitePicker")->currentText(), shownSite);
+        QTest::qWait(300);
+        QCOMPARE(h.screen().webView()->url(), QUrl(form));
+        QCOMPARE(
+            h.evaluate(QStringLiteral("document.querySelector('input[type=text], input:not([type])').value")),
+            QJsonValue(QStringLiteral("TYPED")));
+
+        h.screen().launcherBar().onSitePicked(kIca);
+        QTRY_VERIFY((box = h.screen().findChild<QMessageBox *>(QStringLiteral("leaveFormDialog")))
+            && box->isVisible());
+        QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("leaveButton")), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return h.screen().webView()->url() == QUrl(kIca); }));
+        // Nothing typed: nothing asked.
+        h.screen().launcherBar().onSitePicked(kSgArrival);
+        QVERIFY(QTest::qWaitFor([&] { return h.screen().webView()->url() == QUrl(kSgArrival); }));
+        QVERIFY(!h.screen().findChild<QMessageBox *>(QStringLiteral("leaveFormDialog")));
     }
 
     void starStoresBothKeysAndSurvivesRestart()

@@ -14,15 +14,19 @@
 #include "launcher_bar.h"
 #include "navigation_bar.h"
 #include "page_sequence.h"
+#include "platform/bundled_script.h"
 #include "platform/debug_console.h"
 #include "platform/toaster.h"
 #include "platform/web_view.h"
 #include "profile_bar.h"
+#include "ui/dialog_answer.h"
 #include "ui/ui_task.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -100,8 +104,8 @@ BrowserScreen::BrowserScreen(AppContext &context, Router &router, QWidget *paren
 
     connect(m_launcherBar, &LauncherBar::settingsRequested, this,
         [this] { m_router.push(QStringLiteral("/settings")); });
-    connect(
-        m_launcherBar, &LauncherBar::siteChosen, this, [this](const QUrl &url) { runFromUi(go(url), this); });
+    connect(m_launcherBar, &LauncherBar::siteChosen, this,
+        [this](const QUrl &url) { runFromUi(goUnlessFormWouldBeLost(url), this); });
     connect(m_launcherBar, &LauncherBar::messageQueued, this, &BrowserScreen::showQueued);
     connect(m_navigationBar, &NavigationBar::addressEntered, this,
         [this](const QString &text) { runFromUi(openAddress(text), this); });
@@ -330,6 +334,43 @@ QCoro::Task<> BrowserScreen::go(QUrl url)
     }
     m_currentUrl = url;
     m_navigationBar->setUrl(url);
+}
+
+QCoro::Task<> BrowserScreen::goUnlessFormWouldBeLost(QUrl url)
+{
+    QPointer<BrowserScreen> self(this);
+    if (m_webView) {
+        const AsyncCallResult edited = co_await m_webView->callAsyncJavaScript(
+            bundledScript(QStringLiteral(":/browser/scripts/form_edited.js")));
+        if (!self)
+            co_return;
+        if (edited.value && edited.value->toBool()) {
+            QPointer<QMessageBox> box = new QMessageBox(this);
+            box->setObjectName(QStringLiteral("leaveFormDialog"));
+            box->setIcon(QMessageBox::Question);
+            box->setWindowTitle(tr("Leave this page?"));
+            box->setText(tr("What you typed into this page's form will be lost."));
+            QPushButton *leave = box->addButton(tr("Leave"), QMessageBox::DestructiveRole);
+            leave->setObjectName(QStringLiteral("leaveButton"));
+            QPushButton *stay = box->addButton(tr("Stay"), QMessageBox::RejectRole);
+            stay->setObjectName(QStringLiteral("stayButton"));
+            box->setDefaultButton(stay);
+            box->setEscapeButton(stay);
+            box->open();
+            co_await dialogAnswer(box);
+            const bool leaving = box && box->clickedButton() == leave;
+            if (box)
+                box->deleteLater();
+            if (!self)
+                co_return;
+            if (!leaving) {
+                // The launcher shows the page that stays, not the site that was not opened.
+                m_launcherBar->undoPick();
+                co_return;
+            }
+        }
+    }
+    co_await go(std::move(url));
 }
 
 QCoro::Task<> BrowserScreen::switchProfile(QString profileId)

@@ -153,10 +153,21 @@ void LauncherBar::onCountryPicked(std::optional<QString> country)
 
 void LauncherBar::onSitePicked(std::optional<QString> url)
 {
+    m_beforePick = {m_selectedCountry, m_selectedSiteUrl};
     m_selectedSiteUrl = url;
     showSelection();
     if (url && !url->isEmpty())
         Q_EMIT siteChosen(QUrl(*url));
+}
+
+void LauncherBar::undoPick()
+{
+    if (!m_beforePick)
+        return;
+    m_selectedCountry = m_beforePick->country;
+    m_selectedSiteUrl = m_beforePick->site;
+    m_beforePick.reset();
+    showSelection();
 }
 
 void LauncherBar::fillSitePicker()
