@@ -6,6 +6,7 @@
 
 #include "features/profiles/profiles_screen.h"
 #include "features/settings/settings_screen.h"
+#include "kelmor_style.h"
 
 #include "platform/debug_console.h"
 #include "ui/ui_task.h"
@@ -132,27 +133,49 @@ void KelmorApp::shutDown()
     }(m_context, finish);
 }
 
-void KelmorApp::applyTheme()
+QPalette KelmorApp::themePalette(const QPalette &desktop)
 {
-    // Material-like palette generated from an indigo seed.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    const QColor primary(0x3f, 0x51, 0xb5);
-    QPalette palette = QApplication::palette();
-    palette.setColor(QPalette::Window, QColor(0xfb, 0xf8, 0xff));
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::AlternateBase, QColor(0xf2, 0xef, 0xf7));
-    palette.setColor(QPalette::Button, QColor(0xe8, 0xea, 0xf6));
-    palette.setColor(QPalette::Highlight, primary);
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Link, primary);
-    palette.setColor(QPalette::WindowText, QColor(0x1b, 0x1b, 0x21));
-    palette.setColor(QPalette::Text, QColor(0x1b, 0x1b, 0x21));
-    palette.setColor(QPalette::ButtonText, QColor(0x1a, 0x23, 0x7e));
+    // Material-like palettes generated from an indigo seed, one for light desktops, one for dark.
+    const bool dark = desktop.color(QPalette::Window).lightness() < 128;
+    struct Scheme
+    {
+        QColor window, base, alternateBase, button, highlight, highlightedText, text, buttonText, placeholder,
+            disabled;
+    };
+    const Scheme scheme = dark
+        ? Scheme {QColor(0x1b, 0x1b, 0x21), QColor(0x13, 0x13, 0x18), QColor(0x25, 0x25, 0x2c),
+            QColor(0x2d, 0x30, 0x42), QColor(0x9f, 0xa8, 0xda), QColor(0x10, 0x12, 0x2a),
+            QColor(0xe4, 0xe1, 0xe9), QColor(0xc5, 0xca, 0xe9), QColor(0x90, 0x90, 0x9a),
+            QColor(0x6b, 0x6b, 0x75)}
+        : Scheme {QColor(0xfb, 0xf8, 0xff), Qt::white, QColor(0xf2, 0xef, 0xf7), QColor(0xe8, 0xea, 0xf6),
+            QColor(0x3f, 0x51, 0xb5), Qt::white, QColor(0x1b, 0x1b, 0x21), QColor(0x1a, 0x23, 0x7e),
+            QColor(0x76, 0x76, 0x80), QColor(0x9e, 0x9e, 0xa8)};
+    QPalette palette = desktop;
+    palette.setColor(QPalette::Window, scheme.window);
+    palette.setColor(QPalette::Base, scheme.base);
+    palette.setColor(QPalette::AlternateBase, scheme.alternateBase);
+    palette.setColor(QPalette::Button, scheme.button);
+    palette.setColor(QPalette::Highlight, scheme.highlight);
+    palette.setColor(QPalette::HighlightedText, scheme.highlightedText);
+    palette.setColor(QPalette::Link, scheme.highlight);
+    palette.setColor(QPalette::WindowText, scheme.text);
+    palette.setColor(QPalette::Text, scheme.text);
+    palette.setColor(QPalette::ButtonText, scheme.buttonText);
+    palette.setColor(QPalette::PlaceholderText, scheme.placeholder);
+    palette.setColor(QPalette::ToolTipBase, scheme.alternateBase);
+    palette.setColor(QPalette::ToolTipText, scheme.text);
     // setColor above paints every colour group alike: disabled controls get their grey back, or a
     // disabled button (Save on a form with mistakes, Autofill without a profile) looks pressable.
-    const QColor disabledText(0x9e, 0x9e, 0xa8);
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, disabledText);
-    QApplication::setPalette(palette);
+        palette.setColor(QPalette::Disabled, role, scheme.disabled);
+    return palette;
+}
+
+void KelmorApp::applyTheme()
+{
+    // The desktop's palette, read before the style is set: Fusion's own would replace it.
+    const QPalette desktop = QApplication::palette();
+    QApplication::setStyle(new KelmorStyle);
+    QApplication::setPalette(themePalette(desktop));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }

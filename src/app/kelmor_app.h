@@ -25,8 +25,10 @@ public:
     // Closes the window without asking about unsaved work (the program is told to end).
     void quitNow();
 
-    // The indigo-seeded palette the whole program uses.
+    // The indigo-seeded palette the whole program uses, light or dark as the desktop is.
     static void applyTheme();
+    // That palette for a desktop whose own palette is `desktop`: dark where its windows are dark.
+    static QPalette themePalette(const QPalette &desktop);
 
 Q_SIGNALS:
     // The window was closed and the services have saved what they must: the program may end.

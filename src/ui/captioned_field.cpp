@@ -1,6 +1,7 @@
 #include "captioned_field.h"
 
 #include <QLabel>
+#include <QPalette>
 #include <QVBoxLayout>
 
 QWidget *captionedField(QWidget *parent, const QString &caption, QWidget *field)
@@ -14,7 +15,9 @@ QWidget *captionedField(QWidget *parent, const QString &caption, QWidget *field)
     QFont font = label->font();
     font.setPointSizeF(font.pointSizeF() * 0.8);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: #5c6370;"));
+    QPalette muted = label->palette();
+    muted.setColor(QPalette::WindowText, muted.color(QPalette::PlaceholderText));
+    label->setPalette(muted);
     label->setBuddy(field);
     column->addWidget(label);
     column->addWidget(field);

@@ -4,6 +4,8 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <cmath>
+
 namespace {
 
 // Every icon is drawn on a 24-unit grid, like the usual icon fonts, and scaled to the pixmap.
@@ -96,6 +98,31 @@ void draw(QPainter &p, ListIcon which, const QColor &color)
         p.drawPolyline(QPolygonF({QPointF(9, 12), QPointF(11.2, 14.2), QPointF(15.5, 9.5)}));
         break;
     }
+    case ListIcon::Settings: {
+        // Eight teeth around a ring, the hole in the middle.
+        QPainterPath gear;
+        constexpr int kTeeth = 8;
+        for (int i = 0; i < kTeeth * 2; ++i) {
+            const double a0 = (i - 0.5) * M_PI / kTeeth, a1 = (i + 0.5) * M_PI / kTeeth;
+            const double r = i % 2 == 0 ? 10.0 : 7.5;
+            const QPointF from(12 + r * std::cos(a0), 12 + r * std::sin(a0));
+            const QPointF to(12 + r * std::cos(a1), 12 + r * std::sin(a1));
+            if (i == 0)
+                gear.moveTo(from);
+            else
+                gear.lineTo(from);
+            gear.lineTo(to);
+        }
+        gear.closeSubpath();
+        p.setPen(QPen(color, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPath(gear);
+        p.drawEllipse(QPointF(12, 12), 3, 3);
+        break;
+    }
+    case ListIcon::Close:
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+        break;
     }
 }
 

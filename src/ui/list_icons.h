@@ -18,6 +18,8 @@ enum class ListIcon {
     Info,
     OpenInNew,
     Privacy,
+    Settings, // a gear
+    Close,
 };
 
 QIcon listIcon(ListIcon which, const QColor &color);

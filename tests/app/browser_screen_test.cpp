@@ -1,3 +1,5 @@
+#include "app/kelmor_app.h"
+#include "app/kelmor_style.h"
 #include "browser_harness.h"
 #include "features/autofill/form_autofill.h"
 #include "features/browser/country_bookmarks.h"
@@ -12,6 +14,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -116,6 +120,39 @@ private Q_SLOTS:
         h.screen().launcherBar().onSitePicked(site);
         QVERIFY(QTest::qWaitFor([&] { return h.screen().webView()->url() == QUrl(site); }));
         QCOMPARE(h.screen().navigationBar().addressText(), site);
+    }
+
+    // A site chosen in the launcher does not throw away a form the traveller has begun to fill
+    // without asking; Stay keeps the page and shows its site again in the launcher.
+    void launcherAsksBeforeLeavingAFilledForm()
+    {
+        BrowserHarness h;
+        const QString form = QStringLiteral("http://imigresen-online.imi.gov.my/mdac/register.html");
+        QVERIFY(h.navigate(form));
+        const QString shownSite = picker(h, "sitePicker")->currentText();
+        h.evaluate(
+            QStringLiteral("document.querySelector('input[type=text], input:not([type])').value = 'TYPED'"));
+        h.screen().launcherBar().onSitePicked(kIca);
+        QMessageBox *box = nullptr;
+        QTRY_VERIFY((box = h.screen().findChild<QMessageBox *>(QStringLiteral("leaveFormDialog")))
+            && box->isVisible());
+        QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("stayButton")), Qt::LeftButton);
+        QTRY_COMPARE(picker(h, "sitePicker")->currentText(), shownSite);
+        QTest::qWait(300);
+        QCOMPARE(h.screen().webView()->url(), QUrl(form));
+        QCOMPARE(
+            h.evaluate(QStringLiteral("document.querySelector('input[type=text], input:not([type])').value")),
+            QJsonValue(QStringLiteral("TYPED")));
+
+        h.screen().launcherBar().onSitePicked(kIca);
+        QTRY_VERIFY((box = h.screen().findChild<QMessageBox *>(QStringLiteral("leaveFormDialog")))
+            && box->isVisible());
+        QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("leaveButton")), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return h.screen().webView()->url() == QUrl(kIca); }));
+        // Nothing typed: nothing asked.
+        h.screen().launcherBar().onSitePicked(kSgArrival);
+        QVERIFY(QTest::qWaitFor([&] { return h.screen().webView()->url() == QUrl(kSgArrival); }));
+        QVERIFY(!h.screen().findChild<QMessageBox *>(QStringLiteral("leaveFormDialog")));
     }
 
     void starStoresBothKeysAndSurvivesRestart()
@@ -359,6 +396,42 @@ private Q_SLOTS:
         QCOMPARE(sitesRemoved.count(), 0);
         QCOMPARE(profilesRemoved.count(), 0);
         sites->hidePopup();
+    }
+
+    // Light desktops get the light palette, dark ones the dark: text reads on every ground, and
+    // the clear button of a field is drawn in a colour its field does not have.
+    void themeFollowsTheDesktop_data()
+    {
+        QTest::addColumn<QColor>("desktopWindow");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light desktop") << QColor(0xef, 0xef, 0xef) << false;
+        QTest::newRow("dark desktop") << QColor(0x2a, 0x2a, 0x2a) << true;
+    }
+
+    void themeFollowsTheDesktop()
+    {
+        QFETCH(QColor, desktopWindow);
+        QFETCH(bool, dark);
+        QPalette desktop;
+        desktop.setColor(QPalette::Window, desktopWindow);
+        const QPalette theme = KelmorApp::themePalette(desktop);
+        QCOMPARE(theme.color(QPalette::Window).lightness() < 128, dark);
+        for (const auto &[ground, ink] :
+            {std::pair {QPalette::Window, QPalette::WindowText}, std::pair {QPalette::Base, QPalette::Text},
+                std::pair {QPalette::Button, QPalette::ButtonText},
+                std::pair {QPalette::Highlight, QPalette::HighlightedText}}) {
+            const int contrast = std::abs(theme.color(ground).lightness() - theme.color(ink).lightness());
+            QVERIFY2(contrast > 110, qPrintable(QString::number(contrast)));
+        }
+        QLineEdit field;
+        field.setPalette(theme);
+        KelmorStyle style;
+        const QImage clear = style.standardIcon(QStyle::SP_LineEditClearButton, nullptr, &field)
+                                 .pixmap(QSize(24, 24))
+                                 .toImage();
+        const QColor centre = clear.pixelColor(6, 12);
+        QVERIFY2(std::abs(centre.lightness() - theme.color(QPalette::Base).lightness()) > 60,
+            qPrintable(centre.name() + u" on "_s + theme.color(QPalette::Base).name()));
     }
 
     void everyControlHasAPlainAccessibleName()

@@ -279,6 +279,57 @@ private Q_SLOTS:
         QCOMPARE(h.context().profiles().find(kMei.id)->surname, kMei.surname);
     }
 
+    // With no traveller yet the window says what to do first, and the greyed Autofill says why.
+    void firstStartSaysWhatToDo()
+    {
+        BrowserHarness h;
+        QVERIFY(h.waitForWebView());
+        auto *bar = h.screen().findChild<QWidget *>(QStringLiteral("firstStartBar"));
+        QVERIFY(bar);
+        QTRY_VERIFY(bar->isVisible());
+        auto *autofill = h.screen().findChild<QPushButton *>(QStringLiteral("autofillButton"));
+        QVERIFY(!autofill->isEnabled());
+        QVERIFY(autofill->toolTip().startsWith(QStringLiteral("Add a traveller first")));
+        QCOMPARE(autofill->accessibleDescription(), autofill->toolTip());
+        // The shortcut cannot grey out: it says the same in a message.
+        h.screen().window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(h.screen().window()));
+        QTest::keyClick(h.screen().window(), Qt::Key_L, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(h.waitForToast(
+            QStringLiteral("Add a traveller first: Autofill fills forms from a passport profile.")));
+
+        // "Add traveller" offers the create menu's ways; one made, the bar goes.
+        auto *menu = bar->findChild<QMenu *>(QStringLiteral("addTravellerMenu"));
+        QStringList ways;
+        for (QAction *action : menu->actions())
+            ways << action->objectName();
+        QCOMPARE(ways,
+            (QStringList {QStringLiteral("fromPhotoAction"), QStringLiteral("byHandAction"),
+                QStringLiteral("mrzLinesAction")}));
+        menu->findChild<QAction *>(QStringLiteral("byHandAction"))->trigger();
+        QVERIFY(editorOnTop(h));
+        h.router().goBack();
+        waitForTask(h.context().profiles().add(kMei));
+        QTRY_VERIFY(!bar->isVisible());
+        h.context().activeProfileId().set(QStringLiteral("gone"));
+        QVERIFY(autofill->toolTip().startsWith(QStringLiteral("Choose a traveller first")));
+    }
+
+    void firstStartBarCloses()
+    {
+        BrowserHarness h;
+        QVERIFY(h.waitForWebView());
+        auto *bar = h.screen().findChild<QWidget *>(QStringLiteral("firstStartBar"));
+        QTRY_VERIFY(bar->isVisible());
+        QTest::mouseClick(
+            bar->findChild<QToolButton *>(QStringLiteral("closeFirstStartButton")), Qt::LeftButton);
+        QVERIFY(!bar->isVisible());
+        // A profile list that changes does not bring it back.
+        waitForTask(h.context().profiles().add(kMei));
+        waitForTask(h.context().profiles().remove(h.context().profiles().profiles().first().id));
+        QVERIFY(!bar->isVisible());
+    }
+
     void droppedFiles_data()
     {
         QTest::addColumn<QStringList>("names");

@@ -162,10 +162,11 @@ void ProfileScreensTest::detailItems_data()
     QTest::addColumn<QStringList>("values");
 
     const PassportProfile captured = capturedProfile(u"X1"_s);
-    const QStringList nine {u"Display Name"_s, u"Given Name"_s, u"Surname"_s, u"Passport No"_s,
-        u"Nationality"_s, u"Issuing Country"_s, u"Sex"_s, u"Date of Birth"_s, u"Expiry Date"_s};
-    const QStringList capturedValues {captured.displayName(), u"ANNA"_s, u"MEIER"_s, u"X1"_s, u"DEU"_s,
-        u"DEU"_s, u"Female"_s, u"1990-04-12"_s, u"2031-01-31"_s};
+    // The editor's fields in its order and words, after the name the lists show.
+    const QStringList nine {u"Display Name"_s, u"Passport number"_s, u"Issuing country"_s, u"Nationality"_s,
+        u"Surname"_s, u"Given names"_s, u"Sex"_s, u"Date of birth"_s, u"Date of expiry"_s};
+    const QStringList capturedValues {captured.displayName(), u"X1"_s, u"DEU"_s, u"DEU"_s, u"MEIER"_s,
+        u"ANNA"_s, u"Female"_s, u"1990-04-12"_s, u"2031-01-31"_s};
     QTest::newRow("without optional fields") << captured << nine << capturedValues;
 
     PassportProfile emptyOptionals = captured;
@@ -174,28 +175,34 @@ void ProfileScreensTest::detailItems_data()
     emptyOptionals.issueDateIso = QString();
     emptyOptionals.phone = QString();
     emptyOptionals.email = QString();
-    emptyOptionals.placeOfIssue = u"MUENCHEN"_s;
     emptyOptionals.phoneNumbers = {u"0812"_s};
-    QTest::newRow("empty optionals, place of issue and numbers not shown")
-        << emptyOptionals << nine << capturedValues;
+    QTest::newRow("empty optionals and numbers not shown") << emptyOptionals << nine << capturedValues;
 
     const PassportProfile full = fullProfile();
     QTest::newRow("every field") << full
-                                 << QStringList {u"Display Name"_s, u"Given Name"_s, u"Surname"_s,
-                                        u"Middle Name"_s, u"Passport No"_s, u"Nationality"_s,
-                                        u"Issuing Country"_s, u"Sex"_s, u"Date of Birth"_s,
-                                        u"Place of Birth"_s, u"Issue Date"_s, u"Expiry Date"_s, u"Phone"_s,
-                                        u"Email"_s}
-                                 << QStringList {full.displayName(), u"ANNA"_s, u"MEIER"_s, u"LUISE"_s,
-                                        u"C01X00T47"_s, u"DEU"_s, u"DEU"_s, u"Female"_s, u"1990-04-12"_s,
-                                        u"BERLIN"_s, u"2021-02-01"_s, u"2031-01-31"_s, u"+49 30 1234567"_s,
-                                        u"anna@example.org"_s};
+                                 << QStringList {u"Display Name"_s, u"Passport number"_s,
+                                        u"Issuing country"_s, u"Nationality"_s, u"Surname"_s,
+                                        u"Given names"_s, u"Middle name"_s, u"Sex"_s, u"Date of birth"_s,
+                                        u"Place of birth"_s, u"Date of issue"_s, u"Place of issue"_s,
+                                        u"Date of expiry"_s, u"Phone"_s, u"E-mail"_s}
+                                 << QStringList {full.displayName(), u"C01X00T47"_s, u"DEU"_s, u"DEU"_s,
+                                        u"MEIER"_s, u"ANNA"_s, u"LUISE"_s, u"Female"_s, u"1990-04-12"_s,
+                                        u"BERLIN"_s, u"2021-02-01"_s, u"MUENCHEN"_s, u"2031-01-31"_s,
+                                        u"+49 30 1234567"_s, u"anna@example.org"_s};
+
+    PassportProfile expired = captured;
+    expired.expiryDateIso = u"2012-03-01"_s;
+    QStringList expiredLabels = nine, expiredValues = capturedValues;
+    expiredLabels << u"Validity"_s;
+    expiredValues.last() = u"2012-03-01"_s;
+    expiredValues << u"Passport expired 2012-03-01"_s;
+    QTest::newRow("an expired passport says so") << expired << expiredLabels << expiredValues;
 
     PassportProfile blankRequired = captured;
     blankRequired.givenName = QString();
     QStringList blankValues = capturedValues;
     blankValues[0] = blankRequired.displayName();
-    blankValues[1] = QString();
+    blankValues[5] = QString();
     QTest::newRow("required field shown even when empty") << blankRequired << nine << blankValues;
 }
 

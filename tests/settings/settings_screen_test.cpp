@@ -1,5 +1,6 @@
 #include "app/router.h"
 #include "features/profiles/profile_detail_screen.h"
+#include "features/profiles/profile_editor_screen.h"
 #include "features/profiles/profiles_controller.h"
 #include "features/settings/settings_screen.h"
 #include "platform/blocking_wait.h"
@@ -13,6 +14,7 @@
 #include <QCoro/QCoroTimer>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -47,8 +49,13 @@ struct SettingsHarness : ScreenHarness
 
     explicit SettingsHarness(const QList<PassportProfile> &stored)
         : ScreenHarness(stored, [this](ScreenHarness &h) {
-            return QHash<QString, Router::Factory> {{u"/settings"_s,
-                [this, &h] { return new SettingsScreen(*h.context, *h.router, &launcher); }}};
+            return QHash<QString, Router::Factory> {
+                {u"/settings"_s, [this, &h] { return new SettingsScreen(*h.context, *h.router, &launcher); }},
+                {u"/profiles"_s, [] {
+                     auto *profiles = new Screen;
+                     profiles->setObjectName(u"profilesStandIn"_s);
+                     return profiles;
+                 }}};
         })
     {
         router->push(u"/settings"_s);
@@ -91,6 +98,7 @@ private Q_SLOTS:
     void sectionsAndFixedItems();
     void emptyProfileList();
     void profileItemsOpenTheirDetails();
+    void activeProfileIsMarkedAndMoreAreAdded();
     void listFollowsProfilesAddedElsewhere();
     void deletingFromDetailUpdatesList();
     void links_data();
@@ -151,7 +159,7 @@ void SettingsScreenTest::profileItemsOpenTheirDetails()
     const auto items = screen->findChildren<ListTile *>(u"profileItem"_s);
     QCOMPARE(items.size(), 2);
     QCOMPARE(items[0]->titleLabel()->text(), u"A1 \u2022 ANNA MEIER"_s);
-    QCOMPARE(items[0]->subtitleLabel()->text(), u"DEU \u2022 A1"_s);
+    QCOMPARE(items[0]->subtitleLabel()->text(), u"DEU \u2022 A1 \u2022 active"_s);
     QCOMPARE(items[1]->titleLabel()->text(), u"B2 \u2022 BORIS NOVAK"_s);
     QCOMPARE(items[1]->subtitleLabel()->text(), u"CZE \u2022 B2"_s);
 
@@ -164,6 +172,38 @@ void SettingsScreenTest::profileItemsOpenTheirDetails()
     h.router->pop();
     QCOMPARE(h.router->top(), screen);
     QCOMPARE(screen->findChildren<ListTile *>(u"profileItem"_s).size(), 2);
+}
+
+// The list says which traveller is active and follows a switch made elsewhere; from it the
+// traveller adds another and reaches the whole list of profiles.
+void SettingsScreenTest::activeProfileIsMarkedAndMoreAreAdded()
+{
+    const QList<PassportProfile> stored = twoProfiles();
+    SettingsHarness h(stored);
+    const auto activeOnes = [&h] {
+        QStringList ids;
+        for (ListTile *item : h.screen()->findChildren<ListTile *>(u"profileItem"_s)) {
+            if (item->property("active").toBool())
+                ids << item->property("profileId").toString();
+        }
+        return ids;
+    };
+    QCOMPARE(activeOnes(), QStringList {stored[0].id});
+    h.context->activeProfileId().set(stored[1].id);
+    QTRY_COMPARE(activeOnes(), QStringList {stored[1].id});
+    QCOMPARE(h.screen()->findChildren<ListTile *>(u"profileItem"_s).last()->subtitleLabel()->text(),
+        u"CZE \u2022 B2 \u2022 active"_s);
+
+    tap(h.screen()->findChild<ListTile *>(u"addTravellerItem"_s));
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = h.screen()->findChild<QMenu *>(u"addTravellerMenu"_s)) && menu->isVisible());
+    QCOMPARE(menu->actions().size(), 3);
+    menu->findChild<QAction *>(u"byHandAction"_s)->trigger();
+    QTRY_VERIFY(qobject_cast<ProfileEditorScreen *>(h.router->top()));
+    h.router->pop();
+
+    tap(h.screen()->findChild<ListTile *>(u"manageProfilesItem"_s));
+    QCOMPARE(h.router->top()->objectName(), u"profilesStandIn"_s);
 }
 
 void SettingsScreenTest::listFollowsProfilesAddedElsewhere()

@@ -10,18 +10,23 @@
 #include "features/passport_capture/passport_import.h"
 #include "features/profiles/profile_editor_screen.h"
 #include "features/profiles/profiles_controller.h"
+#include "first_start_bar.h"
 #include "launcher_bar.h"
 #include "navigation_bar.h"
 #include "page_sequence.h"
+#include "platform/bundled_script.h"
 #include "platform/debug_console.h"
 #include "platform/toaster.h"
 #include "platform/web_view.h"
 #include "profile_bar.h"
+#include "ui/dialog_answer.h"
 #include "ui/ui_task.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QStackedWidget>
@@ -77,6 +82,10 @@ BrowserScreen::BrowserScreen(AppContext &context, Router &router, QWidget *paren
     column->addWidget(m_launcherBar);
     column->addWidget(m_navigationBar);
     column->addWidget(m_profileBar);
+    auto *firstStart = new FirstStartBar(context.profiles(), this);
+    column->addWidget(firstStart);
+    connect(firstStart, &FirstStartBar::createProfileRequested, this,
+        [this](ProfileSource source) { runFromUi(onAddProfilePressed(source), this); });
 
     // Until the launcher has chosen the first page, a busy indicator holds the web view's place.
     m_webArea->setObjectName(QStringLiteral("webArea"));
@@ -95,8 +104,8 @@ BrowserScreen::BrowserScreen(AppContext &context, Router &router, QWidget *paren
 
     connect(m_launcherBar, &LauncherBar::settingsRequested, this,
         [this] { m_router.push(QStringLiteral("/settings")); });
-    connect(
-        m_launcherBar, &LauncherBar::siteChosen, this, [this](const QUrl &url) { runFromUi(go(url), this); });
+    connect(m_launcherBar, &LauncherBar::siteChosen, this,
+        [this](const QUrl &url) { runFromUi(goUnlessFormWouldBeLost(url), this); });
     connect(m_launcherBar, &LauncherBar::messageQueued, this, &BrowserScreen::showQueued);
     connect(m_navigationBar, &NavigationBar::addressEntered, this,
         [this](const QString &text) { runFromUi(openAddress(text), this); });
@@ -327,6 +336,43 @@ QCoro::Task<> BrowserScreen::go(QUrl url)
     m_navigationBar->setUrl(url);
 }
 
+QCoro::Task<> BrowserScreen::goUnlessFormWouldBeLost(QUrl url)
+{
+    QPointer<BrowserScreen> self(this);
+    if (m_webView) {
+        const AsyncCallResult edited = co_await m_webView->callAsyncJavaScript(
+            bundledScript(QStringLiteral(":/browser/scripts/form_edited.js")));
+        if (!self)
+            co_return;
+        if (edited.value && edited.value->toBool()) {
+            QPointer<QMessageBox> box = new QMessageBox(this);
+            box->setObjectName(QStringLiteral("leaveFormDialog"));
+            box->setIcon(QMessageBox::Question);
+            box->setWindowTitle(tr("Leave this page?"));
+            box->setText(tr("What you typed into this page's form will be lost."));
+            QPushButton *leave = box->addButton(tr("Leave"), QMessageBox::DestructiveRole);
+            leave->setObjectName(QStringLiteral("leaveButton"));
+            QPushButton *stay = box->addButton(tr("Stay"), QMessageBox::RejectRole);
+            stay->setObjectName(QStringLiteral("stayButton"));
+            box->setDefaultButton(stay);
+            box->setEscapeButton(stay);
+            box->open();
+            co_await dialogAnswer(box);
+            const bool leaving = box && box->clickedButton() == leave;
+            if (box)
+                box->deleteLater();
+            if (!self)
+                co_return;
+            if (!leaving) {
+                // The launcher shows the page that stays, not the site that was not opened.
+                m_launcherBar->undoPick();
+                co_return;
+            }
+        }
+    }
+    co_await go(std::move(url));
+}
+
 QCoro::Task<> BrowserScreen::switchProfile(QString profileId)
 {
     if (m_context.activeProfileId().value() == profileId)
@@ -347,8 +393,13 @@ QCoro::Task<> BrowserScreen::switchProfile(QString profileId)
 QCoro::Task<> BrowserScreen::autoFill()
 {
     const std::optional<PassportProfile> profile = m_context.activeProfile();
-    if (!profile)
+    if (!profile) {
+        // The button says so in its tooltip; the shortcut has nowhere else to say it.
+        toast(m_context.profiles().profiles().isEmpty()
+                ? tr("Add a traveller first: Autofill fills forms from a passport profile.")
+                : tr("Choose a traveller first: Autofill fills forms from the chosen profile."));
         co_return;
+    }
     co_await m_context.formAutofill().autoFill(m_webView, *profile, m_currentUrl, this);
 }
 
@@ -364,7 +415,8 @@ QCoro::Task<> BrowserScreen::onAddProfilePressed(ProfileSource source)
 QCoro::Task<> BrowserScreen::onImageDropped(QString path)
 {
     QPointer<BrowserScreen> self(this);
-    std::optional<PassportProfile> created = co_await m_context.passportImport().importImageFile(path, this, &m_router);
+    std::optional<PassportProfile> created
+        = co_await m_context.passportImport().importImageFile(path, this, &m_router);
     if (self)
         co_await self->showCreatedProfile(std::move(created));
 }

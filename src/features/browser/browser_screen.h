@@ -48,6 +48,9 @@ public:
     static std::optional<QUrl> webAddressOf(const QString &text);
     // Makes a profile active, restores its cookies for the page and reloads it.
     QCoro::Task<> switchProfile(QString profileId);
+    // A site chosen in the launcher: opened, after asking where the page has a form the traveller
+    // has begun to fill.
+    QCoro::Task<> goUnlessFormWouldBeLost(QUrl url);
     // "Autofill" with the active profile.
     QCoro::Task<> autoFill();
     // "Create profile" in the way the user chose; the new profile is made active and the page

@@ -3,6 +3,7 @@
 #include "country_bookmarks.h"
 #include "platform/preferences_store.h"
 #include "ui/captioned_field.h"
+#include "ui/list_icons.h"
 #include "ui/ui_task.h"
 
 #include <QComboBox>
@@ -30,7 +31,10 @@ LauncherBar::LauncherBar(PreferencesStore &preferences, QWidget *parent)
 {
     setObjectName(QStringLiteral("launcherBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#launcherBar { background: #eceff4; }"));
+    // A shade off the window's own colour, on light and dark desktops alike.
+    const QColor window = palette().color(QPalette::Window);
+    const QColor ground = window.lightness() < 128 ? window.lighter(135) : window.darker(106);
+    setStyleSheet(QStringLiteral("QWidget#launcherBar { background: %1; }").arg(ground.name()));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
 
@@ -42,6 +46,15 @@ LauncherBar::LauncherBar(PreferencesStore &preferences, QWidget *parent)
     logo->setIcon(QIcon(QStringLiteral(":/assets/logo.png")));
     logo->setIconSize(QSize(24, 24));
     connect(logo, &QToolButton::clicked, this, &LauncherBar::settingsRequested);
+    // The logo leads to settings too, but nothing about it says so: a gear does.
+    auto *settings = new QToolButton(this);
+    settings->setObjectName(QStringLiteral("settingsButton"));
+    settings->setToolTip(tr("Settings"));
+    settings->setAccessibleName(tr("Settings"));
+    settings->setAutoRaise(true);
+    settings->setIcon(listIcon(ListIcon::Settings, palette().color(QPalette::ButtonText)));
+    settings->setIconSize(QSize(20, 20));
+    connect(settings, &QToolButton::clicked, this, &LauncherBar::settingsRequested);
 
     m_countryPicker->setObjectName(QStringLiteral("countryPicker"));
     m_countryPicker->setFixedWidth(170);
@@ -68,6 +81,7 @@ LauncherBar::LauncherBar(PreferencesStore &preferences, QWidget *parent)
     connect(m_homeButton, &QToolButton::clicked, this, [this] { runFromUi(saveLauncherDefaults(), this); });
 
     row->addWidget(logo);
+    row->addWidget(settings);
     row->addWidget(captionedField(this, tr("Country"), m_countryPicker));
     row->addWidget(captionedField(this, tr("Popular visa / arrival links"), m_sitePicker), 1);
     row->addWidget(m_homeButton, 0, Qt::AlignBottom);
@@ -139,10 +153,21 @@ void LauncherBar::onCountryPicked(std::optional<QString> country)
 
 void LauncherBar::onSitePicked(std::optional<QString> url)
 {
+    m_beforePick = {m_selectedCountry, m_selectedSiteUrl};
     m_selectedSiteUrl = url;
     showSelection();
     if (url && !url->isEmpty())
         Q_EMIT siteChosen(QUrl(*url));
+}
+
+void LauncherBar::undoPick()
+{
+    if (!m_beforePick)
+        return;
+    m_selectedCountry = m_beforePick->country;
+    m_selectedSiteUrl = m_beforePick->site;
+    m_beforePick.reset();
+    showSelection();
 }
 
 void LauncherBar::fillSitePicker()

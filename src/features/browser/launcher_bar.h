@@ -35,6 +35,10 @@ public:
     void onCountryPicked(std::optional<QString> country);
     void onSitePicked(std::optional<QString> url);
 
+    // Shows again the country and site that were selected before the last site picked (a site the
+    // traveller chose not to open after all).
+    void undoPick();
+
     static QString countryLabel(const QString &country);
 
 Q_SIGNALS:
@@ -55,4 +59,10 @@ private:
     QComboBox *m_countryPicker;
     QComboBox *m_sitePicker;
     QToolButton *m_homeButton;
+    struct Selection
+    {
+        QString country;
+        std::optional<QString> site;
+    };
+    std::optional<Selection> m_beforePick;
 };

@@ -151,6 +151,13 @@ void ProfileBar::showActiveProfile()
     const int index = id ? m_picker->findData(*id) : -1;
     m_picker->setCurrentIndex(index);
     m_autofillButton->setEnabled(index >= 0);
+    // A greyed button says why it is greyed.
+    const QString why = index >= 0 ? tr("Fill this page from the chosen profile (Ctrl+Shift+L)")
+        : m_picker->count() == 0
+        ? tr("Add a traveller first: Autofill fills forms from a passport profile.")
+        : tr("Choose a traveller first: Autofill fills forms from the chosen profile.");
+    m_autofillButton->setToolTip(why);
+    m_autofillButton->setAccessibleDescription(why);
     m_editButton->setEnabled(index >= 0);
 }
 

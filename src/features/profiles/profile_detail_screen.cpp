@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/router.h"
+#include "passport_validity.h"
 #include "platform/toaster.h"
 #include "profile_editor_screen.h"
 #include "profiles_controller.h"
@@ -73,27 +74,34 @@ void ProfileDetailScreen::showItems()
     const PassportProfile &p = m_profile;
     m_items->addWidget(buildDetailItem(QStringLiteral("Display Name"), p.displayName()));
     m_items->addWidget(listDivider());
-    m_items->addWidget(buildDetailItem(QStringLiteral("Given Name"), p.givenName));
-    m_items->addWidget(buildDetailItem(QStringLiteral("Surname"), p.surname));
-    if (hasText(p.middleName))
-        m_items->addWidget(buildDetailItem(QStringLiteral("Middle Name"), *p.middleName));
-    m_items->addWidget(buildDetailItem(QStringLiteral("Passport No"), p.passportNo));
-    m_items->addWidget(buildDetailItem(QStringLiteral("Nationality"), p.nationality));
-    m_items->addWidget(buildDetailItem(QStringLiteral("Issuing Country"), p.issuingCountry));
-    m_items->addWidget(buildDetailItem(QStringLiteral("Sex"), p.sex));
-    m_items->addWidget(buildDetailItem(QStringLiteral("Date of Birth"), p.dateOfBirthIso));
-    if (hasText(p.placeOfBirth))
-        m_items->addWidget(buildDetailItem(QStringLiteral("Place of Birth"), *p.placeOfBirth));
-    if (hasText(p.issueDateIso))
-        m_items->addWidget(buildDetailItem(QStringLiteral("Issue Date"), *p.issueDateIso));
-    m_items->addWidget(buildDetailItem(QStringLiteral("Expiry Date"), p.expiryDateIso));
+    // The editor's fields, in its order and with its words, so the two screens read alike.
+    const auto item = [this](const QString &label, const QString &value) {
+        m_items->addWidget(buildDetailItem(label, value));
+    };
+    const auto optionalItem = [&item](const QString &label, const std::optional<QString> &value) {
+        if (hasText(value))
+            item(label, *value);
+    };
+    item(tr("Passport number"), p.passportNo);
+    item(tr("Issuing country"), p.issuingCountry);
+    item(tr("Nationality"), p.nationality);
+    item(tr("Surname"), p.surname);
+    item(tr("Given names"), p.givenName);
+    optionalItem(tr("Middle name"), p.middleName);
+    item(tr("Sex"), p.sex);
+    item(tr("Date of birth"), p.dateOfBirthIso);
+    optionalItem(tr("Place of birth"), p.placeOfBirth);
+    optionalItem(tr("Date of issue"), p.issueDateIso);
+    optionalItem(tr("Place of issue"), p.placeOfIssue);
+    item(tr("Date of expiry"), p.expiryDateIso);
+    if (const QString warning = PassportValidity::warning(p); !warning.isEmpty())
+        item(tr("Validity"), warning);
     if (hasText(p.phone)) {
         const QString code
             = hasText(p.phoneCountryCode) ? QStringLiteral("+%1 ").arg(*p.phoneCountryCode) : QString();
-        m_items->addWidget(buildDetailItem(QStringLiteral("Phone"), code + *p.phone));
+        item(tr("Phone"), code + *p.phone);
     }
-    if (hasText(p.email))
-        m_items->addWidget(buildDetailItem(QStringLiteral("Email"), *p.email));
+    optionalItem(tr("E-mail"), p.email);
 }
 
 void ProfileDetailScreen::decorateTitleBar(TitleBar &bar)

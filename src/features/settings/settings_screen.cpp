@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/router.h"
+#include "features/passport_capture/passport_import.h"
 #include "features/profiles/passport_validity.h"
 #include "features/profiles/profile_detail_screen.h"
 #include "features/profiles/profiles_controller.h"
@@ -12,6 +13,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -32,6 +34,18 @@ SettingsScreen::SettingsScreen(AppContext &context, Router &router, UrlLauncher 
     m_profiles->setContentsMargins(0, 0, 0, 0);
     m_profiles->setSpacing(0);
     column->addLayout(m_profiles);
+    // The ways to a new traveller and to the whole list, from where the profiles are.
+    ListTile *add
+        = linkItem(tr("Add traveller"), tr("From a passport photo, by hand or from the zone's lines"),
+            listIcon(ListIcon::PersonOutline, iconColour), QIcon());
+    add->setObjectName(QStringLiteral("addTravellerItem"));
+    connect(add, &ListTile::clicked, this, [this, add] { showAddMenu(add); });
+    column->addWidget(add);
+    ListTile *manage = linkItem(tr("Manage profiles"), tr("Choose the active profile, delete profiles"),
+        listIcon(ListIcon::Person, iconColour), listIcon(ListIcon::ChevronRight, mutedColour));
+    manage->setObjectName(QStringLiteral("manageProfilesItem"));
+    connect(manage, &ListTile::clicked, this, [this] { m_router.push(QStringLiteral("/profiles")); });
+    column->addWidget(manage);
     column->addWidget(listDivider());
 
     column->addWidget(buildSectionHeader(QStringLiteral("Join Community")));
@@ -71,6 +85,8 @@ SettingsScreen::SettingsScreen(AppContext &context, Router &router, UrlLauncher 
 
     connect(
         &m_context.profiles(), &ProfilesController::profilesChanged, this, &SettingsScreen::rebuildProfiles);
+    connect(&m_context.activeProfileId(), &ActiveProfileId::activeProfileChanged, this,
+        &SettingsScreen::rebuildProfiles);
     rebuildProfiles();
 }
 
@@ -122,18 +138,28 @@ void SettingsScreen::rebuildProfiles()
     }
     const QColor onAvatar = palette().color(QPalette::HighlightedText);
     const QColor avatarGround = palette().color(QPalette::Highlight);
+    const std::optional<QString> activeId = m_context.activeProfileId().value();
     for (const PassportProfile &profile : profiles) {
-        auto *item = new ListTile(profile.displayName(),
-            PassportValidity::withBadge(
-                profile.nationality + QStringLiteral(" \u2022 ") + profile.passportNo, profile));
+        const bool active = activeId && *activeId == profile.id;
+        QString subtitle = PassportValidity::withBadge(
+            profile.nationality + QStringLiteral(" \u2022 ") + profile.passportNo, profile);
+        if (active)
+            subtitle = tr("%1 \u2022 active", "a profile's line in the list, then that it is the active one")
+                           .arg(subtitle);
+        auto *item = new ListTile(profile.displayName(), subtitle);
         item->setObjectName(QStringLiteral("profileItem"));
         item->setProperty("profileId", profile.id);
+        item->setProperty("active", active);
 
-        auto *avatar = ListTile::iconLabel(listIcon(ListIcon::Person, onAvatar), 40);
-        avatar->setPixmap(listIcon(ListIcon::Person, onAvatar).pixmap(QSize(22, 22)));
+        // The active traveller's avatar carries a tick.
+        // (its tick is drawn in white: the colours swap, the avatar's ground light, the tick's disc dark).
+        const ListIcon glyph = active ? ListIcon::CheckCircle : ListIcon::Person;
+        const QColor ink = active ? avatarGround : onAvatar;
+        auto *avatar = ListTile::iconLabel(listIcon(glyph, ink), 40);
+        avatar->setPixmap(listIcon(glyph, ink).pixmap(QSize(active ? 40 : 22, active ? 40 : 22)));
         avatar->setAlignment(Qt::AlignCenter);
-        avatar->setStyleSheet(
-            QStringLiteral("background: %1; border-radius: 20px;").arg(avatarGround.name()));
+        avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px;")
+                                  .arg(active ? QStringLiteral("transparent") : avatarGround.name()));
         item->setLeading(avatar);
         item->setTrailing(ListTile::iconLabel(
             listIcon(ListIcon::ChevronRight, palette().color(QPalette::PlaceholderText)), 20));
@@ -142,6 +168,32 @@ void SettingsScreen::rebuildProfiles()
             [this, profile] { m_router.open(new ProfileDetailScreen(m_context, m_router, profile)); });
         m_profiles->addWidget(item);
     }
+}
+
+void SettingsScreen::showAddMenu(QWidget *under)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("addTravellerMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (const auto &[source, name, label] : {
+             std::tuple {ProfileSource::PassportPhoto, "fromPhotoAction", tr("From a passport photo…")},
+             std::tuple {ProfileSource::ByHand, "byHandAction", tr("Enter by hand…")},
+             std::tuple {ProfileSource::MrzLines, "mrzLinesAction", tr("Paste the MRZ lines…")},
+         }) {
+        QAction *action = menu->addAction(label);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [this, source] {
+            runFromUi(
+                [](SettingsScreen *screen, ProfileSource source) -> QCoro::Task<> {
+                    // The window outlives this screen, which the way chosen may cover.
+                    AppContext &context = screen->m_context;
+                    Router &router = screen->m_router;
+                    co_await context.passportImport().createProfile(source, screen->window(), router);
+                }(this, source),
+                this);
+        });
+    }
+    menu->popup(under->mapToGlobal(QPoint(16, under->height())));
 }
 
 QCoro::Task<> SettingsScreen::launchUrl(QString address)

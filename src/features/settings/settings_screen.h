@@ -42,6 +42,8 @@ public:
 
 private:
     void rebuildProfiles();
+    // The ways to add a traveller, in a menu under `under`.
+    void showAddMenu(QWidget *under);
     ListTile *linkItem(const QString &title, const QString &subtitle, QIcon leading, QIcon trailing);
 
     AppContext &m_context;

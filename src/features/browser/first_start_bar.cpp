@@ -1,0 +1,77 @@
+#include "first_start_bar.h"
+
+#include "features/profiles/profiles_controller.h"
+#include "ui/list_icons.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QToolButton>
+
+FirstStartBar::FirstStartBar(ProfilesController &profiles, QWidget *parent)
+    : QFrame(parent)
+    , m_profiles(profiles)
+{
+    setObjectName(QStringLiteral("firstStartBar"));
+    setFrameShape(QFrame::StyledPanel);
+    setAutoFillBackground(true);
+    // The browser's own kind of bar: the highlight's tint, whatever the desktop's theme.
+    QPalette tinted = palette();
+    const QColor highlight = tinted.color(QPalette::Highlight);
+    QColor ground = tinted.color(QPalette::Window);
+    ground = QColor::fromRgbF(0.85f * ground.redF() + 0.15f * highlight.redF(),
+        0.85f * ground.greenF() + 0.15f * highlight.greenF(),
+        0.85f * ground.blueF() + 0.15f * highlight.blueF());
+    tinted.setColor(QPalette::Window, ground);
+    setPalette(tinted);
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 6, 6, 6);
+    auto *icon = new QLabel(this);
+    icon->setPixmap(listIcon(ListIcon::Info, palette().color(QPalette::WindowText)).pixmap(QSize(20, 20)));
+    row->addWidget(icon);
+    auto *text = new QLabel(tr("Add a traveller first: Kelmor fills forms from a passport profile, made "
+                               "from a photo of the passport, its machine-readable lines, or typed by hand."),
+        this);
+    text->setObjectName(QStringLiteral("firstStartText"));
+    text->setWordWrap(true);
+    row->addWidget(text, 1);
+
+    auto *add = new QPushButton(tr("Add traveller"), this);
+    add->setObjectName(QStringLiteral("addTravellerButton"));
+    add->setAccessibleName(tr("Add traveller"));
+    auto *menu = new QMenu(add);
+    menu->setObjectName(QStringLiteral("addTravellerMenu"));
+    for (const auto &[source, name, label] : {
+             std::tuple {ProfileSource::PassportPhoto, "fromPhotoAction", tr("From a passport photo…")},
+             std::tuple {ProfileSource::ByHand, "byHandAction", tr("Enter by hand…")},
+             std::tuple {ProfileSource::MrzLines, "mrzLinesAction", tr("Paste the MRZ lines…")},
+         }) {
+        QAction *action = menu->addAction(label);
+        action->setObjectName(QLatin1String(name));
+        connect(action, &QAction::triggered, this, [this, source] { Q_EMIT createProfileRequested(source); });
+    }
+    add->setMenu(menu);
+    row->addWidget(add);
+
+    auto *close = new QToolButton(this);
+    close->setObjectName(QStringLiteral("closeFirstStartButton"));
+    close->setAutoRaise(true);
+    close->setIcon(listIcon(ListIcon::Close, palette().color(QPalette::WindowText)));
+    close->setToolTip(tr("Close"));
+    close->setAccessibleName(tr("Close"));
+    connect(close, &QToolButton::clicked, this, [this] {
+        m_dismissed = true;
+        updateFromProfiles();
+    });
+    row->addWidget(close);
+
+    connect(&profiles, &ProfilesController::profilesChanged, this, &FirstStartBar::updateFromProfiles);
+    updateFromProfiles();
+}
+
+void FirstStartBar::updateFromProfiles()
+{
+    setVisible(!m_dismissed && m_profiles.profiles().isEmpty());
+}
