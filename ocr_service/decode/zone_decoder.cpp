@@ -1,15 +1,16 @@
 #include "zone_decoder.h"
 
+#include "field_search.h"
+#include "zone_layouts.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdint>
-#include <limits>
-#include <queue>
+#include <optional>
 #include <vector>
 
 using mrz::MrzFormat;
-using namespace Qt::StringLiterals;
+using namespace mrzdecode;
 
 ZoneReading ZoneReading::refused(Refusal why, QList<FieldReading> fields)
 {
@@ -34,27 +35,7 @@ ZoneReading ZoneReading::answeredWith(mrz::MrzResult result, QList<FieldReading>
 
 namespace {
 
-constexpr int kFiller = 36;
-constexpr double kNever = -std::numeric_limits<double>::infinity();
-// A field's texts are searched down to this share of what its doubt threshold could notice, so the
-// bound on the texts not searched seldom decides a zone.
-constexpr double kSearchDepth = 1e-2;
-constexpr int kLongestSearchedField = 26; // a TD1 number carried through all its optional data
 constexpr int kMostCheckedFields = 6;
-
-bool isDigit(int g)
-{
-    return g < 10;
-}
-bool isLetter(int g)
-{
-    return g >= 10 && g < kFiller;
-}
-// A glyph's value in check sums: digits and letters are their index in kMrzGlyphs, the filler 0.
-int glyphValue(int g)
-{
-    return g == kFiller ? 0 : g;
-}
 
 // The probability of the alternative q against p, from their logarithms.
 double doubtOf(double logBest, double logOther)
@@ -64,570 +45,6 @@ double doubtOf(double logBest, double logOther)
     if (logBest == kNever)
         return 1;
     return 1 / (1 + std::exp(logBest - logOther));
-}
-
-enum class Grammar {
-    DocumentCode, // a letter, then a letter or filler; a visa's type is V
-    Code, // letters or digits, then fillers: "UTO", "D<<", "132", "<<<"
-    Names, // primary identifier, "<<", secondary identifiers, single fillers between words
-    Sex, // F, M, X or the filler
-    Any,
-    DocumentNumber, // letters or digits, then fillers
-    // A number longer than nine: nine cells, a filler where the check digit would be, the rest in
-    // the optional data with its check digit, then a filler unless the optional data ends there.
-    LongDocumentNumber,
-    Date, // YYMMDD naming a calendar day
-    PersonalNumber, // anything; its check digit may be a filler when it is empty
-};
-
-struct FieldSpec
-{
-    MrzField field;
-    int line;
-    int start;
-    int length;
-    Grammar grammar;
-    mrz::MrzDateKind dateKind = mrz::MrzDateKind::Birth;
-    int check = -1; // position of its own check digit on the same line
-    bool inComposite = false;
-    std::vector<int> cells {}; // its positions on the line, where they are not one run from `start`
-    int innerCheck = -1; // LongDocumentNumber: the index of its check digit among its cells
-    // Decided with the check digits (own or composite) rather than on its own.
-    bool checked() const { return check >= 0 || innerCheck >= 0 || inComposite; }
-    int at(int i) const { return cells.empty() ? start + i : cells[i]; }
-};
-
-struct LayoutSpec
-{
-    MrzFormat format;
-    bool visa = false;
-    bool hasVisaTwin = false; // the type tells this layout from a visa of the same shape
-    std::vector<FieldSpec> fields;
-    int longNumber = 0; // cells of a long document number carried into the optional data
-    std::vector<std::vector<int>> compositeWeight {}; // per line and position, 0 outside the composite
-    int compositeLine = -1;
-    int compositePos = -1;
-    std::vector<std::vector<uint64_t>> allowed {}; // per line and position, the glyphs a cell may hold
-};
-
-Refusal refusalFor(MrzField field)
-{
-    switch (field) {
-    case MrzField::IssuingState:
-        return Refusal::IssuingStateUncertain;
-    case MrzField::Names:
-        return Refusal::NameUncertain;
-    case MrzField::DocumentNumber:
-        return Refusal::DocumentNumberUncertain;
-    case MrzField::Nationality:
-        return Refusal::NationalityUncertain;
-    case MrzField::BirthDate:
-        return Refusal::BirthDateUncertain;
-    case MrzField::Sex:
-        return Refusal::SexUncertain;
-    case MrzField::ExpiryDate:
-        return Refusal::ExpiryDateUncertain;
-    case MrzField::DocumentCode:
-    case MrzField::PersonalNumber:
-    case MrzField::OptionalData:
-    case MrzField::OptionalData2:
-        break;
-    }
-    return Refusal::OtherFieldUncertain;
-}
-
-// Whether the `i`th cell of a field under check digits may hold glyph `g`.
-bool allowedAt(const FieldSpec &f, int i, int g)
-{
-    switch (f.grammar) {
-    case Grammar::Date:
-        return isDigit(g);
-    case Grammar::LongDocumentNumber:
-        if (i == 9 || i > f.innerCheck)
-            return g == kFiller;
-        if (i == f.innerCheck)
-            return isDigit(g);
-        return g != kFiller;
-    default:
-        break;
-    }
-    return true;
-}
-
-// Whether the `i`th cell of a field under no check digit may hold glyph `g`, whatever its
-// neighbours: what bounds a layout from above before it is read.
-bool mayHoldUnchecked(const FieldSpec &f, bool visa, bool hasVisaTwin, int i, int g)
-{
-    switch (f.grammar) {
-    case Grammar::DocumentCode:
-        if (i > 0)
-            return isLetter(g) || g == kFiller;
-        if (visa)
-            return g == mrzGlyphIndex('V');
-        return isLetter(g) && !(hasVisaTwin && g == mrzGlyphIndex('V'));
-    case Grammar::Names:
-        return !isDigit(g);
-    case Grammar::Sex:
-        return g == mrzGlyphIndex('F') || g == mrzGlyphIndex('M') || g == mrzGlyphIndex('X') || g == kFiller;
-    default:
-        break;
-    }
-    return true;
-}
-
-uint64_t maskOf(const auto &allows)
-{
-    uint64_t mask = 0;
-    for (int g = 0; g < kMrzGlyphClasses; ++g)
-        if (allows(g))
-            mask |= uint64_t(1) << g;
-    return mask;
-}
-
-LayoutSpec makeLayout(MrzFormat format, int longNumber = 0)
-{
-    const mrz::MrzLayout &layout = mrz::mrzLayout(format);
-    LayoutSpec spec {format, format == MrzFormat::MRVA || format == MrzFormat::MRVB,
-        format == MrzFormat::TD3 || format == MrzFormat::TD2, {}, longNumber};
-    using G = Grammar;
-    using F = MrzField;
-    const int len = layout.lineLength;
-    if (format == MrzFormat::TD1) {
-        spec.fields = {
-            {F::DocumentCode, 0, 0, 2, G::DocumentCode},
-            {F::IssuingState, 0, 2, 3, G::Code},
-            {F::DocumentNumber, 0, 5, 9, G::DocumentNumber},
-            {F::OptionalData, 0, 15, 15, G::Any},
-            {F::BirthDate, 1, 0, 6, G::Date, mrz::MrzDateKind::Birth},
-            {F::Sex, 1, 7, 1, G::Sex},
-            {F::ExpiryDate, 1, 8, 6, G::Date, mrz::MrzDateKind::Expiry},
-            {F::Nationality, 1, 15, 3, G::Code},
-            {F::OptionalData2, 1, 18, 11, G::Any},
-            {F::Names, 2, 0, 30, G::Names},
-        };
-    } else {
-        spec.fields = {
-            {F::DocumentCode, 0, 0, 2, G::DocumentCode},
-            {F::IssuingState, 0, 2, 3, G::Code},
-            {F::Names, 0, 5, len - 5, G::Names},
-            {F::DocumentNumber, 1, 0, 9, G::DocumentNumber},
-            {F::Nationality, 1, 10, 3, G::Code},
-            {F::BirthDate, 1, 13, 6, G::Date, mrz::MrzDateKind::Birth},
-            {F::Sex, 1, 20, 1, G::Sex},
-            {F::ExpiryDate, 1, 21, 6, G::Date, mrz::MrzDateKind::Expiry},
-        };
-        if (format == MrzFormat::TD3)
-            spec.fields.push_back({F::PersonalNumber, 1, 28, 14, G::PersonalNumber});
-        else if (format == MrzFormat::TD2)
-            spec.fields.push_back({F::OptionalData, 1, 28, 7, G::Any});
-        else
-            spec.fields.push_back({F::OptionalData, 1, 28, len - 28, G::Any});
-    }
-
-    // Check digits and the composite come from the layout's own rules.
-    const qsizetype fieldChecks = layout.checks.size() - (layout.hasComposite ? 1 : 0);
-    for (FieldSpec &f : spec.fields) {
-        for (qsizetype i = 0; i < fieldChecks; ++i) {
-            const mrz::MrzCheckRule &rule = layout.checks.at(i);
-            const mrz::MrzSpan &s = rule.spans.constFirst();
-            if (rule.spans.size() == 1 && s.line == f.line && s.start == f.start && s.length == f.length)
-                f.check = rule.digit.start;
-        }
-    }
-    if (longNumber > 0) {
-        // The number's nine cells, the filler in its check cell, then the optional data: the rest
-        // of the number, its check digit and a filler.
-        auto number = std::find_if(spec.fields.begin(), spec.fields.end(),
-            [](const FieldSpec &f) { return f.field == MrzField::DocumentNumber; });
-        auto optional = std::find_if(spec.fields.begin(), spec.fields.end(),
-            [](const FieldSpec &f) { return f.field == MrzField::OptionalData; });
-        const bool ends = longNumber < optional->length;
-        FieldSpec longField {
-            MrzField::DocumentNumber, number->line, number->start, 0, Grammar::LongDocumentNumber};
-        for (int i = 0; i < 9; ++i)
-            longField.cells.push_back(number->start + i);
-        longField.cells.push_back(number->check);
-        for (int i = 0; i < longNumber + (ends ? 1 : 0); ++i)
-            longField.cells.push_back(optional->start + i);
-        longField.length = int(longField.cells.size());
-        longField.innerCheck = 9 + longNumber;
-        const int rest = optional->length - longNumber - (ends ? 1 : 0);
-        optional->start += optional->length - rest;
-        optional->length = rest;
-        *number = longField;
-        if (rest == 0)
-            spec.fields.erase(optional);
-    }
-    spec.compositeWeight.assign(layout.lineCount, std::vector<int>(len, 0));
-    if (layout.hasComposite) {
-        static constexpr int weights[3] = {7, 3, 1};
-        const mrz::MrzCheckRule &composite = layout.checks.constLast();
-        int offset = 0;
-        for (const mrz::MrzSpan &s : composite.spans)
-            for (int i = 0; i < s.length; ++i)
-                spec.compositeWeight[s.line][s.start + i] = weights[offset++ % 3];
-        spec.compositeLine = composite.digit.line;
-        spec.compositePos = composite.digit.start;
-        for (FieldSpec &f : spec.fields)
-            f.inComposite = spec.compositeWeight[f.line][f.at(0)] != 0;
-    }
-
-    spec.allowed.assign(layout.lineCount, std::vector<uint64_t>(len, 0));
-    for (const FieldSpec &f : spec.fields) {
-        for (int i = 0; i < f.length; ++i)
-            spec.allowed[f.line][f.at(i)] = f.checked()
-                ? maskOf([&](int g) { return allowedAt(f, i, g); })
-                : maskOf([&](int g) { return mayHoldUnchecked(f, spec.visa, spec.hasVisaTwin, i, g); });
-        if (f.check >= 0)
-            spec.allowed[f.line][f.check] = maskOf(
-                [&](int g) { return isDigit(g) || (f.grammar == Grammar::PersonalNumber && g == kFiller); });
-    }
-    if (spec.compositeLine >= 0)
-        spec.allowed[spec.compositeLine][spec.compositePos] = maskOf(isDigit);
-    return spec;
-}
-
-// The layouts a zone of this document format may be read under: the format itself, the visa of
-// its shape, and for TD1 and TD2 a document number of every length the optional data can carry.
-std::vector<const LayoutSpec *> layoutsFor(MrzFormat format)
-{
-    static const std::vector<std::vector<LayoutSpec>> specs = [] {
-        std::vector<std::vector<LayoutSpec>> all(3);
-        for (MrzFormat f : {MrzFormat::TD1, MrzFormat::TD2, MrzFormat::TD3}) {
-            std::vector<LayoutSpec> &layouts = all[int(f)];
-            layouts.push_back(makeLayout(f));
-            if (const auto visa = mrz::mrzVisaFormatFor(f))
-                layouts.push_back(makeLayout(*visa));
-            const int optional = f == MrzFormat::TD1 ? 15 : f == MrzFormat::TD2 ? 7 : 0;
-            for (int k = 2; k <= optional; ++k)
-                layouts.push_back(makeLayout(f, k));
-        }
-        return all;
-    }();
-    std::vector<const LayoutSpec *> out;
-    for (const LayoutSpec &spec : specs[int(format)])
-        out.push_back(&spec);
-    return out;
-}
-
-struct Cell
-{
-    std::array<double, kMrzGlyphClasses> logp;
-    int top = 0;
-};
-
-// The cells of one way of cutting the lines: line l starts at offset[l] of its cells.
-struct Zone
-{
-    const std::vector<std::vector<Cell>> *cells;
-    std::vector<int> offset;
-    const Cell &at(int line, int pos) const { return (*cells)[line][offset[line] + pos]; }
-};
-
-int checkDigitOf(const int *glyphs, int length);
-
-bool bodyHolds(const FieldSpec &f, const int *glyphs, QDate today)
-{
-    if (f.grammar == Grammar::LongDocumentNumber) {
-        int number[kLongestSearchedField];
-        int n = 0;
-        for (int i = 0; i < f.innerCheck; ++i)
-            if (i != 9)
-                number[n++] = glyphs[i];
-        return checkDigitOf(number, n) == glyphs[f.innerCheck];
-    }
-    if (f.grammar == Grammar::DocumentNumber) {
-        if (glyphs[0] == kFiller)
-            return false;
-        for (int i = 1; i < f.length; ++i)
-            if (glyphs[i] != kFiller && glyphs[i - 1] == kFiller)
-                return false;
-        return true;
-    }
-    if (f.grammar == Grammar::Date) {
-        static constexpr int days[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        const int month = glyphs[2] * 10 + glyphs[3], day = glyphs[4] * 10 + glyphs[5];
-        if (month < 1 || month > 12 || day < 1 || day > days[month - 1])
-            return false;
-        if (month != 2 || day != 29)
-            return true;
-        // Whether 29 February exists depends on the century the date falls in.
-        const QString text = QString::number(glyphs[0] * 10 + glyphs[1]).rightJustified(2, u'0') + u"0229"_s;
-        return mrz::mrzDate(text, f.dateKind, today).has_value();
-    }
-    return true;
-}
-
-int checkDigitOf(const int *glyphs, int length)
-{
-    static constexpr int weights[3] = {7, 3, 1};
-    int sum = 0;
-    for (int i = 0; i < length; ++i)
-        sum += glyphValue(glyphs[i]) * weights[i % 3];
-    return sum % 10;
-}
-
-// One text of a checked field, its check digit included.
-struct FieldText
-{
-    double logp = kNever;
-    int residue = 0; // its share of the composite sum, modulo 10
-    std::array<int8_t, kLongestSearchedField + 1> glyphs {};
-};
-
-struct FieldTexts
-{
-    std::vector<FieldText> texts;
-    // No text left out of `texts` is more probable than this.
-    double unsearched = kNever;
-};
-
-// The field's texts that keep its grammar and check digit, most probable first: a best-first walk
-// over the cells' glyphs ranked by probability. The cells are taken in the order of what their
-// runner-up glyph costs, so that each text has one parent and at most three children, none more
-// probable than it: the last changed cell moves one rank down; a last change at rank one moves to
-// the next cell; or the next cell takes its second glyph.
-FieldTexts searchField(const FieldSpec &f, const Zone &zone, const LayoutSpec &layout,
-    const DecodeSettings &settings, QDate today)
-{
-    const int n = f.length;
-    if (n > kLongestSearchedField)
-        return {};
-    std::vector<std::vector<std::pair<double, int>>> options(n);
-    double start = 0;
-    for (int i = 0; i < n; ++i) {
-        const Cell &cell = zone.at(f.line, f.at(i));
-        for (int g = 0; g < kMrzGlyphClasses; ++g)
-            if (allowedAt(f, i, g))
-                options[i].push_back({cell.logp[g], g});
-        std::sort(options[i].begin(), options[i].end(), std::greater<>());
-        start += options[i][0].first;
-    }
-    const std::vector<int> &weight = layout.compositeWeight[f.line];
-    double bestCheck = 0;
-    if (f.check >= 0) {
-        const Cell &cell = zone.at(f.line, f.check);
-        bestCheck = *std::max_element(cell.logp.begin(), cell.logp.begin() + 10);
-        if (f.grammar == Grammar::PersonalNumber)
-            bestCheck = std::max(bestCheck, cell.logp[kFiller]);
-    }
-    const double depth = std::log(settings.zoneDoubt * kSearchDepth);
-
-    // Cells by how little their runner-up glyph costs.
-    std::array<int, kLongestSearchedField> order;
-    for (int i = 0; i < n; ++i)
-        order[i] = i;
-    // A cell that may hold one glyph only (the filler of a long number) comes last and never changes.
-    auto runnerUpCost = [&](int i) {
-        return options[i].size() > 1 ? options[i][0].first - options[i][1].first
-                                     : std::numeric_limits<double>::infinity();
-    };
-    std::sort(
-        order.begin(), order.begin() + n, [&](int a, int b) { return runnerUpCost(a) < runnerUpCost(b); });
-    const int movable
-        = int(std::count_if(options.begin(), options.end(), [](const auto &o) { return o.size() > 1; }));
-
-    struct Node
-    {
-        double logp;
-        std::array<uint8_t, kLongestSearchedField> rank; // by place in `order`
-        int last;
-        bool operator<(const Node &o) const { return logp < o.logp; }
-    };
-    std::priority_queue<Node> queue;
-    queue.push({start, {}, -1});
-    FieldTexts out;
-    double best = kNever;
-    int glyphs[kLongestSearchedField + 1];
-
-    auto addText = [&](double logp, int check) {
-        FieldText t;
-        t.logp = logp;
-        int residue = 0;
-        for (int i = 0; i < n; ++i) {
-            t.glyphs[i] = int8_t(glyphs[i]);
-            residue += glyphValue(glyphs[i]) * weight[f.at(i)];
-        }
-        if (f.check >= 0) {
-            t.glyphs[n] = int8_t(check);
-            residue += glyphValue(check) * weight[f.check];
-        }
-        t.residue = residue % 10;
-        out.texts.push_back(t);
-        best = std::max(best, logp);
-    };
-    auto rankCost = [&](int place, int from, int to) {
-        const auto &o = options[order[place]];
-        return o[to].first - o[from].first;
-    };
-
-    for (int visited = 0; !queue.empty(); ++visited) {
-        const Node node = queue.top();
-        if (visited >= settings.fieldSearchBudget || (best != kNever && node.logp + bestCheck < best + depth))
-            break;
-        queue.pop();
-        for (int j = 0; j < n; ++j)
-            glyphs[order[j]] = options[order[j]][node.rank[j]].second;
-        if (bodyHolds(f, glyphs, today)) {
-            if (f.check < 0) {
-                addText(node.logp, -1);
-            } else {
-                const Cell &cell = zone.at(f.line, f.check);
-                const int digit = checkDigitOf(glyphs, n);
-                addText(node.logp + cell.logp[digit], digit);
-                // An empty personal number may print a filler for its check digit.
-                if (f.grammar == Grammar::PersonalNumber
-                    && std::all_of(glyphs, glyphs + n, [](int g) { return g == kFiller; }))
-                    addText(node.logp + cell.logp[kFiller], kFiller);
-            }
-        }
-        auto push = [&](Node child) {
-            if (best != kNever && child.logp + bestCheck < best + depth)
-                out.unsearched = std::max(out.unsearched, child.logp + bestCheck);
-            else
-                queue.push(child);
-        };
-        const int last = node.last;
-        if (last >= 0 && node.rank[last] + 1 < int(options[order[last]].size())) {
-            Node child = node;
-            child.logp += rankCost(last, node.rank[last], node.rank[last] + 1);
-            ++child.rank[last];
-            push(child);
-        }
-        if (last + 1 < movable) {
-            Node child = node;
-            child.logp += rankCost(last + 1, 0, 1);
-            child.rank[last + 1] = 1;
-            child.last = last + 1;
-            push(child);
-            if (last >= 0 && node.rank[last] == 1) {
-                child.logp -= rankCost(last, 0, 1);
-                child.rank[last] = 0;
-                push(child);
-            }
-        }
-    }
-    if (!queue.empty())
-        out.unsearched = std::max(out.unsearched, queue.top().logp + bestCheck);
-    return out;
-}
-
-// The best and runner-up texts of a field under no check digit: its grammar as a small automaton,
-// walked with the two best paths kept per state.
-struct UncheckedBest
-{
-    double logp[2] = {kNever, kNever};
-    std::vector<int> glyphs[2];
-};
-
-constexpr int kNameStates = 7;
-
-// The state after glyph `g` at `pos`, or -1 where the grammar has no such text.
-int nextState(const FieldSpec &f, const LayoutSpec &layout, int state, int pos, int g)
-{
-    const bool filler = g == kFiller;
-    switch (f.grammar) {
-    case Grammar::DocumentCode:
-        if (pos == 0) {
-            if (!isLetter(g))
-                return -1;
-            if (layout.visa)
-                return g == mrzGlyphIndex('V') ? 1 : -1;
-            return layout.hasVisaTwin && g == mrzGlyphIndex('V') ? -1 : 1;
-        }
-        return isLetter(g) || filler ? 1 : -1;
-    case Grammar::Code:
-        if (filler)
-            return 1;
-        return state == 0 ? 0 : -1;
-    case Grammar::Sex:
-        return g == mrzGlyphIndex('F') || g == mrzGlyphIndex('M') || g == mrzGlyphIndex('X') || filler ? 1
-                                                                                                       : -1;
-    case Grammar::Names: {
-        // 0 start, 1 primary word, 2 after one filler there, 3 after "<<", 4 secondary word,
-        // 5 after one filler there, 6 the trailing fill.
-        static constexpr int onLetter[kNameStates] = {1, 1, 1, 4, 4, 4, -1};
-        static constexpr int onFiller[kNameStates] = {-1, 2, 3, 6, 5, 6, 6};
-        if (isDigit(g))
-            return -1;
-        return filler ? onFiller[state] : onLetter[state];
-    }
-    default:
-        break;
-    }
-    return 0;
-}
-
-bool accepts(const FieldSpec &f, int state)
-{
-    switch (f.grammar) {
-    case Grammar::DocumentCode:
-    case Grammar::Sex:
-        return state == 1;
-    case Grammar::Names:
-        return state != 0;
-    default:
-        break;
-    }
-    return true;
-}
-
-UncheckedBest bestUnchecked(const FieldSpec &f, const Zone &zone, const LayoutSpec &layout)
-{
-    struct Path
-    {
-        double logp = kNever;
-        int prevState = -1;
-        int prevRank = 0;
-        int glyph = 0;
-    };
-    using Column = std::array<std::array<Path, 2>, kNameStates>;
-    std::vector<Column> table(f.length + 1);
-    table[0][0][0].logp = 0;
-    for (int pos = 0; pos < f.length; ++pos) {
-        const Cell &cell = zone.at(f.line, f.at(pos));
-        for (int s = 0; s < kNameStates; ++s) {
-            for (int r = 0; r < 2; ++r) {
-                const double base = table[pos][s][r].logp;
-                if (base == kNever)
-                    continue;
-                for (int g = 0; g < kMrzGlyphClasses; ++g) {
-                    const int next = nextState(f, layout, s, pos, g);
-                    if (next < 0)
-                        continue;
-                    const Path p {base + cell.logp[g], s, r, g};
-                    auto &slot = table[pos + 1][next];
-                    if (p.logp > slot[0].logp) {
-                        slot[1] = slot[0];
-                        slot[0] = p;
-                    } else if (p.logp > slot[1].logp) {
-                        slot[1] = p;
-                    }
-                }
-            }
-        }
-    }
-    std::vector<std::pair<double, std::pair<int, int>>> ends;
-    for (int s = 0; s < kNameStates; ++s)
-        if (accepts(f, s))
-            for (int r = 0; r < 2; ++r)
-                if (table[f.length][s][r].logp != kNever)
-                    ends.push_back({table[f.length][s][r].logp, {s, r}});
-    std::sort(ends.begin(), ends.end(), std::greater<>());
-    UncheckedBest out;
-    for (int k = 0; k < 2 && k < int(ends.size()); ++k) {
-        out.logp[k] = ends[k].first;
-        std::vector<int> &glyphs = out.glyphs[k];
-        glyphs.resize(f.length);
-        auto [s, r] = ends[k].second;
-        for (int pos = f.length; pos > 0; --pos) {
-            const Path &p = table[pos][s][r];
-            glyphs[pos - 1] = p.glyph;
-            s = p.prevState;
-            r = p.prevRank;
-        }
-    }
-    return out;
 }
 
 // The best reading of a zone under one layout and one cut of its lines.
@@ -642,8 +59,8 @@ struct LayoutReading
     std::optional<MrzField> overruledField; // a field under no check whose grammar overrules a cell
 };
 
-LayoutReading readLayout(
-    const LayoutSpec &layout, const Zone &zone, const DecodeSettings &settings, QDate today)
+LayoutReading readLayout(const LayoutSpec &layout, const Zone &zone, FieldSearches &searches,
+    const DecodeSettings &settings, QDate today)
 {
     LayoutReading out;
     out.layout = &layout;
@@ -671,13 +88,13 @@ LayoutReading readLayout(
 
     // Fields under check digits: their texts, tied by the composite's sum.
     std::vector<const FieldSpec *> members;
-    std::vector<FieldTexts> texts;
+    std::vector<const FieldTexts *> texts;
     for (const FieldSpec &f : layout.fields) {
         if (!f.checked())
             continue;
         members.push_back(&f);
-        texts.push_back(searchField(f, zone, layout, settings, today));
-        if (texts.back().texts.empty())
+        texts.push_back(&searches.find(f, layout, zone, settings, today));
+        if (texts.back()->texts.empty())
             return out;
     }
     std::array<double, 10> compositeLogp {};
@@ -703,7 +120,7 @@ LayoutReading readLayout(
         std::array<std::array<int, 2>, 10> top;
         for (auto &t : top)
             t = {-1, -1};
-        const std::vector<FieldText> &all = texts[k].texts;
+        const std::vector<FieldText> &all = texts[k]->texts;
         for (int t = 0; t < int(all.size()); ++t) {
             auto &slot = top[all[t].residue];
             if (slot[0] < 0 || all[t].logp > all[slot[0]].logp) {
@@ -729,7 +146,7 @@ LayoutReading readLayout(
                 for (int t : contenders[k]) {
                     if (k == skipField && t == skipText)
                         continue;
-                    const FieldText &ft = texts[k].texts[t];
+                    const FieldText &ft = texts[k]->texts[t];
                     const int nr = (r + ft.residue) % 10;
                     const double lp = by[r].logp + ft.logp;
                     if (lp > next[nr].logp) {
@@ -762,14 +179,14 @@ LayoutReading readLayout(
     std::vector<double> mostOf(m);
     double mostOfAll = bestComposite;
     for (int k = 0; k < m; ++k) {
-        mostOf[k] = texts[k].unsearched;
-        for (const FieldText &t : texts[k].texts)
+        mostOf[k] = texts[k]->unsearched;
+        for (const FieldText &t : texts[k]->texts)
             mostOf[k] = std::max(mostOf[k], t.logp);
         mostOfAll += mostOf[k];
     }
     for (int k = 0; k < m; ++k) {
         const FieldSpec &f = *members[k];
-        const FieldText &ft = texts[k].texts[best.pick[k]];
+        const FieldText &ft = texts[k]->texts[best.pick[k]];
         for (int i = 0; i < f.length; ++i) {
             chosen[f.line][f.at(i)] = ft.glyphs[i];
             owner[f.line][f.at(i)] = &f;
@@ -782,7 +199,7 @@ LayoutReading readLayout(
         // the search did not reach.
         const double other = bestCombination(k, best.pick[k]).logp;
         const double unsearched
-            = texts[k].unsearched == kNever ? kNever : texts[k].unsearched + mostOfAll - mostOf[k];
+            = texts[k]->unsearched == kNever ? kNever : texts[k]->unsearched + mostOfAll - mostOf[k];
         out.fields.push_back({f.field, {}, doubtOf(best.logp, std::max(other, unsearched))});
     }
     if (layout.compositeLine >= 0)
@@ -882,18 +299,34 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
 
     const std::vector<const LayoutSpec *> layouts = layoutsFor(*format);
 
-    // Every cut of the lines that drops their stray cells at either end, under every layout.
+    // Every cut of the lines that drops their stray cells at either end, under every layout. A cut
+    // also answers for the cells it drops: a stray cell is one that shows no glyph, so it weighs
+    // what its most probable glyph leaves over (a blank cell's posterior is flat, a glyph's is not).
+    auto strayLogp = [&](const std::vector<int> &offset) {
+        double sum = 0;
+        for (size_t l = 0; l < cells.size(); ++l) {
+            for (int i = 0; i < int(cells[l].size()); ++i) {
+                if (i >= offset[l] && i < offset[l] + shape.lineLength)
+                    continue;
+                const double top = std::exp(cells[l][i].logp[cells[l][i].top]);
+                sum += std::max(floor, std::log(std::max(1 - top, 0.0)));
+            }
+        }
+        return sum;
+    };
     struct Candidate
     {
         const LayoutSpec *layout;
         std::vector<int> offset;
+        double stray;
         double bound;
     };
     std::vector<Candidate> candidates;
     Zone cut {&cells, std::vector<int>(zone.size(), 0)};
     for (;;) {
+        const double stray = strayLogp(cut.offset);
         for (const LayoutSpec *layout : layouts)
-            candidates.push_back({layout, cut.offset, upperBound(*layout, cut)});
+            candidates.push_back({layout, cut.offset, stray, stray + upperBound(*layout, cut)});
         size_t l = 0;
         for (; l < zone.size(); ++l) {
             if (cut.offset[l] < int(zone[l].size()) - shape.lineLength) {
@@ -911,6 +344,7 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
     // stands in for it.
     const double hopeless = std::log(std::min(settings.zoneDoubt, settings.fieldDoubt) * kSearchDepth);
     std::vector<LayoutReading> readings;
+    FieldSearches searches;
     double bestSoFar = kNever;
     for (const Candidate &c : candidates) {
         if (bestSoFar != kNever && c.bound < bestSoFar + hopeless) {
@@ -921,7 +355,8 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
             readings.push_back(std::move(bounded));
             break;
         }
-        readings.push_back(readLayout(*c.layout, Zone {&cells, c.offset}, settings, today));
+        readings.push_back(readLayout(*c.layout, Zone {&cells, c.offset}, searches, settings, today));
+        readings.back().logp += c.stray;
         bestSoFar = std::max(bestSoFar, readings.back().logp);
     }
     std::stable_sort(readings.begin(), readings.end(),

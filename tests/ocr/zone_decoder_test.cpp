@@ -127,6 +127,16 @@ private slots:
         // The grammar settles it: a letter deep in a name's fill makes no name.
         QTest::newRow("K in a name's fill")
             << td3 << Confusions {{0, 40, {{'K', 0.6f}, {'<', 0.39f}}}} << answered;
+        // A state's code is letters or digits, never both; only a visa's type is V.
+        QTest::newRow("7 in a letters code")
+            << td3 << Confusions {{0, 3, {{'7', 0.5f}, {'T', 0.49f}}}} << answered;
+        QTest::newRow("B in a digits code")
+            << twoLettersAndDigits << Confusions {{1, 11, {{'B', 0.5f}, {'3', 0.49f}}}} << answered;
+        QTest::newRow("V for a TD1 card's I")
+            << td1 << Confusions {{0, 0, {{'V', 0.5f}, {'I', 0.49f}}}} << answered;
+        QTest::newRow("residence card typed RP")
+            << withChar(withChar(td1, 0, 0, 'R'), 0, 1, 'P') << Confusions {} << answered;
+        QTest::newRow("digit in the document code") << withChar(td1, 0, 1, '1') << Confusions {} << answered;
 
         // Readings the probabilities do not decide.
         QTest::newRow("0 and O tie in a document number")
@@ -142,6 +152,9 @@ private slots:
             << int(Refusal::NationalityUncertain);
         QTest::newRow("sex tie") << td3 << Confusions {{1, 20, {{'F', 0.5f}, {'M', 0.49f}}}}
                                  << int(Refusal::SexUncertain);
+        // Its line 2 holds as a visa's as well: the type alone tells the two apart.
+        QTest::newRow("passport or visa")
+            << td3 << Confusions {{0, 0, {{'P', 0.5f}, {'V', 0.49f}}}} << int(Refusal::OtherFieldUncertain);
         QTest::newRow("visa optional data tie")
             << mrva << Confusions {{1, 30, {{'1', 0.5f}, {'I', 0.49f}}}} << int(Refusal::OtherFieldUncertain);
         // Two doubtful digits of a date that trade off under its check and the composite alike:
@@ -283,12 +296,15 @@ private slots:
         QTest::addColumn<QStringList>("printed");
         QTest::addColumn<int>("line");
         QTest::addColumn<int>("change"); // +1 a stray cell before, +2 after, -1 the last cell missing
-        QTest::addColumn<char>("stray"); // what the stray cell looks like
+        QTest::addColumn<char>("stray"); // what the stray cell looks like; 0 for blank paper
         QTest::addColumn<int>("refusal");
         QTest::newRow("stray cell before TD3 line 2") << td3 << 1 << 1 << 'K' << int(Refusal::None);
         QTest::newRow("stray cell after TD3 line 1") << td3 << 0 << 2 << 'K' << int(Refusal::None);
         QTest::newRow("stray cell after a TD1 line 2") << td1 << 1 << 2 << '1' << int(Refusal::None);
         QTest::newRow("stray filler before a TD1 name") << td1 << 2 << 1 << '<' << int(Refusal::None);
+        // Blank paper shows no glyph (its posterior is flat): it is the stray, not the line's last filler.
+        QTest::newRow("blank cell before a TD1 name") << td1 << 2 << 1 << '\0' << int(Refusal::None);
+        QTest::newRow("blank cells after TD3 line 2") << td3 << 1 << 2 << '\0' << int(Refusal::None);
         // KERIKSSON is as good a name as ERIKSSON: which cell is stray is not known.
         QTest::newRow("stray letter before a TD1 name") << td1 << 2 << 1 << 'K' << int(Refusal::ZoneUnclear);
         QTest::newRow("TD2 line 2 a cell short") << td2 << 1 << -1 << 'K' << int(Refusal::ZoneUnclear);
@@ -302,7 +318,7 @@ private slots:
         QFETCH(int, refusal);
         ZonePosteriors zone = posteriorsOf(printed);
         auto &cells = zone[line];
-        const GlyphPosterior smudge = posterior({{stray, 0.99f}});
+        const GlyphPosterior smudge = stray ? posterior({{stray, 0.99f}}) : posterior({});
         if (change == 1)
             cells.insert(cells.begin(), smudge);
         else if (change == 2)
