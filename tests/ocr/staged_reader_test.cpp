@@ -70,19 +70,21 @@ class StagedReaderTest : public QObject
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
 
-    // Clean pages, pages the rule reader cannot turn (a quarter turn), cards, and phone photos.
+    // Clean pages and cards, pages the rule reader cannot turn (a quarter turn): read. Phone photos:
+    // read or refused, never misread.
     void answersOnlyThePrintedZone_data()
     {
         QTest::addColumn<uint>("seed");
         QTest::addColumn<int>("format");
         QTest::addColumn<double>("rotation");
         QTest::addColumn<bool>("hard");
-        QTest::newRow("clean passport") << 4u << int(MrzFormat::TD3) << 0.0 << false;
-        QTest::newRow("clean card") << 21u << int(MrzFormat::TD1) << 0.0 << false;
-        QTest::newRow("TD2 a quarter turn clockwise") << 7u << int(MrzFormat::TD2) << 90.0 << false;
-        QTest::newRow("passport a quarter turn back") << 8u << int(MrzFormat::TD3) << 270.0 << false;
-        QTest::newRow("phone photo of a passport") << 1003u << int(MrzFormat::TD3) << 0.0 << true;
-        QTest::newRow("phone photo of a card") << 1011u << int(MrzFormat::TD1) << 0.0 << true;
+        QTest::addColumn<bool>("read"); // must be answered, not only never wrong
+        QTest::newRow("clean passport") << 4u << int(MrzFormat::TD3) << 0.0 << false << true;
+        QTest::newRow("clean card") << 21u << int(MrzFormat::TD1) << 0.0 << false << true;
+        QTest::newRow("TD2 a quarter turn clockwise") << 7u << int(MrzFormat::TD2) << 90.0 << false << true;
+        QTest::newRow("passport a quarter turn back") << 8u << int(MrzFormat::TD3) << 270.0 << false << true;
+        QTest::newRow("phone photo of a passport") << 1003u << int(MrzFormat::TD3) << 0.0 << true << false;
+        QTest::newRow("phone photo of a card") << 1011u << int(MrzFormat::TD1) << 0.0 << true << false;
     }
     void answersOnlyThePrintedZone()
     {
@@ -90,6 +92,7 @@ private slots:
         QFETCH(int, format);
         QFETCH(double, rotation);
         QFETCH(bool, hard);
+        QFETCH(bool, read);
         const auto f = MrzFormat(format);
         PassportDistortion d = hard ? randomHardDistortion(seed, f) : PassportDistortion {};
         if (!hard)
@@ -99,6 +102,8 @@ private slots:
         QVERIFY(passport.image.save(file, "JPEG", 90));
         const Answer a = readWith(QStringLiteral("staged"), file);
         QCOMPARE(a.exitCode, 0);
+        if (read)
+            QVERIFY2(a.fields, a.err.constData());
         if (a.fields) {
             QCOMPARE(a.status, QStringLiteral("Ok"));
             const QStringList truth = {passport.country, passport.lastName, passport.name, passport.docNumber,
