@@ -235,6 +235,9 @@ std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettin
         const GrayImage view = pass == 0 ? GrayImage() : darkPrintOnly(reduced, s);
         const GrayImage &seen = pass == 0 ? reduced : view;
         for (int turn = 0; turn < 2; ++turn) {
+            // A page upright with a clear zone need not be turned.
+            if (turn == 1 && bestScore() >= s.clearScore)
+                break;
             const GrayImage turned = turn ? quarterTurn(seen) : GrayImage();
             for (const MrzCandidate &block : locateMrzCandidates(turn ? turned : seen)) {
                 if (block.lines.size() < 2 || block.lines.size() > 3)

@@ -50,8 +50,9 @@ struct LocateSettings
     // Candidates whose boxes have this share of both in common with one found before are the same zone.
     double sameZoneOverlap = 0.75;
     int maxCandidates = 6;
-    // Below this score the best zone found is not clear, and the search runs again on the page's
-    // dark print alone: grey levels above the page's Otsu level, kept between these, turn to paper.
+    // Below this score the best zone found is not clear: the search goes on a quarter turn, then on
+    // the page's dark print alone (grey levels above the page's Otsu level, kept between these, turn
+    // to paper).
     double clearScore = 0.15;
     int darkPrintLow = 60;
     int darkPrintHigh = 150;
