@@ -38,17 +38,19 @@ ZoneReading StagedMrzReader::read(const GrayImage &page) const
         if (zonesRead++ == m_settings.zonesRead
             || zone.score < m_settings.weakestZoneShare * zones.front().score)
             break;
-        const std::optional<ZoneCells> cells
+        const std::vector<ZoneCells> ways
             = segmentZone(rectifyZone(page, zone, m_settings.rectify), m_settings.segment);
         ocrdebug::say("segment", "zone cut at %lld ms", clock.elapsed());
-        if (!cells) {
+        if (ways.empty())
             reading = better(reading, ZoneReading::refused(Refusal::ZoneUnclear));
-            continue;
+        for (const ZoneCells &cells : ways) {
+            // The page may lie either way up: the zone is read both ways.
+            const ZoneReading asLocated = readCells(cells);
+            const ZoneReading turnedOver = readCells(cells.turnedOver());
+            reading = better(reading, better(asLocated, turnedOver));
+            if (reading.answered())
+                break;
         }
-        // The page may lie either way up: the zone is read both ways.
-        const ZoneReading asLocated = readCells(*cells);
-        const ZoneReading turnedOver = readCells(cells->turnedOver());
-        reading = better(reading, better(asLocated, turnedOver));
         ocrdebug::say("decode", "zone read at %lld ms", clock.elapsed());
         if (reading.answered())
             break;

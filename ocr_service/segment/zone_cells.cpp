@@ -191,14 +191,13 @@ double combScore(const LineInk &ink, double first, double pitch, double growth, 
 // ends' pitch disagrees with the one the print repeats at, an end is not the print's own (a shadow,
 // the page's edge, a mark beside the zone): the cells are also tried from either end alone, at the
 // print's pitch, and the best comb of all wins.
-std::vector<CellBox> placeCells(const LineInk &ink, int cells, int anchor, const SegmentSettings &s)
+std::vector<CellBox> placeCells(
+    const LineInk &ink, int cells, int anchor, const SegmentSettings &s, double *score = nullptr)
 {
     if (!ink.found() || cells < 2)
         return {};
     const double inkW = s.inkWidth;
-    std::vector<int> anchors {anchor};
-    if (anchor == 0 && std::abs(ink.extent() / (cells - 1 + inkW) / ink.pitch - 1) > s.pitchAgreement)
-        anchors = {0, -1, 1};
+    const std::vector<int> anchors {anchor};
     double bestScore = -1e18, bestFirst = 0, bestPitch = 0, bestGrowth = 0, first0 = 0, pitch0 = 0;
     for (int from : anchors) {
         // Whole lines fix the pitch by their ends; a line missing one uses its own autocorrelation.
@@ -226,6 +225,8 @@ std::vector<CellBox> placeCells(const LineInk &ink, int cells, int anchor, const
     ocrdebug::say("segment",
         "cells placed from %.1f, pitch %.2f growing %.0f%%; the ends gave %.1f, pitch %.2f", bestFirst,
         bestPitch, bestGrowth * 100, first0, pitch0);
+    if (score)
+        *score = bestScore;
     std::vector<CellBox> row;
     for (int i = 0; i < cells; ++i) {
         const double f = double(i) / (cells - 1);
@@ -268,16 +269,16 @@ std::vector<CellBox> segmentLine(const LineStrip &strip, int cells, int anchor, 
     return placeCells(measureInk(strip, s), cells, anchor, s);
 }
 
-std::optional<ZoneCells> segmentZone(std::vector<LineStrip> strips, const SegmentSettings &s)
+std::vector<ZoneCells> segmentZone(std::vector<LineStrip> strips, const SegmentSettings &s)
 {
     if (strips.size() < 2 || strips.size() > 3)
-        return std::nullopt;
+        return {};
     std::vector<LineInk> inks;
     for (const LineStrip &strip : strips) {
         inks.push_back(measureInk(strip, s));
         if (!inks.back().found()) {
             ocrdebug::say("segment", "a line shows no fixed-pitch print");
-            return std::nullopt;
+            return {};
         }
     }
     // The cell count every line agrees on best: a card's three lines hold 30, two lines 36 or 44.
@@ -318,28 +319,50 @@ std::optional<ZoneCells> segmentZone(std::vector<LineStrip> strips, const Segmen
                 miss = m, best = x;
         return double(best);
     };
-    ZoneCells zone;
     for (size_t i = 0; i < strips.size(); ++i) {
         const double left = columnAt(i, zoneLeft), right = columnAt(i, zoneRight);
         if (left > inks[i].left + 1 || right < inks[i].right - 1)
             ocrdebug::say("segment", "line %d: the zone's ends lie outside its print", int(i) + 1);
         inks[i].left = std::min(left, inks[i].left);
         inks[i].right = std::max(right, inks[i].right);
-        const int anchor = 0;
-        std::vector<CellBox> row = placeCells(inks[i], cells, anchor, s);
-        if (row.empty())
-            return std::nullopt;
-        if (ocrdebug::enabled()) {
-            GrayImage marked = strips[i].image;
-            for (const CellBox &c : row)
+    }
+    // Cut between the ends; where the ends' pitch disagrees with the one the print repeats at, an end
+    // is not the print's own (a shadow, the page's edge, a mark beside the zone), and the zone is also
+    // cut from either end alone at the print's pitch. Every way is handed on, the best comb first:
+    // the glyphs' probabilities tell them apart better than the ink does.
+    std::vector<int> anchors {0};
+    for (const LineInk &ink : inks)
+        if (std::abs(ink.extent() / (cells - 1 + s.inkWidth) / ink.pitch - 1) > s.pitchAgreement)
+            anchors = {0, -1, 1};
+    std::vector<std::pair<double, ZoneCells>> ways;
+    for (int anchor : anchors) {
+        ZoneCells zone;
+        double total = 0;
+        for (size_t i = 0; i < strips.size(); ++i) {
+            double score = 0;
+            std::vector<CellBox> row = placeCells(inks[i], cells, anchor, s, &score);
+            if (row.empty())
+                return {};
+            total += score;
+            zone.rows.push_back(std::move(row));
+        }
+        zone.strips = strips;
+        ways.emplace_back(total, std::move(zone));
+    }
+    std::stable_sort(
+        ways.begin(), ways.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::vector<ZoneCells> out;
+    for (auto &[score, zone] : ways)
+        out.push_back(std::move(zone));
+    if (ocrdebug::enabled())
+        for (size_t i = 0; i < out.front().strips.size(); ++i) {
+            GrayImage marked = out.front().strips[i].image;
+            for (const CellBox &c : out.front().rows[i])
                 for (int y = 0; y < marked.height; y += 2)
                     marked.at(std::clamp(int(c.cx - c.pitch / 2), 0, marked.width - 1), y) = 0;
             ocrdebug::dump(QStringLiteral("cells-%1").arg(i), marked);
         }
-        zone.rows.push_back(std::move(row));
-    }
-    zone.strips = std::move(strips);
-    ocrdebug::say("segment", "%d lines of %d cells, pitch %.1f", int(zone.rows.size()), cells,
-        double(zone.rows.front().front().pitch));
-    return zone;
+    ocrdebug::say("segment", "%d lines of %d cells, pitch %.1f, cut %d ways", int(strips.size()), cells,
+        double(out.front().rows.front().front().pitch), int(out.size()));
+    return out;
 }

@@ -46,7 +46,8 @@ struct SegmentSettings
     // A line whose ends fit its cell count within this many pitches is whole; a shorter one lost an end
     // (glare, a shadow, a finger) and is placed from the end that agrees with the zone's other lines.
     double wholeLineSlack = 0.7;
-    // The ends' pitch and the print's own agree to this share on a line whose ends are its print's.
+    // The ends' pitch and the print's own agree to this share on a line whose ends are its print's;
+    // beyond it the zone is also cut from either end alone.
     double pitchAgreement = 0.04;
     // How far the fitted pitch and the first cell's place are searched around what the ends say
     // (shares of the pitch).
@@ -59,8 +60,9 @@ struct SegmentSettings
     int growthSteps = 7;
 };
 
-// Cuts a zone's lines into cells. None when the lines show no fixed-pitch print of a zone's length.
-std::optional<ZoneCells> segmentZone(std::vector<LineStrip> strips, const SegmentSettings &settings = {});
+// Cuts a zone's lines into cells: the ways the print allows, the likeliest first. None when the lines
+// show no fixed-pitch print of a zone's length.
+std::vector<ZoneCells> segmentZone(std::vector<LineStrip> strips, const SegmentSettings &settings = {});
 
 // The cells of one line of `cells` cells; `anchor` < 0 places them from the print's left end, > 0
 // from its right end, 0 from both. Empty when the line shows no print.

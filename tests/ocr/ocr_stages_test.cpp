@@ -391,8 +391,9 @@ private slots:
             glare(strips[1], centres[38] - pitch / 2, strips[1].image.width);
         else
             glare(strips[1], 0, centres[6] + pitch / 2);
-        const std::optional<ZoneCells> zone = segmentZone(strips);
-        QVERIFY(zone);
+        const std::vector<ZoneCells> ways = segmentZone(strips);
+        QVERIFY(!ways.empty());
+        const ZoneCells *zone = &ways.front();
         QCOMPARE(zone->rows.size(), size_t(2));
         for (const auto &row : zone->rows) {
             QCOMPARE(row.size(), size_t(44));
