@@ -166,8 +166,10 @@ QSizeF pageSizeMm(MrzFormat format)
     case MrzFormat::TD1:
         return {85.6, 54.0};
     case MrzFormat::TD2:
+    case MrzFormat::MRVB:
         return {105.0, 74.0};
     case MrzFormat::TD3:
+    case MrzFormat::MRVA:
         break;
     }
     return {125.0, 88.0};

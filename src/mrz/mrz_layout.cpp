@@ -67,6 +67,25 @@ MrzLayout makeTd1()
     return l;
 }
 
+MrzLayout makeVisa(MrzFormat format, int lineLength)
+{
+    MrzLayout l {format, 2, lineLength, {}, {}};
+    l.classes << QString(lineLength, u'L');
+    l.classes << QStringLiteral("AAAAAAAAAD"
+                                "LLL"
+                                "DDDDDDD"
+                                "S"
+                                "DDDDDDD")
+            + QString(lineLength - 28, u'A');
+    l.checks = {
+        {{{1, 0, 9}}, {1, 9, 1}},
+        {{{1, 13, 6}}, {1, 19, 1}},
+        {{{1, 21, 6}}, {1, 27, 1}},
+    };
+    l.hasComposite = false;
+    return l;
+}
+
 } // namespace
 
 MrzCharClass MrzLayout::classAt(int line, int pos) const
@@ -90,7 +109,13 @@ const MrzLayout &mrzLayout(MrzFormat format)
     static const MrzLayout td1 = makeTd1();
     static const MrzLayout td2 = makeTd2();
     static const MrzLayout td3 = makeTd3();
+    static const MrzLayout mrva = makeVisa(MrzFormat::MRVA, 44);
+    static const MrzLayout mrvb = makeVisa(MrzFormat::MRVB, 36);
     switch (format) {
+    case MrzFormat::MRVA:
+        return mrva;
+    case MrzFormat::MRVB:
+        return mrvb;
     case MrzFormat::TD1:
         return td1;
     case MrzFormat::TD2:
@@ -108,6 +133,15 @@ std::optional<MrzFormat> mrzFormatFor(int lineCount, int lineLength)
         if (l.lineCount == lineCount && l.lineLength == lineLength)
             return f;
     }
+    return std::nullopt;
+}
+
+std::optional<MrzFormat> mrzVisaFormatFor(MrzFormat format)
+{
+    if (format == MrzFormat::TD3)
+        return MrzFormat::MRVA;
+    if (format == MrzFormat::TD2)
+        return MrzFormat::MRVB;
     return std::nullopt;
 }
 

@@ -7,10 +7,12 @@
 
 #include <optional>
 
-// The three ICAO 9303 machine-readable zone formats and where each field sits in them.
+// The ICAO 9303 machine-readable zone formats and where each field sits in them: the three
+// document sizes, and the two visas (type V) that share the TD3 and TD2 shapes but have no
+// composite check digit, their optional data running to the end of line 2.
 namespace mrz {
 
-enum class MrzFormat { TD1, TD2, TD3 };
+enum class MrzFormat { TD1, TD2, TD3, MRVA, MRVB };
 
 // What a position may hold. Readers use this to constrain recognition.
 enum class MrzCharClass {
@@ -43,15 +45,18 @@ struct MrzLayout
     // One string per line, one letter per position: L letter, D digit, d digit or filler,
     // A any, S sex.
     QStringList classes;
-    // The field check digits followed by the composite one, which is always last.
+    // The field check digits followed by the composite one, which is always last (visas have none).
     QList<MrzCheckRule> checks;
+    bool hasComposite = true;
 
     MrzCharClass classAt(int line, int pos) const;
 };
 
 const MrzLayout &mrzLayout(MrzFormat format);
-// The layout whose line count and length match, if any.
+// The document layout (TD1, TD2, TD3) whose line count and length match, if any.
 std::optional<MrzFormat> mrzFormatFor(int lineCount, int lineLength);
+// The visa layout of the same shape as `format` (MRV-A for TD3, MRV-B for TD2), if any.
+std::optional<MrzFormat> mrzVisaFormatFor(MrzFormat format);
 
 inline constexpr QChar kMrzFiller = u'<';
 

@@ -99,9 +99,11 @@ std::optional<MrzResult> readMrz(const QStringList &input, QDate today)
     }
     if (lines.isEmpty())
         return std::nullopt;
-    const auto format = mrzFormatFor(int(lines.size()), int(lines.first().size()));
+    auto format = mrzFormatFor(int(lines.size()), int(lines.first().size()));
     if (!format)
         return std::nullopt;
+    if (lines.first().startsWith(u'V'))
+        format = mrzVisaFormatFor(*format).value_or(*format);
     const MrzLayout &layout = mrzLayout(*format);
     for (const QString &line : lines) {
         if (line.size() != layout.lineLength)
@@ -125,6 +127,19 @@ std::optional<MrzResult> readMrz(const QStringList &input, QDate today)
     QStringView birth, expiry;
     QChar birthCheck, expiryCheck;
     switch (*format) {
+    case MrzFormat::MRVA:
+    case MrzFormat::MRVB:
+        splitName(QStringView(l1).mid(5), r.surnames, r.givenNames);
+        r.documentNumber = withoutFillers(QStringView(l2).left(9));
+        r.documentNumberCheck = check(QStringView(l2).left(9), l2.at(9));
+        r.nationality = withoutFillers(QStringView(l2).mid(10, 3));
+        birth = QStringView(l2).mid(13, 6);
+        birthCheck = l2.at(19);
+        r.sexCode = l2.at(20);
+        expiry = QStringView(l2).mid(21, 6);
+        expiryCheck = l2.at(27);
+        r.optionalData1 = withoutFillers(QStringView(l2).mid(28));
+        break;
     case MrzFormat::TD3:
     case MrzFormat::TD2: {
         const bool td3 = *format == MrzFormat::TD3;
@@ -188,9 +203,13 @@ std::optional<MrzResult> readMrz(const QStringList &input, QDate today)
     r.expiryDate = toDate(expiry, false, today);
     r.sex = r.sexCode == u'M' ? MrzSex::Male : r.sexCode == u'F' ? MrzSex::Female : MrzSex::Unspecified;
 
-    const MrzCheckRule &composite = layout.checks.back();
-    r.compositeCheck
-        = check(concat(lines, composite.spans), lines.at(composite.digit.line).at(composite.digit.start));
+    if (layout.hasComposite) {
+        const MrzCheckRule &composite = layout.checks.back();
+        r.compositeCheck
+            = check(concat(lines, composite.spans), lines.at(composite.digit.line).at(composite.digit.start));
+    } else {
+        r.compositeCheck = {QChar(), true};
+    }
     return r;
 }
 

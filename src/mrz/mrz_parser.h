@@ -40,14 +40,14 @@ struct MrzResult
     QString expiryDateText; // YYMMDD
     std::optional<QDate> expiryDate;
     QString personalNumber; // TD3 only, fillers removed
-    QString optionalData1; // TD1 line 1 / TD2 line 2 optional data, fillers removed
+    QString optionalData1; // TD1 line 1 / TD2 and visa line 2 optional data, fillers removed
     QString optionalData2; // TD1 line 2 optional data, fillers removed
 
     MrzCheck documentNumberCheck;
     MrzCheck birthDateCheck;
     MrzCheck expiryDateCheck;
     MrzCheck personalNumberCheck; // TD3 only
-    MrzCheck compositeCheck;
+    MrzCheck compositeCheck; // a visa has none: an empty digit that holds
 
     bool allChecksValid() const;
 };
@@ -59,7 +59,8 @@ enum class MrzDateKind { Birth, Expiry };
 std::optional<QDate> mrzDate(QStringView yymmdd, MrzDateKind kind, QDate today = QDate::currentDate());
 
 // Reads the fields of a zone of 2x44 (TD3), 2x36 (TD2) or 3x30 (TD1) characters whatever its check
-// digits say; none when the shape or a character does not fit. Surrounding blanks are ignored.
+// digits say; none when the shape or a character does not fit. Surrounding blanks are ignored. A
+// two-line zone whose type is V is a visa (MRV-A, MRV-B).
 //
 // Two-digit years: a birth date is the latest such date not after `today` (a person is not born in
 // the future); an expiry date is the 20YY year unless that lies more than 50 years after `today`,

@@ -12,6 +12,10 @@ const QStringList td3
 const QStringList td2 = {"I<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<", "D231458907UTO7408122F1204159<<<<<<<6"};
 const QStringList td1
     = {"I<UTOD231458907<<<<<<<<<<<<<<<", "7408122F1204159UTO<<<<<<<<<<<6", "ERIKSSON<<ANNA<MARIA<<<<<<<<<<"};
+// Visas: no composite check digit, optional data to the end of line 2.
+const QStringList mrva
+    = {"V<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<", "L8988901C4UTO7408122F1204159ZE184226B<<<<<<<"};
+const QStringList mrvb = {"V<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<", "L8988901C4UTO7408122F1204159<<<<<<<<"};
 
 const QDate today(2025, 6, 1);
 
@@ -61,6 +65,12 @@ private slots:
         QTest::newRow("TD1") << td1 << int(MrzFormat::TD1) << "I"
                              << "D23145890"
                              << "";
+        QTest::newRow("MRV-A") << mrva << int(MrzFormat::MRVA) << "V"
+                               << "L8988901C"
+                               << "ZE184226B";
+        QTest::newRow("MRV-B") << mrvb << int(MrzFormat::MRVB) << "V"
+                               << "L8988901C"
+                               << "";
         QStringList padded = td3;
         padded[0] = "  " + padded[0] + "\n";
         padded.insert(1, "");
@@ -113,12 +123,18 @@ private slots:
         QTest::newRow("TD1 document number") << withChar(td1, 0, 14, u'8') << "document";
         QTest::newRow("TD1 optional data") << withChar(td1, 0, 20, u'X') << "composite";
         QTest::newRow("TD1 expiry date") << withChar(td1, 1, 9, u'3') << "expiry";
+        QTest::newRow("MRV-A expiry date") << withChar(mrva, 1, 27, u'3') << "expiry";
+        QTest::newRow("MRV-B document number") << withChar(mrvb, 1, 2, u'7') << "document";
+        // The type picks the layout: a passport zone typed V is a visa whose checks all hold, a
+        // visa typed P lacks the personal number check and the composite of a passport.
+        QTest::newRow("TD3 typed as a visa") << withChar(td3, 0, 0, u'V') << "none";
+        QTest::newRow("visa typed as a passport") << withChar(mrva, 0, 0, u'P') << "personal";
     }
     void checkFailures()
     {
         QFETCH(QStringList, lines);
         QFETCH(QString, failed);
-        QVERIFY(!parseMrz(lines, today));
+        QCOMPARE(bool(parseMrz(lines, today)), failed == "none");
         const auto r = readMrz(lines, today);
         QVERIFY(r);
         QCOMPARE(!r->documentNumberCheck.valid, failed == "document");
@@ -127,7 +143,8 @@ private slots:
         QCOMPARE(r->format == MrzFormat::TD3 && !r->personalNumberCheck.valid, failed == "personal");
         // A field's own failure always breaks the composite too, except the TD3 personal number
         // check digit, which lies outside its own field.
-        QVERIFY(!r->compositeCheck.valid || failed == "personal");
+        const bool visa = r->format == MrzFormat::MRVA || r->format == MrzFormat::MRVB;
+        QVERIFY(!r->compositeCheck.valid || failed == "personal" || visa);
     }
 
     void rejectsShapes_data()

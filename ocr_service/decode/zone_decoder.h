@@ -1,0 +1,97 @@
+#pragma once
+
+#include "mrz_cells.h"
+#include "mrz_refusal.h"
+
+#include "mrz/mrz_parser.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Turns a zone's cell posteriors into its text: the most probable zone whose check digits and field
+// grammar hold, given only where the classifier's own probabilities say the next valid zone, or the
+// runner-up text of a field no check digit covers, is unlikely. Cells are taken as independent.
+//
+// The line count and length pick the candidate layouts: 3x30 TD1, 2x36 TD2 or visa MRV-B, 2x44 TD3
+// or visa MRV-A (a visa's type is V). A line may hold up to `DecodeSettings::extraCells` cells more
+// than its layout, a stray cell cut at either end; every way of dropping them is read and competes
+// like any other reading. A line with fewer cells than its layout is refused as ZoneUnclear.
+
+// Every threshold is the probability of the alternative: how likely the runner-up is against the
+// reading given, q / (p + q), so it means the same for any calibrated classifier.
+struct DecodeSettings
+{
+    // The next valid zone against the best one, over the fields under a check digit (document
+    // number, dates, personal number and, under the composite check, optional data).
+    double zoneDoubt = 1e-3;
+    // A field no check digit covers (names, codes, sex, document type, a visa's optional data): its
+    // runner-up text under the field's grammar against its best one.
+    double fieldDoubt = 1e-3;
+    // The best valid zone reads a cell as a glyph other than the cell's most probable one only
+    // while that glyph keeps at least this share against it; below, the print is being overruled
+    // (a printed check digit that does not hold) and the zone is refused as ChecksDoNotHold.
+    double overruledShare = 0.02;
+    // The posteriors are floored here: a classifier's zero is not a proof.
+    double probabilityFloor = 1e-6;
+    // The stray cells a line may have beyond its layout.
+    int extraCells = 1;
+    // The search: field texts tried per checked field before the rest is bounded from above.
+    int fieldSearchBudget = 4000;
+};
+
+// The fields of a zone, each decided on its own or under its check digits.
+enum class MrzField {
+    DocumentCode,
+    IssuingState,
+    Names,
+    DocumentNumber,
+    Nationality,
+    BirthDate,
+    Sex,
+    ExpiryDate,
+    PersonalNumber, // TD3
+    OptionalData, // TD2 and TD1 line 1, visas
+    OptionalData2, // TD1 line 2
+};
+
+// How one field of the best valid zone was read.
+struct FieldReading
+{
+    MrzField field = MrzField::DocumentCode;
+    QString text; // as printed, with its check digit where it has one
+    // The probability of the alternative: the runner-up against this reading, q / (p + q). For a
+    // field under a check digit, the next valid zone that differs in this field.
+    double doubt = 0;
+};
+
+class ZoneReading
+{
+public:
+    static ZoneReading refused(Refusal why, QList<FieldReading> fields = {});
+    static ZoneReading answeredWith(mrz::MrzResult result, QList<FieldReading> fields, double doubt);
+
+    bool answered() const { return m_refusal == Refusal::None; }
+    Refusal refusal() const { return m_refusal; }
+    // The zone's lines and fields; empty unless answered.
+    const QStringList &lines() const { return m_lines; }
+    const std::optional<mrz::MrzResult> &result() const { return m_result; }
+    // The fields of the best valid zone with their doubt, also on a refusal over an uncertain field
+    // (the texts are then left empty: an uncertain reading is not handed on).
+    const QList<FieldReading> &fields() const { return m_fields; }
+    // The largest doubt over the zone's parts, the layout and the cut of its lines included.
+    double doubt() const { return m_doubt; }
+
+private:
+    Refusal m_refusal = Refusal::ZoneUnclear;
+    QStringList m_lines;
+    std::optional<mrz::MrzResult> m_result;
+    QList<FieldReading> m_fields;
+    double m_doubt = 1;
+};
+
+ZoneReading decodeZone(
+    const ZonePosteriors &zone, const DecodeSettings &settings = {}, QDate today = QDate::currentDate());
