@@ -1,10 +1,22 @@
 #include "zone_decoder.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <queue>
+#include <vector>
+
+using mrz::MrzFormat;
+
 ZoneReading ZoneReading::refused(Refusal why, QList<FieldReading> fields)
 {
     ZoneReading r;
     r.m_refusal = why;
     r.m_fields = std::move(fields);
+    for (FieldReading &f : r.m_fields)
+        f.text.clear();
     return r;
 }
 
@@ -19,7 +31,733 @@ ZoneReading ZoneReading::answeredWith(mrz::MrzResult result, QList<FieldReading>
     return r;
 }
 
-ZoneReading decodeZone(const ZonePosteriors &, const DecodeSettings &, QDate)
+namespace {
+
+constexpr int kFiller = 36;
+constexpr double kNever = -std::numeric_limits<double>::infinity();
+// A field's texts are searched down to this share of what its doubt threshold could notice, so the
+// bound on the texts not searched seldom decides a zone.
+constexpr double kSearchDepth = 1e-2;
+constexpr int kLongestSearchedField = 16;
+
+bool isDigit(int g)
 {
-    return ZoneReading::refused(Refusal::ZoneUnclear);
+    return g < 10;
+}
+bool isLetter(int g)
+{
+    return g >= 10 && g < kFiller;
+}
+// A glyph's value in check sums: digits and letters are their index in kMrzGlyphs, the filler 0.
+int glyphValue(int g)
+{
+    return g == kFiller ? 0 : g;
+}
+
+// The probability of the alternative q against p, from their logarithms.
+double doubtOf(double logBest, double logOther)
+{
+    if (logOther == kNever)
+        return 0;
+    if (logBest == kNever)
+        return 1;
+    return 1 / (1 + std::exp(logBest - logOther));
+}
+
+enum class Grammar {
+    DocumentCode, // a letter, then a letter or filler; a visa's type is V
+    Code, // letters or digits, then fillers: "UTO", "D<<", "132", "<<<"
+    Names, // primary identifier, "<<", secondary identifiers, single fillers between words
+    Sex, // F, M, X or the filler
+    Any,
+    DocumentNumber, // letters or digits, then fillers
+    Date, // YYMMDD naming a calendar day
+    PersonalNumber, // anything; its check digit may be a filler when it is empty
+};
+
+struct FieldSpec
+{
+    MrzField field;
+    int line;
+    int start;
+    int length;
+    Grammar grammar;
+    mrz::MrzDateKind dateKind = mrz::MrzDateKind::Birth;
+    int check = -1; // position of its own check digit on the same line
+    bool inComposite = false;
+    // Decided with the check digits (own or composite) rather than on its own.
+    bool checked() const { return check >= 0 || inComposite; }
+};
+
+struct LayoutSpec
+{
+    MrzFormat format;
+    bool visa = false;
+    bool hasVisaTwin = false; // the type tells this layout from a visa of the same shape
+    std::vector<FieldSpec> fields;
+    std::vector<std::vector<int>> compositeWeight; // per line and position, 0 outside the composite
+    int compositeLine = -1;
+    int compositePos = -1;
+};
+
+Refusal refusalFor(MrzField field)
+{
+    switch (field) {
+    case MrzField::IssuingState:
+        return Refusal::IssuingStateUncertain;
+    case MrzField::Names:
+        return Refusal::NameUncertain;
+    case MrzField::DocumentNumber:
+        return Refusal::DocumentNumberUncertain;
+    case MrzField::Nationality:
+        return Refusal::NationalityUncertain;
+    case MrzField::BirthDate:
+        return Refusal::BirthDateUncertain;
+    case MrzField::Sex:
+        return Refusal::SexUncertain;
+    case MrzField::ExpiryDate:
+        return Refusal::ExpiryDateUncertain;
+    case MrzField::DocumentCode:
+    case MrzField::PersonalNumber:
+    case MrzField::OptionalData:
+    case MrzField::OptionalData2:
+        break;
+    }
+    return Refusal::OtherFieldUncertain;
+}
+
+LayoutSpec makeLayout(MrzFormat format)
+{
+    const mrz::MrzLayout &layout = mrz::mrzLayout(format);
+    LayoutSpec spec {format, format == MrzFormat::MRVA || format == MrzFormat::MRVB,
+        format == MrzFormat::TD3 || format == MrzFormat::TD2, {}, {}};
+    using G = Grammar;
+    using F = MrzField;
+    const int len = layout.lineLength;
+    if (format == MrzFormat::TD1) {
+        spec.fields = {
+            {F::DocumentCode, 0, 0, 2, G::DocumentCode},
+            {F::IssuingState, 0, 2, 3, G::Code},
+            {F::DocumentNumber, 0, 5, 9, G::DocumentNumber},
+            {F::OptionalData, 0, 15, 15, G::Any},
+            {F::BirthDate, 1, 0, 6, G::Date, mrz::MrzDateKind::Birth},
+            {F::Sex, 1, 7, 1, G::Sex},
+            {F::ExpiryDate, 1, 8, 6, G::Date, mrz::MrzDateKind::Expiry},
+            {F::Nationality, 1, 15, 3, G::Code},
+            {F::OptionalData2, 1, 18, 11, G::Any},
+            {F::Names, 2, 0, 30, G::Names},
+        };
+    } else {
+        spec.fields = {
+            {F::DocumentCode, 0, 0, 2, G::DocumentCode},
+            {F::IssuingState, 0, 2, 3, G::Code},
+            {F::Names, 0, 5, len - 5, G::Names},
+            {F::DocumentNumber, 1, 0, 9, G::DocumentNumber},
+            {F::Nationality, 1, 10, 3, G::Code},
+            {F::BirthDate, 1, 13, 6, G::Date, mrz::MrzDateKind::Birth},
+            {F::Sex, 1, 20, 1, G::Sex},
+            {F::ExpiryDate, 1, 21, 6, G::Date, mrz::MrzDateKind::Expiry},
+        };
+        if (format == MrzFormat::TD3)
+            spec.fields.push_back({F::PersonalNumber, 1, 28, 14, G::PersonalNumber});
+        else if (format == MrzFormat::TD2)
+            spec.fields.push_back({F::OptionalData, 1, 28, 7, G::Any});
+        else
+            spec.fields.push_back({F::OptionalData, 1, 28, len - 28, G::Any});
+    }
+
+    // Check digits and the composite come from the layout's own rules.
+    const qsizetype fieldChecks = layout.checks.size() - (layout.hasComposite ? 1 : 0);
+    for (FieldSpec &f : spec.fields) {
+        for (qsizetype i = 0; i < fieldChecks; ++i) {
+            const mrz::MrzCheckRule &rule = layout.checks.at(i);
+            const mrz::MrzSpan &s = rule.spans.constFirst();
+            if (rule.spans.size() == 1 && s.line == f.line && s.start == f.start && s.length == f.length)
+                f.check = rule.digit.start;
+        }
+    }
+    spec.compositeWeight.assign(layout.lineCount, std::vector<int>(len, 0));
+    if (layout.hasComposite) {
+        static constexpr int weights[3] = {7, 3, 1};
+        const mrz::MrzCheckRule &composite = layout.checks.constLast();
+        int offset = 0;
+        for (const mrz::MrzSpan &s : composite.spans)
+            for (int i = 0; i < s.length; ++i)
+                spec.compositeWeight[s.line][s.start + i] = weights[offset++ % 3];
+        spec.compositeLine = composite.digit.line;
+        spec.compositePos = composite.digit.start;
+        for (FieldSpec &f : spec.fields)
+            f.inComposite = spec.compositeWeight[f.line][f.start] != 0;
+    }
+    return spec;
+}
+
+const LayoutSpec &layoutSpec(MrzFormat format)
+{
+    static const std::array<LayoutSpec, 5> specs = {makeLayout(MrzFormat::TD1), makeLayout(MrzFormat::TD2),
+        makeLayout(MrzFormat::TD3), makeLayout(MrzFormat::MRVA), makeLayout(MrzFormat::MRVB)};
+    return specs[int(format)];
+}
+
+struct Cell
+{
+    std::array<double, kMrzGlyphClasses> logp;
+    int top = 0;
+};
+
+// The cells of one way of cutting the lines: line l starts at offset[l] of its cells.
+struct Zone
+{
+    const std::vector<std::vector<Cell>> *cells;
+    std::vector<int> offset;
+    const Cell &at(int line, int pos) const { return (*cells)[line][offset[line] + pos]; }
+};
+
+bool allowedInBody(Grammar grammar, int g)
+{
+    switch (grammar) {
+    case Grammar::Date:
+        return isDigit(g);
+    case Grammar::DocumentNumber:
+    case Grammar::PersonalNumber:
+    case Grammar::Any:
+        return true;
+    default:
+        break;
+    }
+    return false;
+}
+
+bool bodyHolds(const FieldSpec &f, const int *glyphs, QDate today)
+{
+    if (f.grammar == Grammar::DocumentNumber) {
+        if (glyphs[0] == kFiller)
+            return false;
+        for (int i = 1; i < f.length; ++i)
+            if (glyphs[i] != kFiller && glyphs[i - 1] == kFiller)
+                return false;
+        return true;
+    }
+    if (f.grammar == Grammar::Date) {
+        QString text;
+        for (int i = 0; i < f.length; ++i)
+            text += QChar(kMrzGlyphs[glyphs[i]]);
+        return mrz::mrzDate(text, f.dateKind, today).has_value();
+    }
+    return true;
+}
+
+int checkDigitOf(const int *glyphs, int length)
+{
+    static constexpr int weights[3] = {7, 3, 1};
+    int sum = 0;
+    for (int i = 0; i < length; ++i)
+        sum += glyphValue(glyphs[i]) * weights[i % 3];
+    return sum % 10;
+}
+
+// One text of a checked field, its check digit included.
+struct FieldText
+{
+    double logp = kNever;
+    int residue = 0; // its share of the composite sum, modulo 10
+    std::array<int8_t, kLongestSearchedField + 1> glyphs {};
+};
+
+struct FieldTexts
+{
+    std::vector<FieldText> texts;
+    // No text left out of `texts` is more probable than this.
+    double unsearched = kNever;
+};
+
+// The field's texts that keep its grammar and check digit, most probable first: a best-first walk
+// over the cells' glyphs ranked by probability, each text reached from exactly one parent (the
+// last changed cell moves one rank down, or a later cell leaves its first rank).
+FieldTexts searchField(const FieldSpec &f, const Zone &zone, const LayoutSpec &layout,
+    const DecodeSettings &settings, QDate today)
+{
+    const int n = f.length;
+    std::vector<std::vector<std::pair<double, int>>> options(n);
+    double start = 0;
+    for (int i = 0; i < n; ++i) {
+        const Cell &cell = zone.at(f.line, f.start + i);
+        for (int g = 0; g < kMrzGlyphClasses; ++g)
+            if (allowedInBody(f.grammar, g))
+                options[i].push_back({cell.logp[g], g});
+        std::sort(options[i].begin(), options[i].end(), std::greater<>());
+        start += options[i][0].first;
+    }
+    const std::vector<int> &weight = layout.compositeWeight[f.line];
+    double bestCheck = 0;
+    if (f.check >= 0) {
+        const Cell &cell = zone.at(f.line, f.check);
+        bestCheck = *std::max_element(cell.logp.begin(), cell.logp.begin() + 10);
+        if (f.grammar == Grammar::PersonalNumber)
+            bestCheck = std::max(bestCheck, cell.logp[kFiller]);
+    }
+    const double depth = std::log(settings.zoneDoubt * kSearchDepth);
+
+    struct Node
+    {
+        double logp;
+        std::array<uint8_t, kLongestSearchedField> rank;
+        int last;
+        bool operator<(const Node &o) const { return logp < o.logp; }
+    };
+    std::priority_queue<Node> queue;
+    queue.push({start, {}, -1});
+    FieldTexts out;
+    double best = kNever;
+    int glyphs[kLongestSearchedField + 1];
+
+    auto addText = [&](double logp, int check) {
+        FieldText t;
+        t.logp = logp;
+        int residue = 0;
+        for (int i = 0; i < n; ++i) {
+            t.glyphs[i] = int8_t(glyphs[i]);
+            residue += glyphValue(glyphs[i]) * weight[f.start + i];
+        }
+        if (f.check >= 0) {
+            t.glyphs[n] = int8_t(check);
+            residue += glyphValue(check) * weight[f.check];
+        }
+        t.residue = residue % 10;
+        out.texts.push_back(t);
+        best = std::max(best, logp);
+    };
+
+    for (int visited = 0; !queue.empty(); ++visited) {
+        const Node node = queue.top();
+        if (visited >= settings.fieldSearchBudget || (best != kNever && node.logp + bestCheck < best + depth))
+            break;
+        queue.pop();
+        for (int i = 0; i < n; ++i)
+            glyphs[i] = options[i][node.rank[i]].second;
+        if (bodyHolds(f, glyphs, today)) {
+            if (f.check < 0) {
+                addText(node.logp, -1);
+            } else {
+                const Cell &cell = zone.at(f.line, f.check);
+                const int digit = checkDigitOf(glyphs, n);
+                addText(node.logp + cell.logp[digit], digit);
+                // An empty personal number may print a filler for its check digit.
+                if (f.grammar == Grammar::PersonalNumber
+                    && std::all_of(glyphs, glyphs + n, [](int g) { return g == kFiller; }))
+                    addText(node.logp + cell.logp[kFiller], kFiller);
+            }
+        }
+        auto push = [&](int i) {
+            Node child = node;
+            const int r = child.rank[i]++;
+            child.logp += options[i][r + 1].first - options[i][r].first;
+            child.last = i;
+            if (best != kNever && child.logp + bestCheck < best + depth)
+                out.unsearched = std::max(out.unsearched, child.logp + bestCheck);
+            else
+                queue.push(child);
+        };
+        if (node.last >= 0 && node.rank[node.last] + 1 < int(options[node.last].size()))
+            push(node.last);
+        for (int i = node.last + 1; i < n; ++i)
+            if (options[i].size() > 1)
+                push(i);
+    }
+    if (!queue.empty())
+        out.unsearched = std::max(out.unsearched, queue.top().logp + bestCheck);
+    return out;
+}
+
+// The best and runner-up texts of a field under no check digit: its grammar as a small automaton,
+// walked with the two best paths kept per state.
+struct UncheckedBest
+{
+    double logp[2] = {kNever, kNever};
+    std::vector<int> glyphs[2];
+};
+
+constexpr int kNameStates = 7;
+
+// The state after glyph `g` at `pos`, or -1 where the grammar has no such text.
+int nextState(const FieldSpec &f, const LayoutSpec &layout, int state, int pos, int g)
+{
+    const bool filler = g == kFiller;
+    switch (f.grammar) {
+    case Grammar::DocumentCode:
+        if (pos == 0) {
+            if (!isLetter(g))
+                return -1;
+            if (layout.visa)
+                return g == mrzGlyphIndex('V') ? 1 : -1;
+            return layout.hasVisaTwin && g == mrzGlyphIndex('V') ? -1 : 1;
+        }
+        return isLetter(g) || filler ? 1 : -1;
+    case Grammar::Code:
+        if (filler)
+            return 1;
+        return state == 0 ? 0 : -1;
+    case Grammar::Sex:
+        return g == mrzGlyphIndex('F') || g == mrzGlyphIndex('M') || g == mrzGlyphIndex('X') || filler ? 1
+                                                                                                       : -1;
+    case Grammar::Names: {
+        // 0 start, 1 primary word, 2 after one filler there, 3 after "<<", 4 secondary word,
+        // 5 after one filler there, 6 the trailing fill.
+        static constexpr int onLetter[kNameStates] = {1, 1, 1, 4, 4, 4, -1};
+        static constexpr int onFiller[kNameStates] = {-1, 2, 3, 6, 5, 6, 6};
+        if (isDigit(g))
+            return -1;
+        return filler ? onFiller[state] : onLetter[state];
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
+bool accepts(const FieldSpec &f, int state)
+{
+    switch (f.grammar) {
+    case Grammar::DocumentCode:
+    case Grammar::Sex:
+        return state == 1;
+    case Grammar::Names:
+        return state != 0;
+    default:
+        break;
+    }
+    return true;
+}
+
+UncheckedBest bestUnchecked(const FieldSpec &f, const Zone &zone, const LayoutSpec &layout)
+{
+    struct Path
+    {
+        double logp = kNever;
+        int prevState = -1;
+        int prevRank = 0;
+        int glyph = 0;
+    };
+    using Column = std::array<std::array<Path, 2>, kNameStates>;
+    std::vector<Column> table(f.length + 1);
+    table[0][0][0].logp = 0;
+    for (int pos = 0; pos < f.length; ++pos) {
+        const Cell &cell = zone.at(f.line, f.start + pos);
+        for (int s = 0; s < kNameStates; ++s) {
+            for (int r = 0; r < 2; ++r) {
+                const double base = table[pos][s][r].logp;
+                if (base == kNever)
+                    continue;
+                for (int g = 0; g < kMrzGlyphClasses; ++g) {
+                    const int next = nextState(f, layout, s, pos, g);
+                    if (next < 0)
+                        continue;
+                    const Path p {base + cell.logp[g], s, r, g};
+                    auto &slot = table[pos + 1][next];
+                    if (p.logp > slot[0].logp) {
+                        slot[1] = slot[0];
+                        slot[0] = p;
+                    } else if (p.logp > slot[1].logp) {
+                        slot[1] = p;
+                    }
+                }
+            }
+        }
+    }
+    std::vector<std::pair<double, std::pair<int, int>>> ends;
+    for (int s = 0; s < kNameStates; ++s)
+        if (accepts(f, s))
+            for (int r = 0; r < 2; ++r)
+                if (table[f.length][s][r].logp != kNever)
+                    ends.push_back({table[f.length][s][r].logp, {s, r}});
+    std::sort(ends.begin(), ends.end(), std::greater<>());
+    UncheckedBest out;
+    for (int k = 0; k < 2 && k < int(ends.size()); ++k) {
+        out.logp[k] = ends[k].first;
+        std::vector<int> &glyphs = out.glyphs[k];
+        glyphs.resize(f.length);
+        auto [s, r] = ends[k].second;
+        for (int pos = f.length; pos > 0; --pos) {
+            const Path &p = table[pos][s][r];
+            glyphs[pos - 1] = p.glyph;
+            s = p.prevState;
+            r = p.prevRank;
+        }
+    }
+    return out;
+}
+
+// The best reading of a zone under one layout and one cut of its lines.
+struct LayoutReading
+{
+    const LayoutSpec *layout = nullptr;
+    std::vector<int> offset;
+    double logp = kNever; // of the best valid zone; kNever when none was found
+    std::vector<QString> lines;
+    QList<FieldReading> fields;
+    bool overruledUnderCheck = false;
+    std::optional<MrzField> overruledField; // a field under no check whose grammar overrules a cell
+};
+
+LayoutReading readLayout(
+    const LayoutSpec &layout, const Zone &zone, const DecodeSettings &settings, QDate today)
+{
+    LayoutReading out;
+    out.layout = &layout;
+    out.offset = zone.offset;
+    const mrz::MrzLayout &shape = mrz::mrzLayout(layout.format);
+    std::vector<std::vector<int>> chosen(shape.lineCount, std::vector<int>(shape.lineLength, -1));
+    std::vector<std::vector<const FieldSpec *>> owner(
+        shape.lineCount, std::vector<const FieldSpec *>(shape.lineLength, nullptr));
+    double total = 0;
+
+    // Fields under no check: each stands on its own.
+    for (const FieldSpec &f : layout.fields) {
+        if (f.checked())
+            continue;
+        const UncheckedBest b = bestUnchecked(f, zone, layout);
+        if (b.logp[0] == kNever)
+            return out;
+        total += b.logp[0];
+        for (int i = 0; i < f.length; ++i) {
+            chosen[f.line][f.start + i] = b.glyphs[0][i];
+            owner[f.line][f.start + i] = &f;
+        }
+        out.fields.push_back({f.field, {}, doubtOf(b.logp[0], b.logp[1])});
+    }
+
+    // Fields under check digits: their texts, tied by the composite's sum.
+    std::vector<const FieldSpec *> members;
+    std::vector<FieldTexts> texts;
+    for (const FieldSpec &f : layout.fields) {
+        if (!f.checked())
+            continue;
+        members.push_back(&f);
+        texts.push_back(searchField(f, zone, layout, settings, today));
+        if (texts.back().texts.empty())
+            return out;
+    }
+    std::array<double, 10> compositeLogp {};
+    double bestComposite = 0;
+    if (layout.compositeLine >= 0) {
+        const Cell &cell = zone.at(layout.compositeLine, layout.compositePos);
+        std::copy(cell.logp.begin(), cell.logp.begin() + 10, compositeLogp.begin());
+        bestComposite = *std::max_element(compositeLogp.begin(), compositeLogp.end());
+    }
+    const int m = int(members.size());
+
+    // The best combination of texts whose composite holds, with field `skipField` barred from text
+    // `skipText`: a walk over the composite's residues.
+    struct Combination
+    {
+        double logp = kNever;
+        std::vector<int> pick;
+        int residue = 0;
+    };
+    auto bestCombination = [&](int skipField, int skipText) {
+        std::array<Combination, 10> by;
+        by[0].logp = 0;
+        for (int k = 0; k < m; ++k) {
+            std::array<Combination, 10> next;
+            for (int r = 0; r < 10; ++r) {
+                if (by[r].logp == kNever)
+                    continue;
+                for (int t = 0; t < int(texts[k].texts.size()); ++t) {
+                    if (k == skipField && t == skipText)
+                        continue;
+                    const FieldText &ft = texts[k].texts[t];
+                    const int nr = (r + ft.residue) % 10;
+                    const double lp = by[r].logp + ft.logp;
+                    if (lp > next[nr].logp) {
+                        next[nr].logp = lp;
+                        next[nr].pick = by[r].pick;
+                        next[nr].pick.push_back(t);
+                    }
+                }
+            }
+            by = std::move(next);
+        }
+        Combination best;
+        for (int r = 0; r < 10; ++r) {
+            if (by[r].logp == kNever)
+                continue;
+            const double lp = by[r].logp + compositeLogp[r];
+            if (lp > best.logp) {
+                best = by[r];
+                best.logp = lp;
+                best.residue = r;
+            }
+        }
+        return best;
+    };
+    const Combination best = bestCombination(-1, -1);
+    if (best.logp == kNever)
+        return out;
+    total += best.logp;
+    // The most any combination can take from each field, for bounding those the search left out.
+    std::vector<double> mostOf(m);
+    double mostOfAll = bestComposite;
+    for (int k = 0; k < m; ++k) {
+        mostOf[k] = texts[k].unsearched;
+        for (const FieldText &t : texts[k].texts)
+            mostOf[k] = std::max(mostOf[k], t.logp);
+        mostOfAll += mostOf[k];
+    }
+    for (int k = 0; k < m; ++k) {
+        const FieldSpec &f = *members[k];
+        const FieldText &ft = texts[k].texts[best.pick[k]];
+        for (int i = 0; i < f.length; ++i) {
+            chosen[f.line][f.start + i] = ft.glyphs[i];
+            owner[f.line][f.start + i] = &f;
+        }
+        if (f.check >= 0) {
+            chosen[f.line][f.check] = ft.glyphs[f.length];
+            owner[f.line][f.check] = &f;
+        }
+        // The next valid zone that reads this field otherwise, or a bound on one built from a text
+        // the search did not reach.
+        const double other = bestCombination(k, best.pick[k]).logp;
+        const double unsearched
+            = texts[k].unsearched == kNever ? kNever : texts[k].unsearched + mostOfAll - mostOf[k];
+        out.fields.push_back({f.field, {}, doubtOf(best.logp, std::max(other, unsearched))});
+    }
+    if (layout.compositeLine >= 0)
+        chosen[layout.compositeLine][layout.compositePos] = best.residue;
+
+    for (int l = 0; l < shape.lineCount; ++l) {
+        QString line;
+        for (int p = 0; p < shape.lineLength; ++p) {
+            const int g = chosen[l][p];
+            line += QChar(kMrzGlyphs[g]);
+            const Cell &cell = zone.at(l, p);
+            if (g == cell.top || doubtOf(cell.logp[cell.top], cell.logp[g]) >= settings.overruledShare)
+                continue;
+            const FieldSpec *f = owner[l][p];
+            if (!f || f->checked())
+                out.overruledUnderCheck = true;
+            else if (!out.overruledField)
+                out.overruledField = f->field;
+        }
+        out.lines.push_back(line);
+    }
+    for (FieldReading &r : out.fields) {
+        for (const FieldSpec &f : layout.fields) {
+            if (f.field != r.field)
+                continue;
+            r.text = out.lines[f.line].mid(f.start, f.length);
+            if (f.check >= 0)
+                r.text += out.lines[f.line].at(f.check);
+        }
+    }
+    out.logp = total;
+    return out;
+}
+
+std::optional<MrzFormat> documentFormatFor(const ZonePosteriors &zone, int extraCells)
+{
+    if (zone.empty())
+        return std::nullopt;
+    for (MrzFormat f : {MrzFormat::TD1, MrzFormat::TD2, MrzFormat::TD3}) {
+        const mrz::MrzLayout &l = mrz::mrzLayout(f);
+        if (int(zone.size()) != l.lineCount)
+            continue;
+        const int cells = int(zone.front().size());
+        if (cells >= l.lineLength && cells <= l.lineLength + extraCells)
+            return f;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &settings, QDate today)
+{
+    const auto format = documentFormatFor(zone, settings.extraCells);
+    if (!format)
+        return ZoneReading::refused(Refusal::ZoneUnclear);
+    const mrz::MrzLayout &shape = mrz::mrzLayout(*format);
+    for (const auto &line : zone)
+        if (int(line.size()) < shape.lineLength || int(line.size()) > shape.lineLength + settings.extraCells)
+            return ZoneReading::refused(Refusal::ZoneUnclear);
+
+    const double floor = std::log(std::max(settings.probabilityFloor, std::numeric_limits<double>::min()));
+    std::vector<std::vector<Cell>> cells(zone.size());
+    for (size_t l = 0; l < zone.size(); ++l) {
+        for (const GlyphPosterior &posterior : zone[l]) {
+            Cell cell;
+            for (int g = 0; g < kMrzGlyphClasses; ++g) {
+                const double p = posterior[g];
+                cell.logp[g]
+                    = p > 0 && std::isfinite(p) ? std::max(floor, std::log(std::min(p, 1.0))) : floor;
+                if (cell.logp[g] > cell.logp[cell.top])
+                    cell.top = g;
+            }
+            cells[l].push_back(cell);
+        }
+    }
+
+    std::vector<const LayoutSpec *> layouts {&layoutSpec(*format)};
+    if (const auto visa = mrz::mrzVisaFormatFor(*format))
+        layouts.push_back(&layoutSpec(*visa));
+
+    // Every cut of the lines that drops their stray cells at either end.
+    std::vector<LayoutReading> readings;
+    Zone cut {&cells, std::vector<int>(zone.size(), 0)};
+    for (;;) {
+        for (const LayoutSpec *layout : layouts)
+            readings.push_back(readLayout(*layout, cut, settings, today));
+        size_t l = 0;
+        for (; l < zone.size(); ++l) {
+            if (cut.offset[l] < int(zone[l].size()) - shape.lineLength) {
+                ++cut.offset[l];
+                break;
+            }
+            cut.offset[l] = 0;
+        }
+        if (l == zone.size())
+            break;
+    }
+    std::sort(readings.begin(), readings.end(),
+        [](const LayoutReading &a, const LayoutReading &b) { return a.logp > b.logp; });
+    const LayoutReading &best = readings.front();
+    if (best.logp == kNever || best.overruledUnderCheck)
+        return ZoneReading::refused(Refusal::ChecksDoNotHold, best.fields);
+    if (best.overruledField)
+        return ZoneReading::refused(refusalFor(*best.overruledField), best.fields);
+
+    // Another layout or cut of the lines that reads nearly as well.
+    if (readings.size() > 1) {
+        const LayoutReading &next = readings[1];
+        const double doubt = doubtOf(best.logp, next.logp);
+        if (next.layout != best.layout && doubt > settings.fieldDoubt)
+            return ZoneReading::refused(Refusal::OtherFieldUncertain, best.fields);
+        if (next.layout == best.layout && doubt > settings.zoneDoubt)
+            return ZoneReading::refused(Refusal::ZoneUnclear, best.fields);
+    }
+
+    const FieldReading *worst = nullptr;
+    double doubt = readings.size() > 1 ? doubtOf(best.logp, readings[1].logp) : 0;
+    double worstExcess = 0;
+    for (const FieldReading &f : best.fields) {
+        bool checked = false;
+        for (const FieldSpec &spec : best.layout->fields)
+            if (spec.field == f.field)
+                checked = spec.checked();
+        const double limit = checked ? settings.zoneDoubt : settings.fieldDoubt;
+        doubt = std::max(doubt, f.doubt);
+        if (f.doubt > limit && f.doubt / limit > worstExcess) {
+            worst = &f;
+            worstExcess = f.doubt / limit;
+        }
+    }
+    if (worst)
+        return ZoneReading::refused(refusalFor(worst->field), best.fields);
+
+    QStringList lines;
+    for (const QString &line : best.lines)
+        lines << line;
+    auto result = mrz::readMrz(lines, today);
+    if (!result || !result->allChecksValid())
+        return ZoneReading::refused(Refusal::ChecksDoNotHold, best.fields);
+    return ZoneReading::answeredWith(std::move(*result), best.fields, doubt);
 }
