@@ -9,6 +9,7 @@
 #include <vector>
 
 using mrz::MrzFormat;
+using namespace Qt::StringLiterals;
 
 ZoneReading ZoneReading::refused(Refusal why, QList<FieldReading> fields)
 {
@@ -39,6 +40,7 @@ constexpr double kNever = -std::numeric_limits<double>::infinity();
 // bound on the texts not searched seldom decides a zone.
 constexpr double kSearchDepth = 1e-2;
 constexpr int kLongestSearchedField = 16;
+constexpr int kMostCheckedFields = 6;
 
 bool isDigit(int g)
 {
@@ -239,9 +241,14 @@ bool bodyHolds(const FieldSpec &f, const int *glyphs, QDate today)
         return true;
     }
     if (f.grammar == Grammar::Date) {
-        QString text;
-        for (int i = 0; i < f.length; ++i)
-            text += QChar(kMrzGlyphs[glyphs[i]]);
+        static constexpr int days[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const int month = glyphs[2] * 10 + glyphs[3], day = glyphs[4] * 10 + glyphs[5];
+        if (month < 1 || month > 12 || day < 1 || day > days[month - 1])
+            return false;
+        if (month != 2 || day != 29)
+            return true;
+        // Whether 29 February exists depends on the century the date falls in.
+        const QString text = QString::number(glyphs[0] * 10 + glyphs[1]).rightJustified(2, u'0') + u"0229"_s;
         return mrz::mrzDate(text, f.dateKind, today).has_value();
     }
     return true;
@@ -272,8 +279,10 @@ struct FieldTexts
 };
 
 // The field's texts that keep its grammar and check digit, most probable first: a best-first walk
-// over the cells' glyphs ranked by probability, each text reached from exactly one parent (the
-// last changed cell moves one rank down, or a later cell leaves its first rank).
+// over the cells' glyphs ranked by probability. The cells are taken in the order of what their
+// runner-up glyph costs, so that each text has one parent and at most three children, none more
+// probable than it: the last changed cell moves one rank down; a last change at rank one moves to
+// the next cell; or the next cell takes its second glyph.
 FieldTexts searchField(const FieldSpec &f, const Zone &zone, const LayoutSpec &layout,
     const DecodeSettings &settings, QDate today)
 {
@@ -298,10 +307,18 @@ FieldTexts searchField(const FieldSpec &f, const Zone &zone, const LayoutSpec &l
     }
     const double depth = std::log(settings.zoneDoubt * kSearchDepth);
 
+    // Cells by how little their runner-up glyph costs.
+    std::array<int, kLongestSearchedField> order;
+    for (int i = 0; i < n; ++i)
+        order[i] = i;
+    auto runnerUpCost = [&](int i) { return options[i][0].first - options[i][1].first; };
+    std::sort(
+        order.begin(), order.begin() + n, [&](int a, int b) { return runnerUpCost(a) < runnerUpCost(b); });
+
     struct Node
     {
         double logp;
-        std::array<uint8_t, kLongestSearchedField> rank;
+        std::array<uint8_t, kLongestSearchedField> rank; // by place in `order`
         int last;
         bool operator<(const Node &o) const { return logp < o.logp; }
     };
@@ -327,14 +344,18 @@ FieldTexts searchField(const FieldSpec &f, const Zone &zone, const LayoutSpec &l
         out.texts.push_back(t);
         best = std::max(best, logp);
     };
+    auto rankCost = [&](int place, int from, int to) {
+        const auto &o = options[order[place]];
+        return o[to].first - o[from].first;
+    };
 
     for (int visited = 0; !queue.empty(); ++visited) {
         const Node node = queue.top();
         if (visited >= settings.fieldSearchBudget || (best != kNever && node.logp + bestCheck < best + depth))
             break;
         queue.pop();
-        for (int i = 0; i < n; ++i)
-            glyphs[i] = options[i][node.rank[i]].second;
+        for (int j = 0; j < n; ++j)
+            glyphs[order[j]] = options[order[j]][node.rank[j]].second;
         if (bodyHolds(f, glyphs, today)) {
             if (f.check < 0) {
                 addText(node.logp, -1);
@@ -348,21 +369,31 @@ FieldTexts searchField(const FieldSpec &f, const Zone &zone, const LayoutSpec &l
                     addText(node.logp + cell.logp[kFiller], kFiller);
             }
         }
-        auto push = [&](int i) {
-            Node child = node;
-            const int r = child.rank[i]++;
-            child.logp += options[i][r + 1].first - options[i][r].first;
-            child.last = i;
+        auto push = [&](Node child) {
             if (best != kNever && child.logp + bestCheck < best + depth)
                 out.unsearched = std::max(out.unsearched, child.logp + bestCheck);
             else
                 queue.push(child);
         };
-        if (node.last >= 0 && node.rank[node.last] + 1 < int(options[node.last].size()))
-            push(node.last);
-        for (int i = node.last + 1; i < n; ++i)
-            if (options[i].size() > 1)
-                push(i);
+        const int last = node.last;
+        if (last >= 0 && node.rank[last] + 1 < int(options[order[last]].size())) {
+            Node child = node;
+            child.logp += rankCost(last, node.rank[last], node.rank[last] + 1);
+            ++child.rank[last];
+            push(child);
+        }
+        if (last + 1 < n) {
+            Node child = node;
+            child.logp += rankCost(last + 1, 0, 1);
+            child.rank[last + 1] = 1;
+            child.last = last + 1;
+            push(child);
+            if (last >= 0 && node.rank[last] == 1) {
+                child.logp -= rankCost(last, 0, 1);
+                child.rank[last] = 0;
+                push(child);
+            }
+        }
     }
     if (!queue.empty())
         out.unsearched = std::max(out.unsearched, queue.top().logp + bestCheck);
@@ -551,9 +582,30 @@ LayoutReading readLayout(
     struct Combination
     {
         double logp = kNever;
-        std::vector<int> pick;
+        std::array<int, kMostCheckedFields> pick {};
         int residue = 0;
     };
+    // Only a field's two best texts of each residue can take part in such a combination.
+    std::vector<std::vector<int>> contenders(m);
+    for (int k = 0; k < m; ++k) {
+        std::array<std::array<int, 2>, 10> top;
+        for (auto &t : top)
+            t = {-1, -1};
+        const std::vector<FieldText> &all = texts[k].texts;
+        for (int t = 0; t < int(all.size()); ++t) {
+            auto &slot = top[all[t].residue];
+            if (slot[0] < 0 || all[t].logp > all[slot[0]].logp) {
+                slot[1] = slot[0];
+                slot[0] = t;
+            } else if (slot[1] < 0 || all[t].logp > all[slot[1]].logp) {
+                slot[1] = t;
+            }
+        }
+        for (const auto &slot : top)
+            for (int t : slot)
+                if (t >= 0)
+                    contenders[k].push_back(t);
+    }
     auto bestCombination = [&](int skipField, int skipText) {
         std::array<Combination, 10> by;
         by[0].logp = 0;
@@ -562,7 +614,7 @@ LayoutReading readLayout(
             for (int r = 0; r < 10; ++r) {
                 if (by[r].logp == kNever)
                     continue;
-                for (int t = 0; t < int(texts[k].texts.size()); ++t) {
+                for (int t : contenders[k]) {
                     if (k == skipField && t == skipText)
                         continue;
                     const FieldText &ft = texts[k].texts[t];
@@ -571,11 +623,11 @@ LayoutReading readLayout(
                     if (lp > next[nr].logp) {
                         next[nr].logp = lp;
                         next[nr].pick = by[r].pick;
-                        next[nr].pick.push_back(t);
+                        next[nr].pick[k] = t;
                     }
                 }
             }
-            by = std::move(next);
+            by = next;
         }
         Combination best;
         for (int r = 0; r < 10; ++r) {
@@ -653,6 +705,23 @@ LayoutReading readLayout(
     return out;
 }
 
+// No reading of the zone under this layout and cut is more probable than this: each cell at its
+// most probable glyph, the type cell at its most probable one the layout allows.
+double upperBound(const LayoutSpec &layout, const Zone &zone)
+{
+    const mrz::MrzLayout &shape = mrz::mrzLayout(layout.format);
+    double bound = 0;
+    for (int l = 0; l < shape.lineCount; ++l)
+        for (int p = 0; p < shape.lineLength; ++p)
+            bound += zone.at(l, p).logp[zone.at(l, p).top];
+    const Cell &type = zone.at(0, 0);
+    double most = kNever;
+    for (int g = 0; g < kMrzGlyphClasses; ++g)
+        if (nextState(layout.fields.front(), layout, 0, 0, g) >= 0)
+            most = std::max(most, type.logp[g]);
+    return bound - type.logp[type.top] + most;
+}
+
 std::optional<MrzFormat> documentFormatFor(const ZonePosteriors &zone, int extraCells)
 {
     if (zone.empty())
@@ -700,12 +769,18 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
     if (const auto visa = mrz::mrzVisaFormatFor(*format))
         layouts.push_back(&layoutSpec(*visa));
 
-    // Every cut of the lines that drops their stray cells at either end.
-    std::vector<LayoutReading> readings;
+    // Every cut of the lines that drops their stray cells at either end, under every layout.
+    struct Candidate
+    {
+        const LayoutSpec *layout;
+        std::vector<int> offset;
+        double bound;
+    };
+    std::vector<Candidate> candidates;
     Zone cut {&cells, std::vector<int>(zone.size(), 0)};
     for (;;) {
         for (const LayoutSpec *layout : layouts)
-            readings.push_back(readLayout(*layout, cut, settings, today));
+            candidates.push_back({layout, cut.offset, upperBound(*layout, cut)});
         size_t l = 0;
         for (; l < zone.size(); ++l) {
             if (cut.offset[l] < int(zone[l].size()) - shape.lineLength) {
@@ -717,7 +792,26 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
         if (l == zone.size())
             break;
     }
-    std::sort(readings.begin(), readings.end(),
+    std::sort(candidates.begin(), candidates.end(),
+        [](const Candidate &a, const Candidate &b) { return a.bound > b.bound; });
+    // A candidate whose bound falls this far below the best reading so far is not read: its bound
+    // stands in for it.
+    const double hopeless = std::log(std::min(settings.zoneDoubt, settings.fieldDoubt) * kSearchDepth);
+    std::vector<LayoutReading> readings;
+    double bestSoFar = kNever;
+    for (const Candidate &c : candidates) {
+        if (bestSoFar != kNever && c.bound < bestSoFar + hopeless) {
+            LayoutReading bounded;
+            bounded.layout = c.layout;
+            bounded.offset = c.offset;
+            bounded.logp = c.bound;
+            readings.push_back(std::move(bounded));
+            break;
+        }
+        readings.push_back(readLayout(*c.layout, Zone {&cells, c.offset}, settings, today));
+        bestSoFar = std::max(bestSoFar, readings.back().logp);
+    }
+    std::stable_sort(readings.begin(), readings.end(),
         [](const LayoutReading &a, const LayoutReading &b) { return a.logp > b.logp; });
     const LayoutReading &best = readings.front();
     if (best.logp == kNever || best.overruledUnderCheck)

@@ -40,7 +40,7 @@ struct DecodeSettings
     // The stray cells a line may have beyond its layout.
     int extraCells = 1;
     // The search: field texts tried per checked field before the rest is bounded from above.
-    int fieldSearchBudget = 4000;
+    int fieldSearchBudget = 1000;
 };
 
 // The fields of a zone, each decided on its own or under its check digits.
