@@ -38,7 +38,7 @@ struct CellWeights
 };
 using Confusions = QList<CellWeights>;
 
-constexpr float kClear = 0.995f;
+constexpr float kClear = 0.9999f;
 
 GlyphPosterior posterior(const QList<std::pair<char, float>> &glyphs)
 {
@@ -200,6 +200,48 @@ private slots:
             }
         }
         QVERIFY(sawNumber);
+    }
+
+    // The thresholds are the probability of the alternative, and they are what decides.
+    void thresholds_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<Confusions>("confusions");
+        QTest::addColumn<int>("refusal");
+        const Confusions nameDoubt {{0, 8, {{'K', 0.95f}, {'X', 0.045f}}}};
+        QTest::newRow("name at 0.045 refused by default")
+            << "" << 0.0 << nameDoubt << int(Refusal::NameUncertain);
+        QTest::newRow("name at 0.045 stands under 0.05")
+            << "fieldDoubt" << 0.05 << nameDoubt << int(Refusal::None);
+        // I has the value of 8 modulo 10: read there, it keeps the number's check and the composite.
+        const Confusions numberDoubt {{1, 1, {{'8', 0.999f}, {'I', 0.0005f}}}};
+        QTest::newRow("number doubt under the default") << "" << 0.0 << numberDoubt << int(Refusal::None);
+        QTest::newRow("number doubt over a strict limit")
+            << "zoneDoubt" << 3e-4 << numberDoubt << int(Refusal::DocumentNumberUncertain);
+        const Confusions faint {{1, 1, {{'B', 0.99f}, {'8', 0.0099f}}}};
+        QTest::newRow("faint glyph overruled by default")
+            << "" << 0.0 << faint << int(Refusal::ChecksDoNotHold);
+        QTest::newRow("faint glyph read where allowed")
+            << "overruledShare" << 0.005 << faint << int(Refusal::None);
+    }
+    void thresholds()
+    {
+        QFETCH(QString, setting);
+        QFETCH(double, value);
+        QFETCH(Confusions, confusions);
+        QFETCH(int, refusal);
+        DecodeSettings settings;
+        if (setting == "fieldDoubt")
+            settings.fieldDoubt = value;
+        else if (setting == "zoneDoubt")
+            settings.zoneDoubt = value;
+        else if (setting == "overruledShare")
+            settings.overruledShare = value;
+        const ZoneReading reading = decodeZone(posteriorsOf(td3, confusions), settings, today);
+        QCOMPARE(int(reading.refusal()), refusal);
+        if (reading.answered())
+            QCOMPARE(reading.lines(), td3);
     }
 
     // A line's cells as the segmenter cut them: one stray cell at an end is dropped, a missing one
