@@ -39,7 +39,7 @@ constexpr double kNever = -std::numeric_limits<double>::infinity();
 // A field's texts are searched down to this share of what its doubt threshold could notice, so the
 // bound on the texts not searched seldom decides a zone.
 constexpr double kSearchDepth = 1e-2;
-constexpr int kLongestSearchedField = 16;
+constexpr int kLongestSearchedField = 26; // a TD1 number carried through all its optional data
 constexpr int kMostCheckedFields = 6;
 
 bool isDigit(int g)
@@ -73,6 +73,9 @@ enum class Grammar {
     Sex, // F, M, X or the filler
     Any,
     DocumentNumber, // letters or digits, then fillers
+    // A number longer than nine: nine cells, a filler where the check digit would be, the rest in
+    // the optional data with its check digit, then a filler unless the optional data ends there.
+    LongDocumentNumber,
     Date, // YYMMDD naming a calendar day
     PersonalNumber, // anything; its check digit may be a filler when it is empty
 };
@@ -87,8 +90,11 @@ struct FieldSpec
     mrz::MrzDateKind dateKind = mrz::MrzDateKind::Birth;
     int check = -1; // position of its own check digit on the same line
     bool inComposite = false;
+    std::vector<int> cells {}; // its positions on the line, where they are not one run from `start`
+    int innerCheck = -1; // LongDocumentNumber: the index of its check digit among its cells
     // Decided with the check digits (own or composite) rather than on its own.
-    bool checked() const { return check >= 0 || inComposite; }
+    bool checked() const { return check >= 0 || innerCheck >= 0 || inComposite; }
+    int at(int i) const { return cells.empty() ? start + i : cells[i]; }
 };
 
 struct LayoutSpec
@@ -97,9 +103,11 @@ struct LayoutSpec
     bool visa = false;
     bool hasVisaTwin = false; // the type tells this layout from a visa of the same shape
     std::vector<FieldSpec> fields;
-    std::vector<std::vector<int>> compositeWeight; // per line and position, 0 outside the composite
+    int longNumber = 0; // cells of a long document number carried into the optional data
+    std::vector<std::vector<int>> compositeWeight {}; // per line and position, 0 outside the composite
     int compositeLine = -1;
     int compositePos = -1;
+    std::vector<std::vector<uint64_t>> allowed {}; // per line and position, the glyphs a cell may hold
 };
 
 Refusal refusalFor(MrzField field)
@@ -128,11 +136,59 @@ Refusal refusalFor(MrzField field)
     return Refusal::OtherFieldUncertain;
 }
 
-LayoutSpec makeLayout(MrzFormat format)
+// Whether the `i`th cell of a field under check digits may hold glyph `g`.
+bool allowedAt(const FieldSpec &f, int i, int g)
+{
+    switch (f.grammar) {
+    case Grammar::Date:
+        return isDigit(g);
+    case Grammar::LongDocumentNumber:
+        if (i == 9 || i > f.innerCheck)
+            return g == kFiller;
+        if (i == f.innerCheck)
+            return isDigit(g);
+        return g != kFiller;
+    default:
+        break;
+    }
+    return true;
+}
+
+// Whether the `i`th cell of a field under no check digit may hold glyph `g`, whatever its
+// neighbours: what bounds a layout from above before it is read.
+bool mayHoldUnchecked(const FieldSpec &f, bool visa, bool hasVisaTwin, int i, int g)
+{
+    switch (f.grammar) {
+    case Grammar::DocumentCode:
+        if (i > 0)
+            return isLetter(g) || g == kFiller;
+        if (visa)
+            return g == mrzGlyphIndex('V');
+        return isLetter(g) && !(hasVisaTwin && g == mrzGlyphIndex('V'));
+    case Grammar::Names:
+        return !isDigit(g);
+    case Grammar::Sex:
+        return g == mrzGlyphIndex('F') || g == mrzGlyphIndex('M') || g == mrzGlyphIndex('X') || g == kFiller;
+    default:
+        break;
+    }
+    return true;
+}
+
+uint64_t maskOf(const auto &allows)
+{
+    uint64_t mask = 0;
+    for (int g = 0; g < kMrzGlyphClasses; ++g)
+        if (allows(g))
+            mask |= uint64_t(1) << g;
+    return mask;
+}
+
+LayoutSpec makeLayout(MrzFormat format, int longNumber = 0)
 {
     const mrz::MrzLayout &layout = mrz::mrzLayout(format);
     LayoutSpec spec {format, format == MrzFormat::MRVA || format == MrzFormat::MRVB,
-        format == MrzFormat::TD3 || format == MrzFormat::TD2, {}, {}};
+        format == MrzFormat::TD3 || format == MrzFormat::TD2, {}, longNumber};
     using G = Grammar;
     using F = MrzField;
     const int len = layout.lineLength;
@@ -178,6 +234,30 @@ LayoutSpec makeLayout(MrzFormat format)
                 f.check = rule.digit.start;
         }
     }
+    if (longNumber > 0) {
+        // The number's nine cells, the filler in its check cell, then the optional data: the rest
+        // of the number, its check digit and a filler.
+        auto number = std::find_if(spec.fields.begin(), spec.fields.end(),
+            [](const FieldSpec &f) { return f.field == MrzField::DocumentNumber; });
+        auto optional = std::find_if(spec.fields.begin(), spec.fields.end(),
+            [](const FieldSpec &f) { return f.field == MrzField::OptionalData; });
+        const bool ends = longNumber < optional->length;
+        FieldSpec longField {
+            MrzField::DocumentNumber, number->line, number->start, 0, Grammar::LongDocumentNumber};
+        for (int i = 0; i < 9; ++i)
+            longField.cells.push_back(number->start + i);
+        longField.cells.push_back(number->check);
+        for (int i = 0; i < longNumber + (ends ? 1 : 0); ++i)
+            longField.cells.push_back(optional->start + i);
+        longField.length = int(longField.cells.size());
+        longField.innerCheck = 9 + longNumber;
+        const int rest = optional->length - longNumber - (ends ? 1 : 0);
+        optional->start += optional->length - rest;
+        optional->length = rest;
+        *number = longField;
+        if (rest == 0)
+            spec.fields.erase(optional);
+    }
     spec.compositeWeight.assign(layout.lineCount, std::vector<int>(len, 0));
     if (layout.hasComposite) {
         static constexpr int weights[3] = {7, 3, 1};
@@ -189,16 +269,45 @@ LayoutSpec makeLayout(MrzFormat format)
         spec.compositeLine = composite.digit.line;
         spec.compositePos = composite.digit.start;
         for (FieldSpec &f : spec.fields)
-            f.inComposite = spec.compositeWeight[f.line][f.start] != 0;
+            f.inComposite = spec.compositeWeight[f.line][f.at(0)] != 0;
     }
+
+    spec.allowed.assign(layout.lineCount, std::vector<uint64_t>(len, 0));
+    for (const FieldSpec &f : spec.fields) {
+        for (int i = 0; i < f.length; ++i)
+            spec.allowed[f.line][f.at(i)] = f.checked()
+                ? maskOf([&](int g) { return allowedAt(f, i, g); })
+                : maskOf([&](int g) { return mayHoldUnchecked(f, spec.visa, spec.hasVisaTwin, i, g); });
+        if (f.check >= 0)
+            spec.allowed[f.line][f.check] = maskOf(
+                [&](int g) { return isDigit(g) || (f.grammar == Grammar::PersonalNumber && g == kFiller); });
+    }
+    if (spec.compositeLine >= 0)
+        spec.allowed[spec.compositeLine][spec.compositePos] = maskOf(isDigit);
     return spec;
 }
 
-const LayoutSpec &layoutSpec(MrzFormat format)
+// The layouts a zone of this document format may be read under: the format itself, the visa of
+// its shape, and for TD1 and TD2 a document number of every length the optional data can carry.
+std::vector<const LayoutSpec *> layoutsFor(MrzFormat format)
 {
-    static const std::array<LayoutSpec, 5> specs = {makeLayout(MrzFormat::TD1), makeLayout(MrzFormat::TD2),
-        makeLayout(MrzFormat::TD3), makeLayout(MrzFormat::MRVA), makeLayout(MrzFormat::MRVB)};
-    return specs[int(format)];
+    static const std::vector<std::vector<LayoutSpec>> specs = [] {
+        std::vector<std::vector<LayoutSpec>> all(3);
+        for (MrzFormat f : {MrzFormat::TD1, MrzFormat::TD2, MrzFormat::TD3}) {
+            std::vector<LayoutSpec> &layouts = all[int(f)];
+            layouts.push_back(makeLayout(f));
+            if (const auto visa = mrz::mrzVisaFormatFor(f))
+                layouts.push_back(makeLayout(*visa));
+            const int optional = f == MrzFormat::TD1 ? 15 : f == MrzFormat::TD2 ? 7 : 0;
+            for (int k = 2; k <= optional; ++k)
+                layouts.push_back(makeLayout(f, k));
+        }
+        return all;
+    }();
+    std::vector<const LayoutSpec *> out;
+    for (const LayoutSpec &spec : specs[int(format)])
+        out.push_back(&spec);
+    return out;
 }
 
 struct Cell
@@ -215,23 +324,18 @@ struct Zone
     const Cell &at(int line, int pos) const { return (*cells)[line][offset[line] + pos]; }
 };
 
-bool allowedInBody(Grammar grammar, int g)
-{
-    switch (grammar) {
-    case Grammar::Date:
-        return isDigit(g);
-    case Grammar::DocumentNumber:
-    case Grammar::PersonalNumber:
-    case Grammar::Any:
-        return true;
-    default:
-        break;
-    }
-    return false;
-}
+int checkDigitOf(const int *glyphs, int length);
 
 bool bodyHolds(const FieldSpec &f, const int *glyphs, QDate today)
 {
+    if (f.grammar == Grammar::LongDocumentNumber) {
+        int number[kLongestSearchedField];
+        int n = 0;
+        for (int i = 0; i < f.innerCheck; ++i)
+            if (i != 9)
+                number[n++] = glyphs[i];
+        return checkDigitOf(number, n) == glyphs[f.innerCheck];
+    }
     if (f.grammar == Grammar::DocumentNumber) {
         if (glyphs[0] == kFiller)
             return false;
@@ -287,12 +391,14 @@ FieldTexts searchField(const FieldSpec &f, const Zone &zone, const LayoutSpec &l
     const DecodeSettings &settings, QDate today)
 {
     const int n = f.length;
+    if (n > kLongestSearchedField)
+        return {};
     std::vector<std::vector<std::pair<double, int>>> options(n);
     double start = 0;
     for (int i = 0; i < n; ++i) {
-        const Cell &cell = zone.at(f.line, f.start + i);
+        const Cell &cell = zone.at(f.line, f.at(i));
         for (int g = 0; g < kMrzGlyphClasses; ++g)
-            if (allowedInBody(f.grammar, g))
+            if (allowedAt(f, i, g))
                 options[i].push_back({cell.logp[g], g});
         std::sort(options[i].begin(), options[i].end(), std::greater<>());
         start += options[i][0].first;
@@ -311,9 +417,15 @@ FieldTexts searchField(const FieldSpec &f, const Zone &zone, const LayoutSpec &l
     std::array<int, kLongestSearchedField> order;
     for (int i = 0; i < n; ++i)
         order[i] = i;
-    auto runnerUpCost = [&](int i) { return options[i][0].first - options[i][1].first; };
+    // A cell that may hold one glyph only (the filler of a long number) comes last and never changes.
+    auto runnerUpCost = [&](int i) {
+        return options[i].size() > 1 ? options[i][0].first - options[i][1].first
+                                     : std::numeric_limits<double>::infinity();
+    };
     std::sort(
         order.begin(), order.begin() + n, [&](int a, int b) { return runnerUpCost(a) < runnerUpCost(b); });
+    const int movable
+        = int(std::count_if(options.begin(), options.end(), [](const auto &o) { return o.size() > 1; }));
 
     struct Node
     {
@@ -334,7 +446,7 @@ FieldTexts searchField(const FieldSpec &f, const Zone &zone, const LayoutSpec &l
         int residue = 0;
         for (int i = 0; i < n; ++i) {
             t.glyphs[i] = int8_t(glyphs[i]);
-            residue += glyphValue(glyphs[i]) * weight[f.start + i];
+            residue += glyphValue(glyphs[i]) * weight[f.at(i)];
         }
         if (f.check >= 0) {
             t.glyphs[n] = int8_t(check);
@@ -382,7 +494,7 @@ FieldTexts searchField(const FieldSpec &f, const Zone &zone, const LayoutSpec &l
             ++child.rank[last];
             push(child);
         }
-        if (last + 1 < n) {
+        if (last + 1 < movable) {
             Node child = node;
             child.logp += rankCost(last + 1, 0, 1);
             child.rank[last + 1] = 1;
@@ -473,7 +585,7 @@ UncheckedBest bestUnchecked(const FieldSpec &f, const Zone &zone, const LayoutSp
     std::vector<Column> table(f.length + 1);
     table[0][0][0].logp = 0;
     for (int pos = 0; pos < f.length; ++pos) {
-        const Cell &cell = zone.at(f.line, f.start + pos);
+        const Cell &cell = zone.at(f.line, f.at(pos));
         for (int s = 0; s < kNameStates; ++s) {
             for (int r = 0; r < 2; ++r) {
                 const double base = table[pos][s][r].logp;
@@ -551,8 +663,8 @@ LayoutReading readLayout(
             return out;
         total += b.logp[0];
         for (int i = 0; i < f.length; ++i) {
-            chosen[f.line][f.start + i] = b.glyphs[0][i];
-            owner[f.line][f.start + i] = &f;
+            chosen[f.line][f.at(i)] = b.glyphs[0][i];
+            owner[f.line][f.at(i)] = &f;
         }
         out.fields.push_back({f.field, {}, doubtOf(b.logp[0], b.logp[1])});
     }
@@ -659,8 +771,8 @@ LayoutReading readLayout(
         const FieldSpec &f = *members[k];
         const FieldText &ft = texts[k].texts[best.pick[k]];
         for (int i = 0; i < f.length; ++i) {
-            chosen[f.line][f.start + i] = ft.glyphs[i];
-            owner[f.line][f.start + i] = &f;
+            chosen[f.line][f.at(i)] = ft.glyphs[i];
+            owner[f.line][f.at(i)] = &f;
         }
         if (f.check >= 0) {
             chosen[f.line][f.check] = ft.glyphs[f.length];
@@ -696,7 +808,9 @@ LayoutReading readLayout(
         for (const FieldSpec &f : layout.fields) {
             if (f.field != r.field)
                 continue;
-            r.text = out.lines[f.line].mid(f.start, f.length);
+            r.text.clear();
+            for (int i = 0; i < f.length; ++i)
+                r.text += out.lines[f.line].at(f.at(i));
             if (f.check >= 0)
                 r.text += out.lines[f.line].at(f.check);
         }
@@ -706,20 +820,21 @@ LayoutReading readLayout(
 }
 
 // No reading of the zone under this layout and cut is more probable than this: each cell at its
-// most probable glyph, the type cell at its most probable one the layout allows.
+// most probable glyph of those the layout lets it hold.
 double upperBound(const LayoutSpec &layout, const Zone &zone)
 {
-    const mrz::MrzLayout &shape = mrz::mrzLayout(layout.format);
     double bound = 0;
-    for (int l = 0; l < shape.lineCount; ++l)
-        for (int p = 0; p < shape.lineLength; ++p)
-            bound += zone.at(l, p).logp[zone.at(l, p).top];
-    const Cell &type = zone.at(0, 0);
-    double most = kNever;
-    for (int g = 0; g < kMrzGlyphClasses; ++g)
-        if (nextState(layout.fields.front(), layout, 0, 0, g) >= 0)
-            most = std::max(most, type.logp[g]);
-    return bound - type.logp[type.top] + most;
+    for (size_t l = 0; l < layout.allowed.size(); ++l) {
+        for (size_t p = 0; p < layout.allowed[l].size(); ++p) {
+            const Cell &cell = zone.at(int(l), int(p));
+            double most = kNever;
+            for (int g = 0; g < kMrzGlyphClasses; ++g)
+                if (layout.allowed[l][p] >> g & 1)
+                    most = std::max(most, cell.logp[g]);
+            bound += most;
+        }
+    }
+    return bound;
 }
 
 std::optional<MrzFormat> documentFormatFor(const ZonePosteriors &zone, int extraCells)
@@ -765,9 +880,7 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
         }
     }
 
-    std::vector<const LayoutSpec *> layouts {&layoutSpec(*format)};
-    if (const auto visa = mrz::mrzVisaFormatFor(*format))
-        layouts.push_back(&layoutSpec(*visa));
+    const std::vector<const LayoutSpec *> layouts = layoutsFor(*format);
 
     // Every cut of the lines that drops their stray cells at either end, under every layout.
     struct Candidate
@@ -823,9 +936,11 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
     if (readings.size() > 1) {
         const LayoutReading &next = readings[1];
         const double doubt = doubtOf(best.logp, next.logp);
-        if (next.layout != best.layout && doubt > settings.fieldDoubt)
+        if (next.layout->visa != best.layout->visa && doubt > settings.fieldDoubt)
             return ZoneReading::refused(Refusal::OtherFieldUncertain, best.fields);
-        if (next.layout == best.layout && doubt > settings.zoneDoubt)
+        if (next.layout->longNumber != best.layout->longNumber && doubt > settings.zoneDoubt)
+            return ZoneReading::refused(Refusal::DocumentNumberUncertain, best.fields);
+        if (doubt > settings.zoneDoubt)
             return ZoneReading::refused(Refusal::ZoneUnclear, best.fields);
     }
 

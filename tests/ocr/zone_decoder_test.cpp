@@ -20,6 +20,12 @@ const QStringList mrvb = {"V<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<", "L8988901C4UTO
 // X0A1O2345 and XOA102345 have the same check digit: a 0 and an O swap at places of equal weight.
 const QStringList swappable
     = {"P<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<<<<<<<<<", "X0A1O23450UTO7408122F1204159<<<<<<<<<<<<<<<0"};
+// Numbers longer than nine: a filler in the check cell, the rest and its check digit in the
+// optional data.
+const QStringList td1LongNumber
+    = {"I<UTOD23145890<12334<<<<<<<<<<", "7408122F1204159UTO<<<<<<<<<<<6", "ERIKSSON<<ANNA<MARIA<<<<<<<<<<"};
+const QStringList td2LongNumber
+    = {"I<UTOERIKSSON<<ANNA<MARIA<<<<<<<<<<<", "D23145890<UTO7408122F1204159120<<<<0"};
 // Codes as documents print them: a one-letter state with its fill, two letters, digits, blank.
 const QStringList oneLetterState
     = {"P<D<<MUSTERMANN<<ERIKA<<<<<<<<<<<<<<<<<<<<<<", "C01X00T478D<<6408125F2710316<<<<<<<<<<<<<<<4"};
@@ -100,6 +106,14 @@ private slots:
         QTest::newRow("two-letter state, digits nationality")
             << twoLettersAndDigits << Confusions {} << answered;
         QTest::newRow("blank nationality") << blankNationality << Confusions {} << answered;
+        QTest::newRow("TD1 long document number") << td1LongNumber << Confusions {} << answered;
+        QTest::newRow("TD2 long document number") << td2LongNumber << Confusions {} << answered;
+        // Read as a nine-cell number, the 4 would have to be its check digit, and it is not.
+        QTest::newRow("long number's filler unclear")
+            << td1LongNumber << Confusions {{0, 14, {{'4', 0.5f}, {'<', 0.49f}}}} << answered;
+        // The carried part ends at the first filler: 12334 is 1233 and its check digit.
+        QTest::newRow("long number's end unclear")
+            << td1LongNumber << Confusions {{0, 20, {{'<', 0.5f}, {'7', 0.49f}}}} << answered;
 
         // The checks settle what the cell alone cannot, while the printed glyph keeps some weight.
         QTest::newRow("B over 8 in a document number")
@@ -244,6 +258,24 @@ private slots:
             QCOMPARE(reading.lines(), td3);
     }
 
+    void longNumbers_data()
+    {
+        QTest::addColumn<QStringList>("printed");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("TD1") << td1LongNumber << "D231458901233";
+        QTest::newRow("TD2") << td2LongNumber << "D2314589012";
+        QTest::newRow("TD1 nine cells") << td1 << "D23145890";
+    }
+    void longNumbers()
+    {
+        QFETCH(QStringList, printed);
+        QFETCH(QString, number);
+        const ZoneReading reading = decodeZone(posteriorsOf(printed), {}, today);
+        QVERIFY(reading.answered());
+        QCOMPARE(reading.result()->documentNumber, number);
+        QVERIFY(reading.result()->documentNumberCheck.valid);
+    }
+
     // A line's cells as the segmenter cut them: one stray cell at an end is dropped, a missing one
     // is not made up.
     void cutLines_data()
@@ -375,13 +407,27 @@ private:
             return s.left(length).leftJustified(length, u'<');
         };
         const QString number = randomText(rng, 6 + rng.bounded(4), 9, alnum);
+        // A TD1 or TD2 number may run on into the optional data, behind a filler in its check cell.
+        auto numberAndOptional = [&](int optionalLength) -> std::pair<QString, QString> {
+            if (rng.bounded(4))
+                return {
+                    withCheck(number), randomText(rng, rng.bounded(optionalLength), optionalLength, alnum)};
+            const QString head = randomText(rng, 9, 9, alnum);
+            const QString rest = randomText(rng, 1 + rng.bounded(optionalLength - 1), 0, alnum);
+            const QString carried = rest + withCheck(head + rest).right(1);
+            return {head + '<',
+                (carried + '<' + randomText(rng, rng.bounded(4), 0, alnum))
+                    .left(optionalLength)
+                    .leftJustified(optionalLength, u'<')};
+        };
         const QString birth = randomDate(rng), expiry = randomDate(rng);
         const QString sex = randomOf(rng, u"FMX<");
         const QString nationality = code();
         const QString state = code();
         const int kind = rng.bounded(5);
         if (kind == 0) { // TD1
-            const QString l1 = "I<" + state + withCheck(number) + randomText(rng, rng.bounded(8), 15, alnum);
+            const auto [numberCells, optional] = numberAndOptional(15);
+            const QString l1 = "I<" + state + numberCells + optional;
             QString l2 = withCheck(birth) + sex + withCheck(expiry) + nationality
                 + randomText(rng, rng.bounded(6), 11, alnum);
             l2 = withCheck(l1.mid(5, 25) + l2.left(7) + l2.mid(8, 7) + l2.mid(18, 11)).right(1).prepend(l2);
@@ -390,14 +436,16 @@ private:
         const bool visa = kind >= 3;
         const int length = kind % 2 ? 44 : 36;
         const QString l1 = (visa ? "V<" : kind % 2 ? "P<" : "I<") + state + name(length - 5);
-        QString l2 = withCheck(number) + nationality + withCheck(birth) + sex + withCheck(expiry);
+        const auto [numberCells, optional] = numberAndOptional(7);
+        QString l2 = (visa || length == 44 ? withCheck(number) : numberCells) + nationality + withCheck(birth)
+            + sex + withCheck(expiry);
         if (visa)
             return {l1, l2 + randomText(rng, rng.bounded(10), length - 28, alnum)};
         if (length == 44) {
             const QString personal = randomText(rng, rng.bounded(2) ? 0 : 5 + rng.bounded(9), 14, alnum);
             l2 += personal.count(u'<') == 14 ? personal + '<' : withCheck(personal);
         } else {
-            l2 += randomText(rng, rng.bounded(4), 7, alnum);
+            l2 += optional;
         }
         const QString composite = l2.left(10) + l2.mid(13, 7) + l2.mid(21);
         return {l1, withCheck(composite).right(1).prepend(l2)};
