@@ -932,20 +932,23 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
     if (best.overruledField)
         return ZoneReading::refused(refusalFor(*best.overruledField), best.fields);
 
-    // Another layout or cut of the lines that reads nearly as well.
-    if (readings.size() > 1) {
-        const LayoutReading &next = readings[1];
-        const double doubt = doubtOf(best.logp, next.logp);
-        if (next.layout->visa != best.layout->visa && doubt > settings.fieldDoubt)
+    // Another layout or cut of the lines that reads another zone nearly as well. The same zone
+    // read under another cut (a line of one glyph throughout) backs the answer instead.
+    const LayoutReading *next = nullptr;
+    for (size_t i = 1; i < readings.size() && !next; ++i)
+        if (readings[i].lines != best.lines)
+            next = &readings[i];
+    double doubt = next ? doubtOf(best.logp, next->logp) : 0;
+    if (next) {
+        if (next->layout->visa != best.layout->visa && doubt > settings.fieldDoubt)
             return ZoneReading::refused(Refusal::OtherFieldUncertain, best.fields);
-        if (next.layout->longNumber != best.layout->longNumber && doubt > settings.zoneDoubt)
+        if (next->layout->longNumber != best.layout->longNumber && doubt > settings.zoneDoubt)
             return ZoneReading::refused(Refusal::DocumentNumberUncertain, best.fields);
         if (doubt > settings.zoneDoubt)
             return ZoneReading::refused(Refusal::ZoneUnclear, best.fields);
     }
 
     const FieldReading *worst = nullptr;
-    double doubt = readings.size() > 1 ? doubtOf(best.logp, readings[1].logp) : 0;
     double worstExcess = 0;
     for (const FieldReading &f : best.fields) {
         bool checked = false;

@@ -17,9 +17,11 @@
 // runner-up text of a field no check digit covers, is unlikely. Cells are taken as independent.
 //
 // The line count and length pick the candidate layouts: 3x30 TD1, 2x36 TD2 or visa MRV-B, 2x44 TD3
-// or visa MRV-A (a visa's type is V). A line may hold up to `DecodeSettings::extraCells` cells more
-// than its layout, a stray cell cut at either end; every way of dropping them is read and competes
-// like any other reading. A line with fewer cells than its layout is refused as ZoneUnclear.
+// or visa MRV-A (a visa's type is V); TD1 and TD2 also with a document number longer than nine, run
+// on into the optional data. A line may hold up to `DecodeSettings::extraCells` cells more than its
+// layout, a stray cell cut at either end; every way of dropping them is read and competes like any
+// other reading. A line with fewer cells than its layout is refused as ZoneUnclear: a missing cell
+// is never made up.
 
 // Every threshold is the probability of the alternative: how likely the runner-up is against the
 // reading given, q / (p + q), so it means the same for any calibrated classifier.
