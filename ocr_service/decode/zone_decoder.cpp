@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <limits>
 #include <queue>
 #include <vector>
@@ -642,8 +643,40 @@ struct LayoutReading
     std::optional<MrzField> overruledField; // a field under no check whose grammar overrules a cell
 };
 
-LayoutReading readLayout(
-    const LayoutSpec &layout, const Zone &zone, const DecodeSettings &settings, QDate today)
+// The texts of the checked fields already searched for a zone: the layouts of a format share most
+// of their fields (a long document number changes two of five), so each is searched once per cut.
+class FieldSearches
+{
+public:
+    const FieldTexts &find(const FieldSpec &f, const LayoutSpec &layout, const Zone &zone,
+        const DecodeSettings &settings, QDate today)
+    {
+        for (const Entry &e : m_entries)
+            if (e.format == layout.format && e.offset == zone.offset[f.line] && sameCells(*e.field, f))
+                return e.texts;
+        m_entries.push_back(
+            {layout.format, zone.offset[f.line], &f, searchField(f, zone, layout, settings, today)});
+        return m_entries.back().texts;
+    }
+
+private:
+    static bool sameCells(const FieldSpec &a, const FieldSpec &b)
+    {
+        return a.grammar == b.grammar && a.line == b.line && a.start == b.start && a.length == b.length
+            && a.check == b.check && a.cells == b.cells && a.innerCheck == b.innerCheck;
+    }
+    struct Entry
+    {
+        MrzFormat format;
+        int offset;
+        const FieldSpec *field;
+        FieldTexts texts;
+    };
+    std::deque<Entry> m_entries; // references handed out stay valid as it grows
+};
+
+LayoutReading readLayout(const LayoutSpec &layout, const Zone &zone, FieldSearches &searches,
+    const DecodeSettings &settings, QDate today)
 {
     LayoutReading out;
     out.layout = &layout;
@@ -671,13 +704,13 @@ LayoutReading readLayout(
 
     // Fields under check digits: their texts, tied by the composite's sum.
     std::vector<const FieldSpec *> members;
-    std::vector<FieldTexts> texts;
+    std::vector<const FieldTexts *> texts;
     for (const FieldSpec &f : layout.fields) {
         if (!f.checked())
             continue;
         members.push_back(&f);
-        texts.push_back(searchField(f, zone, layout, settings, today));
-        if (texts.back().texts.empty())
+        texts.push_back(&searches.find(f, layout, zone, settings, today));
+        if (texts.back()->texts.empty())
             return out;
     }
     std::array<double, 10> compositeLogp {};
@@ -703,7 +736,7 @@ LayoutReading readLayout(
         std::array<std::array<int, 2>, 10> top;
         for (auto &t : top)
             t = {-1, -1};
-        const std::vector<FieldText> &all = texts[k].texts;
+        const std::vector<FieldText> &all = texts[k]->texts;
         for (int t = 0; t < int(all.size()); ++t) {
             auto &slot = top[all[t].residue];
             if (slot[0] < 0 || all[t].logp > all[slot[0]].logp) {
@@ -729,7 +762,7 @@ LayoutReading readLayout(
                 for (int t : contenders[k]) {
                     if (k == skipField && t == skipText)
                         continue;
-                    const FieldText &ft = texts[k].texts[t];
+                    const FieldText &ft = texts[k]->texts[t];
                     const int nr = (r + ft.residue) % 10;
                     const double lp = by[r].logp + ft.logp;
                     if (lp > next[nr].logp) {
@@ -762,14 +795,14 @@ LayoutReading readLayout(
     std::vector<double> mostOf(m);
     double mostOfAll = bestComposite;
     for (int k = 0; k < m; ++k) {
-        mostOf[k] = texts[k].unsearched;
-        for (const FieldText &t : texts[k].texts)
+        mostOf[k] = texts[k]->unsearched;
+        for (const FieldText &t : texts[k]->texts)
             mostOf[k] = std::max(mostOf[k], t.logp);
         mostOfAll += mostOf[k];
     }
     for (int k = 0; k < m; ++k) {
         const FieldSpec &f = *members[k];
-        const FieldText &ft = texts[k].texts[best.pick[k]];
+        const FieldText &ft = texts[k]->texts[best.pick[k]];
         for (int i = 0; i < f.length; ++i) {
             chosen[f.line][f.at(i)] = ft.glyphs[i];
             owner[f.line][f.at(i)] = &f;
@@ -782,7 +815,7 @@ LayoutReading readLayout(
         // the search did not reach.
         const double other = bestCombination(k, best.pick[k]).logp;
         const double unsearched
-            = texts[k].unsearched == kNever ? kNever : texts[k].unsearched + mostOfAll - mostOf[k];
+            = texts[k]->unsearched == kNever ? kNever : texts[k]->unsearched + mostOfAll - mostOf[k];
         out.fields.push_back({f.field, {}, doubtOf(best.logp, std::max(other, unsearched))});
     }
     if (layout.compositeLine >= 0)
@@ -911,6 +944,7 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
     // stands in for it.
     const double hopeless = std::log(std::min(settings.zoneDoubt, settings.fieldDoubt) * kSearchDepth);
     std::vector<LayoutReading> readings;
+    FieldSearches searches;
     double bestSoFar = kNever;
     for (const Candidate &c : candidates) {
         if (bestSoFar != kNever && c.bound < bestSoFar + hopeless) {
@@ -921,7 +955,7 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
             readings.push_back(std::move(bounded));
             break;
         }
-        readings.push_back(readLayout(*c.layout, Zone {&cells, c.offset}, settings, today));
+        readings.push_back(readLayout(*c.layout, Zone {&cells, c.offset}, searches, settings, today));
         bestSoFar = std::max(bestSoFar, readings.back().logp);
     }
     std::stable_sort(readings.begin(), readings.end(),
