@@ -47,10 +47,6 @@ bool isDigit(int g)
 {
     return g < 10;
 }
-bool isLetter(int g)
-{
-    return g >= 10 && g < kFiller;
-}
 // A glyph's value in check sums: digits and letters are their index in kMrzGlyphs, the filler 0.
 int glyphValue(int g)
 {
@@ -68,8 +64,8 @@ double doubtOf(double logBest, double logOther)
 }
 
 enum class Grammar {
-    DocumentCode, // a letter, then a letter or filler; a visa's type is V
-    Code, // letters or digits, then fillers: "UTO", "D<<", "132", "<<<"
+    DocumentCode, // the type the layout names (P, V, or A, C, I), then a letter, digit or filler
+    Code, // letters, or digits, then fillers: "UTO", "D<<", "132", "<<<" (no state mixes them)
     Names, // primary identifier, "<<", secondary identifiers, single fillers between words
     Sex, // F, M, X or the filler
     Any,
@@ -102,7 +98,6 @@ struct LayoutSpec
 {
     MrzFormat format;
     bool visa = false;
-    bool hasVisaTwin = false; // the type tells this layout from a visa of the same shape
     std::vector<FieldSpec> fields;
     int longNumber = 0; // cells of a long document number carried into the optional data
     std::vector<std::vector<int>> compositeWeight {}; // per line and position, 0 outside the composite
@@ -155,17 +150,30 @@ bool allowedAt(const FieldSpec &f, int i, int g)
     return true;
 }
 
+// The first character of the document code each layout is printed with: P for passports, A, C or I
+// for the card sizes, V for visas.
+bool documentTypeAllowed(MrzFormat format, int g)
+{
+    switch (format) {
+    case MrzFormat::TD3:
+        return g == mrzGlyphIndex('P');
+    case MrzFormat::MRVA:
+    case MrzFormat::MRVB:
+        return g == mrzGlyphIndex('V');
+    case MrzFormat::TD1:
+    case MrzFormat::TD2:
+        break;
+    }
+    return g == mrzGlyphIndex('A') || g == mrzGlyphIndex('C') || g == mrzGlyphIndex('I');
+}
+
 // Whether the `i`th cell of a field under no check digit may hold glyph `g`, whatever its
 // neighbours: what bounds a layout from above before it is read.
-bool mayHoldUnchecked(const FieldSpec &f, bool visa, bool hasVisaTwin, int i, int g)
+bool mayHoldUnchecked(const FieldSpec &f, MrzFormat format, int i, int g)
 {
     switch (f.grammar) {
     case Grammar::DocumentCode:
-        if (i > 0)
-            return isLetter(g) || g == kFiller;
-        if (visa)
-            return g == mrzGlyphIndex('V');
-        return isLetter(g) && !(hasVisaTwin && g == mrzGlyphIndex('V'));
+        return i > 0 || documentTypeAllowed(format, g);
     case Grammar::Names:
         return !isDigit(g);
     case Grammar::Sex:
@@ -188,8 +196,7 @@ uint64_t maskOf(const auto &allows)
 LayoutSpec makeLayout(MrzFormat format, int longNumber = 0)
 {
     const mrz::MrzLayout &layout = mrz::mrzLayout(format);
-    LayoutSpec spec {format, format == MrzFormat::MRVA || format == MrzFormat::MRVB,
-        format == MrzFormat::TD3 || format == MrzFormat::TD2, {}, longNumber};
+    LayoutSpec spec {format, format == MrzFormat::MRVA || format == MrzFormat::MRVB, {}, longNumber};
     using G = Grammar;
     using F = MrzField;
     const int len = layout.lineLength;
@@ -278,7 +285,7 @@ LayoutSpec makeLayout(MrzFormat format, int longNumber = 0)
         for (int i = 0; i < f.length; ++i)
             spec.allowed[f.line][f.at(i)] = f.checked()
                 ? maskOf([&](int g) { return allowedAt(f, i, g); })
-                : maskOf([&](int g) { return mayHoldUnchecked(f, spec.visa, spec.hasVisaTwin, i, g); });
+                : maskOf([&](int g) { return mayHoldUnchecked(f, spec.format, i, g); });
         if (f.check >= 0)
             spec.allowed[f.line][f.check] = maskOf(
                 [&](int g) { return isDigit(g) || (f.grammar == Grammar::PersonalNumber && g == kFiller); });
@@ -529,18 +536,14 @@ int nextState(const FieldSpec &f, const LayoutSpec &layout, int state, int pos, 
     const bool filler = g == kFiller;
     switch (f.grammar) {
     case Grammar::DocumentCode:
-        if (pos == 0) {
-            if (!isLetter(g))
-                return -1;
-            if (layout.visa)
-                return g == mrzGlyphIndex('V') ? 1 : -1;
-            return layout.hasVisaTwin && g == mrzGlyphIndex('V') ? -1 : 1;
-        }
-        return isLetter(g) || filler ? 1 : -1;
-    case Grammar::Code:
+        return pos > 0 || documentTypeAllowed(layout.format, g) ? 1 : -1;
+    case Grammar::Code: {
+        // 0 start, 1 letters, 2 digits, 3 the fill.
         if (filler)
-            return 1;
-        return state == 0 ? 0 : -1;
+            return 3;
+        const int kind = isDigit(g) ? 2 : 1;
+        return state == 0 || state == kind ? kind : -1;
+    }
     case Grammar::Sex:
         return g == mrzGlyphIndex('F') || g == mrzGlyphIndex('M') || g == mrzGlyphIndex('X') || filler ? 1
                                                                                                        : -1;
