@@ -150,6 +150,9 @@ private slots:
             << int(Refusal::NationalityUncertain);
         QTest::newRow("sex tie") << td3 << Confusions {{1, 20, {{'F', 0.5f}, {'M', 0.49f}}}}
                                  << int(Refusal::SexUncertain);
+        // Its line 2 holds as a visa's as well: the type alone tells the two apart.
+        QTest::newRow("passport or visa")
+            << td3 << Confusions {{0, 0, {{'P', 0.5f}, {'V', 0.49f}}}} << int(Refusal::OtherFieldUncertain);
         QTest::newRow("visa optional data tie")
             << mrva << Confusions {{1, 30, {{'1', 0.5f}, {'I', 0.49f}}}} << int(Refusal::OtherFieldUncertain);
         // Two doubtful digits of a date that trade off under its check and the composite alike:
