@@ -193,7 +193,7 @@ bool documentTypeAllowed(MrzFormat format, int g)
     case MrzFormat::TD2:
         break;
     }
-    return g == mrzGlyphIndex('A') || g == mrzGlyphIndex('C') || g == mrzGlyphIndex('I');
+    return g >= mrzGlyphIndex('A') && g <= mrzGlyphIndex('Z') && g != mrzGlyphIndex('V');
 }
 
 std::vector<const LayoutSpec *> layoutsFor(MrzFormat format)

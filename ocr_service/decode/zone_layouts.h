@@ -27,7 +27,7 @@ inline int glyphValue(int g)
 }
 
 enum class Grammar {
-    DocumentCode, // the type the layout names (P, V, or A, C, I), then a letter, digit or filler
+    DocumentCode, // the type the layout names (P, V, a card's letter), then a letter, digit or filler
     Code, // letters, or digits, then fillers: "UTO", "D<<", "132", "<<<" (no state mixes them)
     Names, // primary identifier, "<<", secondary identifiers, single fillers between words
     Sex, // F, M, X or the filler
@@ -75,8 +75,8 @@ Refusal refusalFor(MrzField field);
 // Whether the `i`th cell of a field under check digits may hold glyph `g`.
 bool allowedAt(const FieldSpec &f, int i, int g);
 
-// The first character of the document code each layout is printed with: P for passports, A, C or I
-// for the card sizes, V for visas.
+// The first character of the document code each layout is printed with: P for passports, V for
+// visas, any other letter for the card sizes (A, C and I mostly; residence cards print R too).
 bool documentTypeAllowed(mrz::MrzFormat format, int g);
 
 // The layouts a zone of this document format may be read under: the format itself, the visa of

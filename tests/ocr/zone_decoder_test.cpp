@@ -127,13 +127,15 @@ private slots:
         // The grammar settles it: a letter deep in a name's fill makes no name.
         QTest::newRow("K in a name's fill")
             << td3 << Confusions {{0, 40, {{'K', 0.6f}, {'<', 0.39f}}}} << answered;
-        // A state's code is letters or digits, never both; a card's type is A, C or I.
+        // A state's code is letters or digits, never both; only a visa's type is V.
         QTest::newRow("7 in a letters code")
             << td3 << Confusions {{0, 3, {{'7', 0.5f}, {'T', 0.49f}}}} << answered;
         QTest::newRow("B in a digits code")
             << twoLettersAndDigits << Confusions {{1, 11, {{'B', 0.5f}, {'3', 0.49f}}}} << answered;
-        QTest::newRow("T for a card's I")
-            << td2 << Confusions {{0, 0, {{'T', 0.5f}, {'I', 0.49f}}}} << answered;
+        QTest::newRow("V for a TD1 card's I")
+            << td1 << Confusions {{0, 0, {{'V', 0.5f}, {'I', 0.49f}}}} << answered;
+        QTest::newRow("residence card typed RP")
+            << withChar(withChar(td1, 0, 0, 'R'), 0, 1, 'P') << Confusions {} << answered;
         QTest::newRow("digit in the document code") << withChar(td1, 0, 1, '1') << Confusions {} << answered;
 
         // Readings the probabilities do not decide.
