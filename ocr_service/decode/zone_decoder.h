@@ -42,7 +42,7 @@ struct DecodeSettings
     // The stray cells a line may have beyond its layout.
     int extraCells = 1;
     // The search: field texts tried per checked field before the rest is bounded from above.
-    int fieldSearchBudget = 1000;
+    int fieldSearchBudget = 300;
 };
 
 // The fields of a zone, each decided on its own or under its check digits.
