@@ -299,18 +299,34 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
 
     const std::vector<const LayoutSpec *> layouts = layoutsFor(*format);
 
-    // Every cut of the lines that drops their stray cells at either end, under every layout.
+    // Every cut of the lines that drops their stray cells at either end, under every layout. A cut
+    // also answers for the cells it drops: a stray cell is one that shows no glyph, so it weighs
+    // what its most probable glyph leaves over (a blank cell's posterior is flat, a glyph's is not).
+    auto strayLogp = [&](const std::vector<int> &offset) {
+        double sum = 0;
+        for (size_t l = 0; l < cells.size(); ++l) {
+            for (int i = 0; i < int(cells[l].size()); ++i) {
+                if (i >= offset[l] && i < offset[l] + shape.lineLength)
+                    continue;
+                const double top = std::exp(cells[l][i].logp[cells[l][i].top]);
+                sum += std::max(floor, std::log(std::max(1 - top, 0.0)));
+            }
+        }
+        return sum;
+    };
     struct Candidate
     {
         const LayoutSpec *layout;
         std::vector<int> offset;
+        double stray;
         double bound;
     };
     std::vector<Candidate> candidates;
     Zone cut {&cells, std::vector<int>(zone.size(), 0)};
     for (;;) {
+        const double stray = strayLogp(cut.offset);
         for (const LayoutSpec *layout : layouts)
-            candidates.push_back({layout, cut.offset, upperBound(*layout, cut)});
+            candidates.push_back({layout, cut.offset, stray, stray + upperBound(*layout, cut)});
         size_t l = 0;
         for (; l < zone.size(); ++l) {
             if (cut.offset[l] < int(zone[l].size()) - shape.lineLength) {
@@ -340,6 +356,7 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
             break;
         }
         readings.push_back(readLayout(*c.layout, Zone {&cells, c.offset}, searches, settings, today));
+        readings.back().logp += c.stray;
         bestSoFar = std::max(bestSoFar, readings.back().logp);
     }
     std::stable_sort(readings.begin(), readings.end(),

@@ -296,12 +296,15 @@ private slots:
         QTest::addColumn<QStringList>("printed");
         QTest::addColumn<int>("line");
         QTest::addColumn<int>("change"); // +1 a stray cell before, +2 after, -1 the last cell missing
-        QTest::addColumn<char>("stray"); // what the stray cell looks like
+        QTest::addColumn<char>("stray"); // what the stray cell looks like; 0 for blank paper
         QTest::addColumn<int>("refusal");
         QTest::newRow("stray cell before TD3 line 2") << td3 << 1 << 1 << 'K' << int(Refusal::None);
         QTest::newRow("stray cell after TD3 line 1") << td3 << 0 << 2 << 'K' << int(Refusal::None);
         QTest::newRow("stray cell after a TD1 line 2") << td1 << 1 << 2 << '1' << int(Refusal::None);
         QTest::newRow("stray filler before a TD1 name") << td1 << 2 << 1 << '<' << int(Refusal::None);
+        // Blank paper shows no glyph (its posterior is flat): it is the stray, not the line's last filler.
+        QTest::newRow("blank cell before a TD1 name") << td1 << 2 << 1 << '\0' << int(Refusal::None);
+        QTest::newRow("blank cells after TD3 line 2") << td3 << 1 << 2 << '\0' << int(Refusal::None);
         // KERIKSSON is as good a name as ERIKSSON: which cell is stray is not known.
         QTest::newRow("stray letter before a TD1 name") << td1 << 2 << 1 << 'K' << int(Refusal::ZoneUnclear);
         QTest::newRow("TD2 line 2 a cell short") << td2 << 1 << -1 << 'K' << int(Refusal::ZoneUnclear);
@@ -315,7 +318,7 @@ private slots:
         QFETCH(int, refusal);
         ZonePosteriors zone = posteriorsOf(printed);
         auto &cells = zone[line];
-        const GlyphPosterior smudge = posterior({{stray, 0.99f}});
+        const GlyphPosterior smudge = stray ? posterior({{stray, 0.99f}}) : posterior({});
         if (change == 1)
             cells.insert(cells.begin(), smudge);
         else if (change == 2)
