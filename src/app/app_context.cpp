@@ -7,6 +7,7 @@
 #include "features/passport_capture/passport_import.h"
 #include "features/profiles/profile_repository.h"
 #include "features/profiles/profiles_controller.h"
+#include "features/trips/trip_store.h"
 #include "platform/web_engine.h"
 
 AppContext::AppContext(PreferencesStore &preferences, QObject *parent)
@@ -25,6 +26,7 @@ AppContext::AppContext(PreferencesStore &preferences, QObject *parent)
     m_formAutofill = std::make_unique<FormAutofill>();
     m_tdacPageHooks = std::make_unique<TdacPageHooks>(*m_profiles, *m_activeProfileId, *m_formAutofill);
     m_passportImport = std::make_unique<PassportImport>(*m_profiles, *m_activeProfileId, &preferences);
+    m_trips = std::make_unique<TripStore>(preferences);
 }
 
 AppContext::~AppContext() = default;

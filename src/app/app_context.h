@@ -18,6 +18,7 @@ class ProfileRepository;
 class ProfilesController;
 class SavedLogins;
 class TdacPageHooks;
+class TripStore;
 
 // The long-lived services of the program, made in main() and handed to the window by reference.
 // They outlive every screen: screens and the page sequence only trigger them, passing the web view
@@ -38,6 +39,7 @@ public:
     FormAutofill &formAutofill() const { return *m_formAutofill; }
     TdacPageHooks &tdacPageHooks() const { return *m_tdacPageHooks; }
     PassportImport &passportImport() const { return *m_passportImport; }
+    TripStore &trips() const { return *m_trips; }
 
     // The profile whose id is the active id, or none.
     std::optional<PassportProfile> activeProfile() const;
@@ -55,4 +57,5 @@ private:
     std::unique_ptr<FormAutofill> m_formAutofill;
     std::unique_ptr<TdacPageHooks> m_tdacPageHooks;
     std::unique_ptr<PassportImport> m_passportImport;
+    std::unique_ptr<TripStore> m_trips;
 };

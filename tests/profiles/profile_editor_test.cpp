@@ -245,8 +245,9 @@ void ProfileEditorTest::editEveryFieldRoundTrip()
     QTRY_VERIFY(qobject_cast<ProfileDetailScreen *>(h.router->top()));
     auto *shown = qobject_cast<ProfileDetailScreen *>(h.router->top());
     QCOMPARE(shown->profile(), expected);
-    QVERIFY(detailValues(shown).contains(u"Middle Name=Karl"_s));
+    QVERIFY(detailValues(shown).contains(u"Middle name=Karl"_s));
     QVERIFY(detailValues(shown).contains(u"Phone=+66 812345678"_s));
+    QVERIFY(detailValues(shown).contains(u"Place of issue=Bangkok"_s));
     QCOMPARE(Toaster::of(shown).current(), u"Profile saved"_s);
 
     const QStringList stored {olderText, unreadable, storedText(expected), storedText(after)};

@@ -10,6 +10,9 @@
 #include "features/passport_capture/passport_import.h"
 #include "features/profiles/profile_editor_screen.h"
 #include "features/profiles/profiles_controller.h"
+#include "features/trips/trip_bar.h"
+#include "features/trips/trip_editor_screen.h"
+#include "features/trips/trip_store.h"
 #include "first_start_bar.h"
 #include "launcher_bar.h"
 #include "navigation_bar.h"
@@ -82,6 +85,21 @@ BrowserScreen::BrowserScreen(AppContext &context, Router &router, QWidget *paren
     column->addWidget(m_launcherBar);
     column->addWidget(m_navigationBar);
     column->addWidget(m_profileBar);
+    auto *tripBar = new TripBar(context.trips(), context.activeProfileId(), m_profileBar);
+    m_profileBar->addBesidePicker(tripBar);
+    connect(tripBar, &TripBar::tripChosen, this,
+        [this](std::optional<QString> id) { runFromUi(m_context.trips().setActive(id), this); });
+    connect(tripBar, &TripBar::newTripRequested, this, [this] { runFromUi(editTrip(true), this); });
+    connect(tripBar, &TripBar::editTripRequested, this, [this] { runFromUi(editTrip(false), this); });
+    connect(tripBar, &TripBar::travellerChosen, this,
+        [this](const QString &id) { runFromUi(switchProfile(id), this); });
+    const auto orderTravellers = [this] {
+        const std::optional<Trip> trip = m_context.trips().activeTrip();
+        m_profileBar->setTravellerOrder(trip ? trip->travellerIds : QStringList());
+    };
+    connect(&context.trips(), &TripStore::activeTripChanged, this, orderTravellers);
+    connect(&context.trips(), &TripStore::tripsChanged, this, orderTravellers);
+    orderTravellers();
     auto *firstStart = new FirstStartBar(context.profiles(), this);
     column->addWidget(firstStart);
     connect(firstStart, &FirstStartBar::createProfileRequested, this,
@@ -435,6 +453,28 @@ QCoro::Task<> BrowserScreen::showCreatedProfile(std::optional<PassportProfile> c
             runFromUi(m_webView->reload(), this);
     });
     toast(QStringLiteral("Created profile: ") + created->passportNo);
+}
+
+QCoro::Task<> BrowserScreen::editTrip(bool newTrip)
+{
+    Trip trip;
+    if (!newTrip) {
+        const std::optional<Trip> active = m_context.trips().activeTrip();
+        if (!active)
+            co_return;
+        trip = *active;
+    } else if (const auto id = m_context.activeProfileId().value()) {
+        trip.travellerIds = {*id};
+    }
+    QPointer<BrowserScreen> self(this);
+    const QVariant saved
+        = co_await m_router.open(new TripEditorScreen(m_context.trips(), m_context.profiles(), trip));
+    if (!self || !saved.isValid() || saved.metaType() != QMetaType::fromType<Trip>())
+        co_return;
+    const Trip stored = saved.value<Trip>();
+    co_await m_context.trips().setActive(stored.id);
+    if (self)
+        toast(tr("Trip saved"));
 }
 
 QCoro::Task<> BrowserScreen::editActiveProfile()

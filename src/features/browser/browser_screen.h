@@ -51,6 +51,9 @@ public:
     // A site chosen in the launcher: opened, after asking where the page has a form the traveller
     // has begun to fill.
     QCoro::Task<> goUnlessFormWouldBeLost(QUrl url);
+    // The trip editor on a new trip (with the active traveller) or on the active one; a saved trip
+    // becomes the active one.
+    QCoro::Task<> editTrip(bool newTrip);
     // "Autofill" with the active profile.
     QCoro::Task<> autoFill();
     // "Create profile" in the way the user chose; the new profile is made active and the page

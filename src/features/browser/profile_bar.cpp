@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 QString createProfileGlyph(bool busy)
@@ -122,9 +124,32 @@ ProfileBar::ProfileBar(ProfilesController &profiles, ActiveProfileId &activeProf
     showImportRunning(passportImport.running());
 }
 
+void ProfileBar::addBesidePicker(QWidget *widget)
+{
+    auto *row = static_cast<QHBoxLayout *>(layout());
+    row->insertWidget(row->indexOf(m_editButton) + 1, widget);
+}
+
+void ProfileBar::setTravellerOrder(const QStringList &profileIds)
+{
+    if (m_travellerOrder == profileIds)
+        return;
+    m_travellerOrder = profileIds;
+    fillPicker();
+}
+
 void ProfileBar::fillPicker()
 {
-    const QList<PassportProfile> &profiles = m_profiles.profiles();
+    QList<PassportProfile> profiles = m_profiles.profiles();
+    // The trip's travellers first, in the order they travel; the others after, as stored.
+    std::stable_sort(
+        profiles.begin(), profiles.end(), [this](const PassportProfile &a, const PassportProfile &b) {
+            const auto rank = [this](const PassportProfile &p) {
+                const qsizetype at = m_travellerOrder.indexOf(p.id);
+                return at < 0 ? m_travellerOrder.size() : at;
+            };
+            return rank(a) < rank(b);
+        });
     bool same = m_picker->count() == profiles.size();
     for (qsizetype i = 0; same && i < profiles.size(); ++i)
         same = m_picker->itemData(int(i)).toString() == profiles[i].id

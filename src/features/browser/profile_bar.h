@@ -25,6 +25,11 @@ public:
     ProfileBar(ProfilesController &profiles, ActiveProfileId &activeProfileId, FormAutofill &autofill,
         PassportImport &passportImport, QWidget *parent = nullptr);
 
+    // Puts `widget` beside the picker and its "Edit profile" (the trip's controls).
+    void addBesidePicker(QWidget *widget);
+    // The picker lists these profiles first, in this order (a trip's travellers), then the others.
+    void setTravellerOrder(const QStringList &profileIds);
+
 Q_SIGNALS:
     void profileChosen(const QString &profileId);
     void createProfileRequested(ProfileSource source);
@@ -38,6 +43,7 @@ private:
     void showImportRunning(int running);
 
     ProfilesController &m_profiles;
+    QStringList m_travellerOrder;
     ActiveProfileId &m_activeProfileId;
     QLabel *m_label;
     QComboBox *m_picker;
