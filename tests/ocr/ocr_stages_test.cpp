@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QPainterPath>
 #include <QTest>
 
 #include <cmath>
@@ -207,12 +208,14 @@ private slots:
         QTest::addColumn<bool>("caption");
         QTest::addColumn<bool>("secondCard");
         QTest::addColumn<int>("capHeight");
-        QTest::newRow("caption box above the zone") << 0.0 << true << false << 22;
-        QTest::newRow("two cards in one picture") << 0.0 << false << true << 18;
-        QTest::newRow("page a quarter turn clockwise") << 90.0 << true << false << 20;
-        QTest::newRow("page a quarter turn back") << 270.0 << false << false << 20;
-        QTest::newRow("page upside down and tilted") << 192.0 << true << false << 24;
-        QTest::newRow("card tilted, small scan") << -9.0 << false << false << 6;
+        QTest::addColumn<bool>("guilloche");
+        QTest::newRow("caption box above the zone") << 0.0 << true << false << 22 << false;
+        QTest::newRow("two cards in one picture") << 0.0 << false << true << 18 << false;
+        QTest::newRow("page a quarter turn clockwise") << 90.0 << true << false << 20 << false;
+        QTest::newRow("page a quarter turn back") << 270.0 << false << false << 20 << false;
+        QTest::newRow("page upside down and tilted") << 192.0 << true << false << 24 << false;
+        QTest::newRow("card tilted, small scan") << -9.0 << false << false << 6 << false;
+        QTest::newRow("guilloche over the page and its zone") << 4.0 << true << false << 20 << true;
     }
     void locatesTheZone()
     {
@@ -220,6 +223,7 @@ private slots:
         QFETCH(bool, caption);
         QFETCH(bool, secondCard);
         QFETCH(int, capHeight);
+        QFETCH(bool, guilloche);
         const double h = capHeight;
         const bool card = secondCard || capHeight < 10;
         const QStringList zone = card ? kCardZone : kPassportZone;
@@ -232,6 +236,16 @@ private slots:
             QPainter p(&page);
             p.setRenderHint(QPainter::Antialiasing);
             p.setRenderHint(QPainter::TextAntialiasing);
+            if (guilloche) {
+                // Security print: close waves of coloured line, over the zone as well.
+                p.setPen(QPen(QColor(215, 140, 110), h / 5));
+                for (double y0 = 0; y0 < size.height(); y0 += h / 4) {
+                    QPainterPath wave(QPointF(0, y0));
+                    for (double x = 0; x < size.width(); x += h / 2)
+                        wave.lineTo(x, y0 + h * std::sin(x / (h * 2.3) + y0 / h));
+                    p.drawPath(wave);
+                }
+            }
             if (caption)
                 drawCaption(p, QRectF(h * 3, h * 6, h * 40, h * 9), h);
             // A frame ruled around the zone, a line height off its print.
