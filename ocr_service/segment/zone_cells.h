@@ -48,7 +48,7 @@ struct SegmentSettings
     double wholeLineSlack = 0.7;
     // The ends' pitch and the print's own agree to this share on a line whose ends are its print's;
     // beyond it the zone is also cut from either end alone.
-    double pitchAgreement = 0.04;
+    double pitchAgreement = 0.015;
     // How far the fitted pitch and the first cell's place are searched around what the ends say
     // (shares of the pitch).
     double pitchSearch = 0.025;
