@@ -43,12 +43,10 @@ struct SegmentSettings
     // The ink of a line's first and last glyph, as a share of the pitch: from the print's ends, the
     // line is (cells - 1 + inkWidth) pitches long.
     double inkWidth = 0.62;
-    // A line whose ends fit its cell count within this many pitches is whole; a shorter one lost an end
-    // (glare, a shadow, a finger) and is placed from the end that agrees with the zone's other lines.
-    double wholeLineSlack = 0.7;
     // The ends' pitch and the print's own agree to this share on a line whose ends are its print's;
-    // beyond it the zone is also cut from either end alone.
-    double pitchAgreement = 0.015;
+    // beyond it the zone is also cut from either end alone (a third of a cell over a 44-cell line:
+    // the autocorrelation's pitch is that good, and the glyphs' probabilities judge the cuts).
+    double pitchAgreement = 0.008;
     // How far the fitted pitch and the first cell's place are searched around what the ends say
     // (shares of the pitch).
     double pitchSearch = 0.025;
