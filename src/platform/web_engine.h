@@ -3,10 +3,13 @@
 #include <QWebEngineScript>
 
 class CookieManager;
+class EngineProfiles;
 class QWebEngineProfile;
 
-// The one persistent web engine profile "kelmor" (under the data folder) and its cookie manager,
-// both made on first use and kept for the life of the process.
+// The engine profiles of the process, one a passport profile, with their storage under the data
+// folder ("site-data/"); made on first use and kept for the life of the process.
+EngineProfiles &engineProfiles();
+// The engine profile for browsing with no passport profile, and its cookie manager.
 QWebEngineProfile *kelmorWebEngineProfile();
 CookieManager &kelmorCookieManager();
 

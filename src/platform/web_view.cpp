@@ -1,5 +1,6 @@
 #include "web_view.h"
 
+#include "engine_profiles.h"
 #include "js_literal.h"
 #include "web_engine.h"
 
@@ -102,25 +103,19 @@ private:
     WebView *m_view;
 };
 
-WebView::WebView(const QUrl &initialUrl, QWidget *parent)
+WebView::WebView(const QUrl &initialUrl, QWidget *parent, const std::optional<QString> &siteDataOf)
     : QWidget(parent)
     , m_view(new QWebEngineView(this))
-    , m_page(new KelmorPage(kelmorWebEngineProfile(), m_view))
+    , m_page(nullptr)
     , m_channel(new QWebChannel(this))
     , m_host(new BridgeHost(this))
+    , m_siteDataOf(siteDataOf)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
-    m_view->setPage(m_page);
-    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
     m_channel->registerObject(QStringLiteral("kelmorHost"), m_host);
-    m_page->setWebChannel(m_channel, kIsolatedWorld);
-    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebView::onLoadingChanged);
-    connect(
-        m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) { Q_EMIT historyUpdated(url); });
-    connect(m_page, &KelmorPage::consoleMessage, this, &WebView::consoleMessage);
-    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] { abandonRuns(); });
+    attachPage(engineProfiles().profileFor(m_siteDataOf));
     setFocusProxy(m_view);
     if (!initialUrl.isEmpty())
         m_view->load(initialUrl);
@@ -129,6 +124,42 @@ WebView::WebView(const QUrl &initialUrl, QWidget *parent)
 WebView::~WebView()
 {
     abandonRuns();
+    engineProfiles().pageClosed(m_page->profile());
+}
+
+void WebView::attachPage(QWebEngineProfile *profile)
+{
+    KelmorPage *old = m_page;
+    m_page = new KelmorPage(profile, m_view);
+    engineProfiles().pageOpened(profile);
+    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    m_page->setWebChannel(m_channel, kIsolatedWorld);
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebView::onLoadingChanged);
+    connect(
+        m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) { Q_EMIT historyUpdated(url); });
+    connect(m_page, &KelmorPage::consoleMessage, this, &WebView::consoleMessage);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] { abandonRuns(); });
+    m_view->setPage(m_page);
+    if (old) {
+        // Its document goes with it: pending function bodies end with no value.
+        abandonRuns();
+        QWebEngineProfile *oldProfile = old->profile();
+        old->disconnect(this);
+        delete old;
+        engineProfiles().pageClosed(oldProfile);
+    }
+}
+
+bool WebView::useSiteDataOf(const std::optional<QString> &passportProfileId)
+{
+    if (passportProfileId == m_siteDataOf)
+        return false;
+    const QUrl address = m_page->url().isEmpty() ? m_page->requestedUrl() : m_page->url();
+    m_siteDataOf = passportProfileId;
+    attachPage(engineProfiles().profileFor(m_siteDataOf));
+    if (!address.isEmpty())
+        m_page->load(address);
+    return true;
 }
 
 void WebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
@@ -299,7 +330,7 @@ QCoro::Task<> WebView::serveHandler(QString name, QJsonArray args, QString callI
 
 CookieManager &WebView::cookieManager()
 {
-    return kelmorCookieManager();
+    return engineProfiles().cookieManagerFor(m_siteDataOf);
 }
 
 #include "web_view.moc"
