@@ -141,6 +141,7 @@ void WebView::attachPage(QWebEngineProfile *profile)
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] { abandonRuns(); });
     m_view->setPage(m_page);
     if (old) {
+        m_loading = false;
         // Its document goes with it: pending function bodies end with no value.
         abandonRuns();
         QWebEngineProfile *oldProfile = old->profile();
@@ -154,7 +155,9 @@ bool WebView::useSiteDataOf(const std::optional<QString> &passportProfileId)
 {
     if (passportProfileId == m_siteDataOf)
         return false;
-    const QUrl address = m_page->url().isEmpty() ? m_page->requestedUrl() : m_page->url();
+    // The address on its way when a load is going on, else the one shown (which a page's own
+    // history changes may have moved on from the one requested).
+    const QUrl address = m_loading || m_page->url().isEmpty() ? m_page->requestedUrl() : m_page->url();
     m_siteDataOf = passportProfileId;
     attachPage(engineProfiles().profileFor(m_siteDataOf));
     if (!address.isEmpty())
@@ -166,13 +169,16 @@ void WebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
+        m_loading = true;
         // The document that ran pending function bodies is going away.
         abandonRuns();
         break;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
+        m_loading = false;
         Q_EMIT loadStopped(info.url());
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
+        m_loading = false;
         if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
             Q_EMIT httpError(info.errorCode());
             Q_EMIT loadStopped(info.url());
@@ -181,6 +187,7 @@ void WebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
         }
         break;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
+        m_loading = false;
         break;
     }
 }
@@ -197,6 +204,7 @@ QUrl WebView::requestedUrl() const
 
 QCoro::Task<> WebView::loadUrl(const QUrl &url)
 {
+    m_loading = true;
     m_page->load(url);
     co_return;
 }

@@ -77,4 +77,5 @@ private:
     QHash<QString, QPointer<QObject>> m_runs; // run id → its completion
     quint64 m_nextRun = 1;
     std::optional<QString> m_siteDataOf;
+    bool m_loading = false;
 };
