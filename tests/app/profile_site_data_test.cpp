@@ -40,6 +40,9 @@ std::function<void(PreferencesStore &)> seed(const PassportProfile &first, const
     };
 }
 
+constexpr QFile::Permissions kOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+    | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
 QString storageFolder(const QString &profileId)
 {
     return engineProfiles().storagePathFor(profileId);
@@ -205,22 +208,28 @@ private Q_SLOTS:
         for (const QString &value : values) {
             needles << value.toUtf8() << QUrl::toPercentEncoding(value);
         }
-        int files = 0;
-        QDirIterator it(dir.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        // Everything the run wrote is private to its owner too, the engine's folders included.
+        QStringList siteData;
+        QDirIterator it(dir.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+            QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
+            const QString name = QDir(dir.path()).relativeFilePath(path);
             if (it.fileInfo().isSymLink())
                 continue;
+            QVERIFY2(!(it.fileInfo().permissions() & kOthers), qPrintable(name));
+            if (it.fileInfo().isDir())
+                continue;
+            if (name.startsWith(u"site-data/"_s))
+                siteData << name;
             QFile file(path);
-            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
             const QByteArray content = file.readAll();
-            ++files;
             for (const QByteArray &needle : std::as_const(needles))
                 QVERIFY2(!content.contains(needle),
-                    qPrintable(u"%1 holds %2"_s.arg(
-                        QDir(dir.path()).relativeFilePath(path), QString::fromUtf8(needle))));
+                    qPrintable(u"%1 holds %2"_s.arg(name, QString::fromUtf8(needle))));
         }
-        QVERIFY(files > 0); // the run did write its data folder
+        QVERIFY(!siteData.isEmpty()); // the engine did keep its storage there
     }
 };
 
