@@ -62,6 +62,9 @@ QCoro::Task<> ProfileCookies::switchJar()
         first = false;
         const std::optional<QString> from = m_jarProfile;
         const std::optional<QString> to = m_activeProfileId.value();
+        // Before the first restore no jar has held anyone's cookies (and the jar of no profile may
+        // not even exist).
+        const bool fromJarUsed = m_generation > 0;
         ++m_generation;
         QStringList damaged;
         try {
@@ -69,7 +72,8 @@ QCoro::Task<> ProfileCookies::switchJar()
                 co_await storeOn(from)->saveAll(*from);
             if (!self)
                 co_return;
-            m_cookieManagers(from).deleteAllCookies();
+            if (fromJarUsed)
+                m_cookieManagers(from).deleteAllCookies();
             m_jarProfile.reset();
             // What the new profile's jar caught after it was last left (a page still going) goes too.
             m_cookieManagers(to).deleteAllCookies();
