@@ -33,7 +33,8 @@ AppContext::AppContext(PreferencesStore &preferences, QObject *parent)
     m_passportImport = std::make_unique<PassportImport>(*m_profiles, *m_activeProfileId, &preferences);
     m_trips = std::make_unique<TripStore>(preferences);
 
-    // A deleted profile's site data goes with it, also one deleted while no Kelmor ran here.
+    // A deleted profile's site data goes with it; what profiles deleted in an earlier run left goes
+    // at start.
     const auto keepSiteDataOfStoredProfiles = [this] {
         QStringList ids;
         for (const PassportProfile &profile : m_profiles->profiles())
