@@ -188,6 +188,13 @@ private Q_SLOTS:
             auto store = waitForTask(PreferencesStore::open(dir.path()));
             seed(newTraveller(u"SD0007"_s), newTraveller(u"SD0008"_s))(*store);
         }
+        {
+            // A page an earlier version's shared disk cache kept.
+            QVERIFY(QDir().mkpath(dir.filePath(u"webengine/cache/Cache/Cache_Data"_s)));
+            QFile old(dir.filePath(u"webengine/cache/Cache/Cache_Data/5e1f00aa27c1b3d4_0"_s));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("<td>" + values.first().toUtf8() + "</td>");
+        }
         server.clearRequests();
         QProcess kelmor;
         kelmor.setProcessChannelMode(QProcess::ForwardedErrorChannel);
