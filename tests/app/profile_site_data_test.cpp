@@ -134,7 +134,7 @@ private Q_SLOTS:
         QVERIFY(h.navigate(u"http://login.example.com/login/"_s));
         QVERIFY(switchTo(h, b.id));
         WebView *view = h.screen().webView();
-        QVERIFY(h.waitForLoadStop([](const QUrl &url) { return url.path() == u"/login/"_s; }));
+        QTRY_COMPARE(view->url().path(), u"/login/"_s);
         QTRY_VERIFY(h.evaluate(u"window.__kelmorCredHookInstalled === true"_s).toBool());
         QCOMPARE(h.evaluate(u"typeof window.kelmorBridge.callHandler"_s).toString(), u"function"_s);
         QCOMPARE(waitForTask(view->evaluateInMainWorld(u"typeof window.kelmorBridge"_s)).toString(),
