@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
+#include <QWebEngineScriptCollection>
 
 namespace {
 
@@ -66,6 +67,8 @@ EngineProfiles::Entry &EngineProfiles::entryFor(const std::optional<QString> &pa
         entry.profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         if (m_setUp)
             m_setUp(entry.profile);
+        for (const QWebEngineScript &script : std::as_const(m_scripts))
+            putScript(entry.profile, script);
         entry.cookies = new EngineCookieManager(entry.profile->cookieStore(), entry.profile);
     }
     return entry;
@@ -82,6 +85,22 @@ QWebEngineProfile *EngineProfiles::profileFor(const std::optional<QString> &pass
 CookieManager &EngineProfiles::cookieManagerFor(const std::optional<QString> &passportProfileId)
 {
     return *entryFor(passportProfileId).cookies;
+}
+
+void EngineProfiles::insertScript(const QWebEngineScript &script)
+{
+    m_scripts.removeIf([&](const QWebEngineScript &held) { return held.name() == script.name(); });
+    m_scripts.append(script);
+    for (const Entry &entry : std::as_const(m_entries))
+        putScript(entry.profile, script);
+}
+
+void EngineProfiles::putScript(QWebEngineProfile *profile, const QWebEngineScript &script)
+{
+    QWebEngineScriptCollection *scripts = profile->scripts();
+    for (const QWebEngineScript &old : scripts->find(script.name()))
+        scripts->remove(old);
+    scripts->insert(script);
 }
 
 void EngineProfiles::pageOpened(QWebEngineProfile *profile)

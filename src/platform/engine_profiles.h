@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QWebEngineScript>
 
 #include <functional>
 #include <optional>
@@ -38,6 +39,10 @@ public:
     // The folder of its site storage, whether it exists or not.
     QString storagePathFor(const std::optional<QString> &passportProfileId) const;
 
+    // A script every engine profile runs, those made later too; it replaces one of the same name.
+    // (A script inserted into one profile's own collection reaches the pages of that profile only.)
+    void insertScript(const QWebEngineScript &script);
+
     // A page on profile was made / has been destroyed. A deleted profile's folder goes once its
     // last page has.
     void pageOpened(QWebEngineProfile *profile);
@@ -57,11 +62,13 @@ private:
     };
 
     QString folderName(const std::optional<QString> &passportProfileId) const;
+    static void putScript(QWebEngineProfile *profile, const QWebEngineScript &script);
     Entry &entryFor(const std::optional<QString> &passportProfileId);
     void forget(Entry &entry);
     void removeFolder(const QString &name);
 
     QString m_root;
     std::function<void(QWebEngineProfile *)> m_setUp;
+    QList<QWebEngineScript> m_scripts;
     QHash<QString, Entry> m_entries; // by folder name
 };

@@ -111,13 +111,3 @@ EngineProfiles &engineProfiles()
     }
     return *profiles;
 }
-
-QWebEngineProfile *kelmorWebEngineProfile()
-{
-    return engineProfiles().profileFor(std::nullopt);
-}
-
-CookieManager &kelmorCookieManager()
-{
-    return engineProfiles().cookieManagerFor(std::nullopt);
-}

@@ -2,16 +2,11 @@
 
 #include <QWebEngineScript>
 
-class CookieManager;
 class EngineProfiles;
-class QWebEngineProfile;
 
 // The engine profiles of the process, one a passport profile, with their storage under the data
 // folder ("site-data/"); made on first use and kept for the life of the process.
 EngineProfiles &engineProfiles();
-// The engine profile for browsing with no passport profile, and its cookie manager.
-QWebEngineProfile *kelmorWebEngineProfile();
-CookieManager &kelmorCookieManager();
 
 // The world every script of ours runs in, like a browser extension's content scripts: it shares
 // the DOM and its events with the page, but the page's own scripts cannot see into it.

@@ -152,6 +152,26 @@ private Q_SLOTS:
         prompt->reject();
     }
 
+    void aScriptForEveryProfileRunsOnEachOfThem()
+    {
+        const PassportProfile a = newTraveller(u"SD0009"_s);
+        const PassportProfile b = newTraveller(u"SD0010"_s);
+        BrowserHarness h(seed(a, b));
+        QVERIFY(h.navigate(u"http://kelmor.test/index.html"_s));
+        // A's engine profile exists by now, B's is made on the switch.
+        QWebEngineScript script;
+        script.setName(u"kelmor-test-every-profile"_s);
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setWorldId(kIsolatedWorld);
+        script.setSourceCode(u"window.__everyProfile = 'yes';"_s);
+        engineProfiles().insertScript(script);
+        QVERIFY(h.navigate(u"http://kelmor.test/second.html"_s));
+        QCOMPARE(h.evaluate(u"window.__everyProfile || ''"_s).toString(), u"yes"_s);
+        QVERIFY(switchTo(h, b.id));
+        QTRY_COMPARE(h.screen().webView()->url().path(), u"/second.html"_s);
+        QTRY_COMPARE(h.evaluate(u"window.__everyProfile || ''"_s).toString(), u"yes"_s);
+    }
+
     void noPageCarryingPassportDataStaysOnDisk()
     {
         // A confirmation page that shows what the form sent, and lets every cache keep it a day.
