@@ -156,8 +156,8 @@ def render_line(seed):
     path = fonts[int(rng.integers(0, len(fonts)))]
     cap100, adv100, top100 = font_metrics(path)
 
-    # Glyph height in the final picture: 6 px (a small scan) to 32 px (a close photo).
-    height = float(np.exp(rng.uniform(np.log(6.0), np.log(32.0))))
+    # Glyph height in the final picture: 4 px (a small scan, hardly legible) to 34 px (a close photo).
+    height = float(np.exp(rng.uniform(np.log(4.0), np.log(34.0))))
     scale = 4 if height < 16 else 2  # render finer, then reduce like a lens and a sensor do
     size = max(8, int(round(100 * height * scale / cap100)))
     font = ImageFont.truetype(path, size)
@@ -231,7 +231,7 @@ def render_line(seed):
 
     # Paper, lighting and security print, in grey levels.
     paper = rng.uniform(130, 250)
-    inkv = rng.uniform(0, min(110, paper - 50))
+    inkv = rng.uniform(0, min(110, paper - 50)) if rng.random() < 0.9 else rng.uniform(paper - 70, paper - 30)
     h, w = out_h, out_w
     bg = np.full((h, w), paper, np.float32)
     yy, xx = np.mgrid[0:h, 0:w].astype(np.float32)
@@ -266,18 +266,21 @@ def render_line(seed):
         blob = np.exp(-((xx - gx0) ** 2 + (yy - gy0) ** 2) / (2 * rad * rad))
         img = img + blob * rng.uniform(0.3, 0.9) * (255 - img + 40)
     # The lens and the sensor.
+    # A share past what anyone reads, still labelled: the network learns to be unsure there.
     r = rng.random()
     if r < 0.5:
         img = cv2.GaussianBlur(img, (0, 0), rng.uniform(0.3, 0.5 + 0.06 * height))
     elif r < 0.6:
-        length = int(rng.integers(2, max(3, int(height * 0.3))))
+        img = cv2.GaussianBlur(img, (0, 0), rng.uniform(0.1, 0.3) * height)
+    elif r < 0.7:
+        length = int(rng.integers(2, max(3, int(height * 0.45))))
         kern = np.zeros((length, length), np.float32)
         kern[length // 2, :] = 1
         rot = cv2.getRotationMatrix2D((length / 2 - 0.5, length / 2 - 0.5), rng.uniform(0, 180), 1)
         kern = cv2.warpAffine(kern, rot, (length, length))
         img = cv2.filter2D(img, -1, kern / max(kern.sum(), 1e-6))
-    if rng.random() < 0.2:  # low resolution: resampled down and up again
-        f = rng.uniform(0.5, 0.9)
+    if rng.random() < 0.25:  # low resolution: a small picture resampled up (never below 6 px glyphs)
+        f = rng.uniform(min(0.9, max(0.2, 6.0 / height)), 0.9)
         small = cv2.resize(img, (max(2, int(w * f)), max(2, int(h * f))), interpolation=cv2.INTER_AREA)
         img = cv2.resize(small, (w, h), interpolation=cv2.INTER_LINEAR)
     img = img + rng.normal(0, rng.uniform(0, 12), img.shape)
@@ -473,7 +476,10 @@ def main():
     ap.add_argument("--lines", type=int, default=42000, help="rendered lines for training")
     ap.add_argument("--val-lines", type=int, default=4000)
     ap.add_argument("--epochs", type=int, default=10)
-    ap.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) - 1))
+    ap.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) - 1),
+                    help="processes rendering the examples")
+    ap.add_argument("--threads", type=int, default=min(6, os.cpu_count() or 1),
+                    help="training threads (more gain little on a small network and suffer on a busy machine)")
     ap.add_argument("--out", default=WEIGHTS)
     ap.add_argument("--patch-fixture", help="only write the patch agreement fixture to this file")
     args = ap.parse_args()
@@ -484,7 +490,7 @@ def main():
 
     import torch
     torch.manual_seed(args.seed)
-    torch.set_num_threads(args.jobs)
+    torch.set_num_threads(args.threads)
     started = time.time()
     # Training, validation and calibration lines come from disjoint seed ranges.
     base = args.seed * 10_000_000

@@ -105,6 +105,123 @@ CellNetwork::CellNetwork(std::span<const uint8_t> blob)
     m_valid = true;
 }
 
+namespace {
+
+// The hot loops, built twice: for any x86-64 and for one with AVX2 and FMA, picked when the program
+// loads. Elsewhere only the default is built.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define KELMOR_VECTOR_CLONES __attribute__((target_clones("default", "arch=x86-64-v3")))
+#else
+#define KELMOR_VECTOR_CLONES
+#endif
+
+// 3x3 convolution, zero padding, then ReLU; channels last, weights [ky][kx][in][out]. With the
+// output channels known at compile time an output pixel's sums stay in vector registers.
+template<int Co>
+KELMOR_VECTOR_CLONES void convolve3x3Relu(const float *__restrict src, int h, int w, int c,
+    const float *__restrict weights, const float *__restrict bias, float *__restrict dst)
+{
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float acc[Co];
+            for (int k = 0; k < Co; ++k)
+                acc[k] = bias[k];
+            for (int ky = 0; ky < 3; ++ky) {
+                const int yy = y + ky - 1;
+                if (yy < 0 || yy >= h)
+                    continue;
+                for (int kx = 0; kx < 3; ++kx) {
+                    const int xx = x + kx - 1;
+                    if (xx < 0 || xx >= w)
+                        continue;
+                    const float *input = src + size_t((yy * w + xx) * c);
+                    const float *tap = weights + size_t((ky * 3 + kx) * c * Co);
+                    for (int ci = 0; ci < c; ++ci) {
+                        const float v = input[ci];
+                        const float *wr = tap + size_t(ci * Co);
+                        for (int k = 0; k < Co; ++k)
+                            acc[k] += v * wr[k];
+                    }
+                }
+            }
+            float *o = dst + size_t((y * w + x) * Co);
+            for (int k = 0; k < Co; ++k)
+                o[k] = std::max(acc[k], 0.0f);
+        }
+    }
+}
+
+KELMOR_VECTOR_CLONES void convolve3x3Relu(
+    const float *src, int h, int w, int c, const float *weights, const float *bias, int co, float *dst)
+{
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float *o = dst + size_t((y * w + x) * co);
+            std::copy_n(bias, co, o);
+            for (int ky = 0; ky < 3; ++ky) {
+                const int yy = y + ky - 1;
+                if (yy < 0 || yy >= h)
+                    continue;
+                for (int kx = 0; kx < 3; ++kx) {
+                    const int xx = x + kx - 1;
+                    if (xx < 0 || xx >= w)
+                        continue;
+                    const float *input = src + size_t((yy * w + xx) * c);
+                    const float *tap = weights + size_t((ky * 3 + kx) * c * co);
+                    for (int ci = 0; ci < c; ++ci) {
+                        const float v = input[ci];
+                        const float *wr = tap + size_t(ci * co);
+                        for (int k = 0; k < co; ++k)
+                            o[k] += v * wr[k];
+                    }
+                }
+            }
+            for (int k = 0; k < co; ++k)
+                o[k] = std::max(o[k], 0.0f);
+        }
+    }
+}
+
+void convolve(
+    const float *src, int h, int w, int c, const float *weights, const float *bias, int co, float *dst)
+{
+    switch (co) {
+    case 8:
+        return convolve3x3Relu<8>(src, h, w, c, weights, bias, dst);
+    case 12:
+        return convolve3x3Relu<12>(src, h, w, c, weights, bias, dst);
+    case 16:
+        return convolve3x3Relu<16>(src, h, w, c, weights, bias, dst);
+    case 24:
+        return convolve3x3Relu<24>(src, h, w, c, weights, bias, dst);
+    case 32:
+        return convolve3x3Relu<32>(src, h, w, c, weights, bias, dst);
+    case 48:
+        return convolve3x3Relu<48>(src, h, w, c, weights, bias, dst);
+    case 64:
+        return convolve3x3Relu<64>(src, h, w, c, weights, bias, dst);
+    default:
+        return convolve3x3Relu(src, h, w, c, weights, bias, co, dst);
+    }
+}
+
+// Dense layer, weights [in][out].
+KELMOR_VECTOR_CLONES void multiply(
+    const float *src, int n, const float *weights, const float *bias, int co, float *dst)
+{
+    std::copy_n(bias, co, dst);
+    for (int i = 0; i < n; ++i) {
+        const float v = src[i];
+        if (v == 0)
+            continue;
+        const float *wr = weights + size_t(i * co);
+        for (int k = 0; k < co; ++k)
+            dst[k] += v * wr[k];
+    }
+}
+
+} // namespace
+
 void CellNetwork::probabilities(const CellPatch &patch, std::vector<float> &scratch, float *out) const
 {
     scratch.resize(2 * m_scratchSize);
@@ -113,39 +230,10 @@ void CellNetwork::probabilities(const CellPatch &patch, std::vector<float> &scra
     int h = kCellPatchHeight, w = kCellPatchWidth, c = 1;
     for (const Layer &layer : m_layers) {
         switch (layer.kind) {
-        case Kind::Conv3x3Relu: {
-            const int co = layer.outChannels;
-            for (int y = 0; y < h; ++y) {
-                for (int x = 0; x < w; ++x) {
-                    float *o = dst + size_t((y * w + x) * co);
-                    std::copy(layer.bias.begin(), layer.bias.end(), o);
-                    for (int ky = 0; ky < 3; ++ky) {
-                        const int yy = y + ky - 1;
-                        if (yy < 0 || yy >= h)
-                            continue;
-                        for (int kx = 0; kx < 3; ++kx) {
-                            const int xx = x + kx - 1;
-                            if (xx < 0 || xx >= w)
-                                continue;
-                            const float *input = src + size_t((yy * w + xx) * c);
-                            const float *tap = layer.weights.data() + size_t((ky * 3 + kx) * c * co);
-                            for (int ci = 0; ci < c; ++ci) {
-                                const float v = input[ci];
-                                if (v == 0) // most activations after a ReLU are
-                                    continue;
-                                const float *wr = tap + size_t(ci * co);
-                                for (int k = 0; k < co; ++k)
-                                    o[k] += v * wr[k];
-                            }
-                        }
-                    }
-                    for (int k = 0; k < co; ++k)
-                        o[k] = std::max(o[k], 0.0f);
-                }
-            }
-            c = co;
+        case Kind::Conv3x3Relu:
+            convolve(src, h, w, c, layer.weights.data(), layer.bias.data(), layer.outChannels, dst);
+            c = layer.outChannels;
             break;
-        }
         case Kind::MaxPool2: {
             const int ph = h / 2, pw = w / 2;
             for (int y = 0; y < ph; ++y) {
@@ -163,16 +251,8 @@ void CellNetwork::probabilities(const CellPatch &patch, std::vector<float> &scra
         }
         case Kind::DenseRelu:
         case Kind::Dense: {
-            const int n = layer.inChannels, co = layer.outChannels;
-            std::copy(layer.bias.begin(), layer.bias.end(), dst);
-            for (int i = 0; i < n; ++i) {
-                const float v = src[i];
-                if (v == 0)
-                    continue;
-                const float *wr = layer.weights.data() + size_t(i * co);
-                for (int k = 0; k < co; ++k)
-                    dst[k] += v * wr[k];
-            }
+            const int co = layer.outChannels;
+            multiply(src, layer.inChannels, layer.weights.data(), layer.bias.data(), co, dst);
             if (layer.kind == Kind::DenseRelu) {
                 for (int k = 0; k < co; ++k)
                     dst[k] = std::max(dst[k], 0.0f);
