@@ -80,6 +80,8 @@ def sample_bilinear(img, xs, ys):
 
 def cut_patch(img, cx, cy, pitch, height):
     f = np.float32
+    if not all(math.isfinite(v) for v in (cx, cy, pitch, height)) or pitch <= 0 or height <= 0 or img.size == 0:
+        return np.zeros((PATCH_H, PATCH_W), np.float32)
     step_x = f(PITCH_SPAN) * f(pitch) / f(PATCH_W)
     step_y = f(HEIGHT_SPAN) * f(height) / f(PATCH_H)
     left = f(cx) - f(PITCH_SPAN) * f(pitch) / f(2)

@@ -5,7 +5,10 @@
 CellPatch cutCellPatch(const GrayImage &strip, const CellBox &cell)
 {
     CellPatch patch {};
-    if (strip.isEmpty())
+    // A box a segmenter got wrong (not a number, no size) reads as blank paper, never out of bounds.
+    const bool usable = std::isfinite(cell.cx) && std::isfinite(cell.cy) && std::isfinite(cell.pitch)
+        && std::isfinite(cell.height) && cell.pitch > 0 && cell.height > 0;
+    if (strip.isEmpty() || !usable)
         return patch;
     const float stepX = kCellPatchPitchSpan * cell.pitch / kCellPatchWidth;
     const float stepY = kCellPatchHeightSpan * cell.height / kCellPatchHeight;

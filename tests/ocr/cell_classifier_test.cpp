@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace {
@@ -100,6 +101,8 @@ double total(const GlyphPosterior &p)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(CellBox)
 
 class CellClassifierTest : public QObject
 {
@@ -241,6 +244,27 @@ private slots:
                 QStringLiteral("'%1' at %2")
                     .arg(QChar::fromLatin1(kMrzGlyphs[std::max_element(p.begin(), p.end()) - p.begin()]))
                     .arg(top)));
+    }
+
+    // Boxes a segmenter may compute from degenerate geometry: read as nothing, never out of bounds.
+    void unusableBoxReadsAsNoGlyph_data()
+    {
+        QTest::addColumn<CellBox>("cell");
+        const float nan = std::numeric_limits<float>::quiet_NaN(),
+                    inf = std::numeric_limits<float>::infinity();
+        QTest::newRow("centre not a number") << CellBox {nan, 10, 12, 12};
+        QTest::newRow("endless pitch") << CellBox {20, 10, inf, 12};
+        QTest::newRow("no height") << CellBox {20, 10, 12, 0};
+        QTest::newRow("negative pitch") << CellBox {20, 10, -12, 12};
+    }
+
+    void unusableBoxReadsAsNoGlyph()
+    {
+        QFETCH(CellBox, cell);
+        const RenderedLine line = renderLine(QStringLiteral("MKW"), 12);
+        const GlyphPosterior p = CellClassifier().classify(line.strip, cell);
+        QVERIFY(std::abs(total(p) - 1) < 1e-4);
+        QVERIFY(*std::max_element(p.begin(), p.end()) < 0.5f);
     }
 
     void classifiesAWholeLineInOrder()
