@@ -218,26 +218,31 @@ void benchSpeed(const QtLineRenderer &renderer)
 {
     const CellClassifier classifier;
     QRandomGenerator random(7);
-    // A TD3 zone at a phone's usual 16 px glyphs: two lines of 44.
-    std::vector<Line> zone;
-    for (int l = 0; l < 2; ++l)
-        zone.push_back(renderer.render(randomZoneText(random, 44), 16));
-    std::vector<double> ms;
-    double sink = 0;
-    for (int run = 0; run < 300; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        for (const Line &line : zone) {
-            for (const GlyphPosterior &p : classifier.classify(line.strip, line.cells))
-                sink += p[0];
+    // A TD3 zone, two lines of 44: at a phone's usual 16 px glyphs, at 32 px (a strip scaled up for
+    // the segmenter: more strip pixels to average per patch pixel), and at 7 px (a small scan).
+    for (const int height : {16, 32, 7}) {
+        std::vector<Line> zone;
+        for (int l = 0; l < 2; ++l)
+            zone.push_back(renderer.render(randomZoneText(random, 44), height));
+        std::vector<double> ms;
+        double sink = 0;
+        for (int run = 0; run < 300; ++run) {
+            QElapsedTimer timer;
+            timer.start();
+            for (const Line &line : zone) {
+                for (const GlyphPosterior &p : classifier.classify(line.strip, line.cells))
+                    sink += p[0];
+            }
+            ms.push_back(timer.nsecsElapsed() / 1e6);
         }
-        ms.push_back(timer.nsecsElapsed() / 1e6);
+        std::sort(ms.begin(), ms.end());
+        // The least time is what the code costs; the median adds what else the machine was doing.
+        std::printf(
+            "speed: a TD3 zone (88 cells, %2d px glyphs) in %.2f ms least, %.2f ms median, %.2f ms p95 "
+            "(%.1f us a cell least), one core%s\n",
+            height, ms.front(), ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.front() * 1000 / 88,
+            sink < 0 ? "!" : "");
     }
-    std::sort(ms.begin(), ms.end());
-    // The least time is what the code costs; the median adds what else the machine was doing.
-    std::printf("speed: a TD3 zone (88 cells) in %.2f ms least, %.2f ms median, %.2f ms p95 (%.1f us a cell "
-                "least), one core%s\n",
-        ms.front(), ms[ms.size() / 2], ms[ms.size() * 95 / 100], ms.front() * 1000 / 88, sink < 0 ? "!" : "");
     QElapsedTimer timer;
     timer.start();
     const CellClassifier another;
