@@ -3,7 +3,7 @@
 
 Run with Debian's Python (python3-torch, python3-opencv, python3-numpy, python3-pil):
 
-    /usr/bin/python3 scripts/train-mrz-classifier.py [--seed 1] [--lines 42000] [--epochs 10]
+    /usr/bin/python3 scripts/train-mrz-classifier.py [--seed 1] [--lines 36000] [--epochs 8]
 
 Lines of random machine-readable-zone glyphs are rendered from the OCR-B font (and, for a share,
 from other monospace fonts), put through phone-photo and scan conditions, and cut into cells exactly
@@ -475,9 +475,9 @@ def write_patch_fixture(path):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--seed", type=int, default=1)
-    ap.add_argument("--lines", type=int, default=42000, help="rendered lines for training")
-    ap.add_argument("--val-lines", type=int, default=4000)
-    ap.add_argument("--epochs", type=int, default=10)
+    ap.add_argument("--lines", type=int, default=36000, help="rendered lines for training")
+    ap.add_argument("--val-lines", type=int, default=5000)
+    ap.add_argument("--epochs", type=int, default=8)
     ap.add_argument("--jobs", type=int, default=max(1, (os.cpu_count() or 2) - 1),
                     help="processes rendering the examples")
     ap.add_argument("--threads", type=int, default=min(6, os.cpu_count() or 1),
