@@ -9,6 +9,7 @@
 
 #include "features/cookies/cookie_store.h"
 #include "platform/cookie_manager.h"
+#include "platform/engine_profiles.h"
 #include "platform/preferences_store.h"
 #include "platform/web_engine.h"
 
@@ -209,11 +210,11 @@ int main(int argc, char **argv)
     // The engine: cookies go in through restoreFor, so a snapshot of 50 is seeded first.
     // The engine reports cookie changes only once its network side is up, which the first
     // navigation of a page brings about.
-    QWebEnginePage enginePage(kelmorWebEngineProfile());
+    QWebEnginePage enginePage(engineProfiles().profileFor(std::nullopt));
     enginePage.load(QUrl(QStringLiteral("about:blank")));
     if (!QCoro::waitFor(qCoro(&enginePage, &QWebEnginePage::loadFinished)))
         qFatal("the web engine did not load a blank page");
-    CookieManager &engine = kelmorCookieManager();
+    CookieManager &engine = engineProfiles().cookieManagerFor(std::nullopt);
     const int engineRuns = std::max(1, runs / 2);
     const auto seed = [&](const QString &dir, int stored) {
         QDir().mkpath(dir);

@@ -8,6 +8,7 @@
 #include "features/profiles/profile_repository.h"
 #include "features/profiles/profiles_controller.h"
 #include "features/trips/trip_store.h"
+#include "platform/engine_profiles.h"
 #include "platform/web_engine.h"
 
 AppContext::AppContext(PreferencesStore &preferences, QObject *parent)
@@ -21,12 +22,27 @@ AppContext::AppContext(PreferencesStore &preferences, QObject *parent)
     m_activeProfileId = std::make_unique<ActiveProfileId>(
         stored.isEmpty() ? std::nullopt : std::optional<QString>(stored.first().id));
     m_profileCookies = std::make_unique<ProfileCookies>(
-        preferences, []() -> CookieManager & { return kelmorCookieManager(); }, *m_activeProfileId);
+        preferences,
+        [](const std::optional<QString> &profileId) -> CookieManager & {
+            return engineProfiles().cookieManagerFor(profileId);
+        },
+        *m_activeProfileId);
     m_savedLogins = std::make_unique<SavedLogins>(preferences, *m_profiles, *m_activeProfileId);
     m_formAutofill = std::make_unique<FormAutofill>();
     m_tdacPageHooks = std::make_unique<TdacPageHooks>(*m_profiles, *m_activeProfileId, *m_formAutofill);
     m_passportImport = std::make_unique<PassportImport>(*m_profiles, *m_activeProfileId, &preferences);
     m_trips = std::make_unique<TripStore>(preferences);
+
+    // A deleted profile's site data goes with it; what profiles deleted in an earlier run left goes
+    // at start.
+    const auto keepSiteDataOfStoredProfiles = [this] {
+        QStringList ids;
+        for (const PassportProfile &profile : m_profiles->profiles())
+            ids << profile.id;
+        engineProfiles().keepOnly(ids);
+    };
+    keepSiteDataOfStoredProfiles();
+    connect(m_profiles.get(), &ProfilesController::profilesChanged, this, keepSiteDataOfStoredProfiles);
 }
 
 AppContext::~AppContext() = default;

@@ -3,13 +3,12 @@
 #include "bundled_script.h"
 #include "data_paths.h"
 #include "debug_console.h"
-#include "engine_cookie_manager.h"
+#include "engine_profiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
-#include <QWebEngineCookieStore>
 #include <QWebEngineProfile>
 #include <QWebEngineScriptCollection>
 
@@ -69,42 +68,46 @@ constexpr const char *kBridgeScript = R"JS(
 })();
 )JS";
 
-} // namespace
-
-QWebEngineProfile *kelmorWebEngineProfile()
+// What every engine profile has beyond its storage: the user agent and the bridge.
+void setUpEngineProfile(QWebEngineProfile *profile)
 {
-    static QPointer<QWebEngineProfile> profile;
-    if (!profile) {
-        profile = new QWebEngineProfile(QStringLiteral("kelmor"), QCoreApplication::instance());
-        const QString base = QDir(dataDir()).filePath(QStringLiteral("webengine"));
-        profile->setPersistentStoragePath(base);
-        profile->setCachePath(QDir(base).filePath(QStringLiteral("cache")));
-        profile->setHttpUserAgent(QString::fromLatin1(kUserAgent));
-        // Cookies live in memory only: each traveller's are kept as their own snapshots, and the
-        // engine's jar holds the active profile's alone. A jar an earlier version kept on disk
-        // mixes travellers' sessions; it goes.
-        profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
-        for (const char *name : {"Cookies", "Cookies-journal"}) {
-            if (QFile::remove(QDir(base).filePath(QLatin1String(name))))
-                DebugConsole::print(QStringLiteral("Kelmor: removed the web engine's shared cookie file ")
-                    + QLatin1String(name));
-        }
+    profile->setHttpUserAgent(QString::fromLatin1(kUserAgent));
 
-        QWebEngineScript bridge;
-        bridge.setName(QStringLiteral("kelmor-bridge"));
-        bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        bridge.setWorldId(kIsolatedWorld);
-        bridge.setRunsOnSubFrames(false);
-        bridge.setSourceCode(bundledScript(QStringLiteral(":/qtwebchannel/qwebchannel.js"))
-            + QLatin1Char('\n') + QString::fromUtf8(kBridgeScript));
-        profile->scripts()->insert(bridge);
-    }
-    return profile;
+    QWebEngineScript bridge;
+    bridge.setName(QStringLiteral("kelmor-bridge"));
+    bridge.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    bridge.setWorldId(kIsolatedWorld);
+    bridge.setRunsOnSubFrames(false);
+    bridge.setSourceCode(bundledScript(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + QLatin1Char('\n')
+        + QString::fromUtf8(kBridgeScript));
+    profile->scripts()->insert(bridge);
 }
 
-CookieManager &kelmorCookieManager()
+// Earlier versions kept one engine profile for everyone in "webengine/": its disk cache held the
+// pages travellers filled in (passport data included) and its cookie jar mixed their sessions.
+// Both go; nothing of the folder is carried over into any profile.
+void removeSharedEngineData(const QString &dataFolder)
 {
-    static EngineCookieManager *manager
-        = new EngineCookieManager(kelmorWebEngineProfile()->cookieStore(), kelmorWebEngineProfile());
-    return *manager;
+    const QDir shared(QDir(dataFolder).filePath(QStringLiteral("webengine")));
+    QDir cache(shared.filePath(QStringLiteral("cache")));
+    if (cache.exists() && cache.removeRecursively())
+        DebugConsole::print(QStringLiteral("Kelmor: removed the web engine's shared disk cache"));
+    for (const char *name : {"Cookies", "Cookies-journal"}) {
+        if (QFile::remove(shared.filePath(QLatin1String(name))))
+            DebugConsole::print(
+                QStringLiteral("Kelmor: removed the web engine's shared cookie file ") + QLatin1String(name));
+    }
+}
+
+} // namespace
+
+EngineProfiles &engineProfiles()
+{
+    static QPointer<EngineProfiles> profiles;
+    if (!profiles) {
+        removeSharedEngineData(dataDir());
+        profiles = new EngineProfiles(QDir(dataDir()).filePath(QStringLiteral("site-data")),
+            setUpEngineProfile, QCoreApplication::instance());
+    }
+    return *profiles;
 }

@@ -2,13 +2,11 @@
 
 #include <QWebEngineScript>
 
-class CookieManager;
-class QWebEngineProfile;
+class EngineProfiles;
 
-// The one persistent web engine profile "kelmor" (under the data folder) and its cookie manager,
-// both made on first use and kept for the life of the process.
-QWebEngineProfile *kelmorWebEngineProfile();
-CookieManager &kelmorCookieManager();
+// The engine profiles of the process, one a passport profile, with their storage under the data
+// folder ("site-data/"); made on first use and kept for the life of the process.
+EngineProfiles &engineProfiles();
 
 // The world every script of ours runs in, like a browser extension's content scripts: it shares
 // the DOM and its events with the page, but the page's own scripts cannot see into it.

@@ -1,5 +1,6 @@
 #include "web_view.h"
 
+#include "engine_profiles.h"
 #include "js_literal.h"
 #include "web_engine.h"
 
@@ -102,25 +103,19 @@ private:
     WebView *m_view;
 };
 
-WebView::WebView(const QUrl &initialUrl, QWidget *parent)
+WebView::WebView(const QUrl &initialUrl, QWidget *parent, const std::optional<QString> &siteDataOf)
     : QWidget(parent)
     , m_view(new QWebEngineView(this))
-    , m_page(new KelmorPage(kelmorWebEngineProfile(), m_view))
+    , m_page(nullptr)
     , m_channel(new QWebChannel(this))
     , m_host(new BridgeHost(this))
+    , m_siteDataOf(siteDataOf)
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
-    m_view->setPage(m_page);
-    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
     m_channel->registerObject(QStringLiteral("kelmorHost"), m_host);
-    m_page->setWebChannel(m_channel, kIsolatedWorld);
-    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebView::onLoadingChanged);
-    connect(
-        m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) { Q_EMIT historyUpdated(url); });
-    connect(m_page, &KelmorPage::consoleMessage, this, &WebView::consoleMessage);
-    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] { abandonRuns(); });
+    attachPage(engineProfiles().profileFor(m_siteDataOf));
     setFocusProxy(m_view);
     if (!initialUrl.isEmpty())
         m_view->load(initialUrl);
@@ -129,19 +124,61 @@ WebView::WebView(const QUrl &initialUrl, QWidget *parent)
 WebView::~WebView()
 {
     abandonRuns();
+    engineProfiles().pageClosed(m_page->profile());
+}
+
+void WebView::attachPage(QWebEngineProfile *profile)
+{
+    KelmorPage *old = m_page;
+    m_page = new KelmorPage(profile, m_view);
+    engineProfiles().pageOpened(profile);
+    m_page->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
+    m_page->setWebChannel(m_channel, kIsolatedWorld);
+    connect(m_page, &QWebEnginePage::loadingChanged, this, &WebView::onLoadingChanged);
+    connect(
+        m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) { Q_EMIT historyUpdated(url); });
+    connect(m_page, &KelmorPage::consoleMessage, this, &WebView::consoleMessage);
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] { abandonRuns(); });
+    m_view->setPage(m_page);
+    if (old) {
+        m_loading = false;
+        // Its document goes with it: pending function bodies end with no value.
+        abandonRuns();
+        QWebEngineProfile *oldProfile = old->profile();
+        old->disconnect(this);
+        delete old;
+        engineProfiles().pageClosed(oldProfile);
+    }
+}
+
+bool WebView::useSiteDataOf(const std::optional<QString> &passportProfileId)
+{
+    if (passportProfileId == m_siteDataOf)
+        return false;
+    // The address on its way when a load is going on, else the one shown (which a page's own
+    // history changes may have moved on from the one requested).
+    const QUrl address = m_loading || m_page->url().isEmpty() ? m_page->requestedUrl() : m_page->url();
+    m_siteDataOf = passportProfileId;
+    attachPage(engineProfiles().profileFor(m_siteDataOf));
+    if (!address.isEmpty())
+        m_page->load(address);
+    return true;
 }
 
 void WebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
 {
     switch (info.status()) {
     case QWebEngineLoadingInfo::LoadStartedStatus:
+        m_loading = true;
         // The document that ran pending function bodies is going away.
         abandonRuns();
         break;
     case QWebEngineLoadingInfo::LoadSucceededStatus:
+        m_loading = false;
         Q_EMIT loadStopped(info.url());
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
+        m_loading = false;
         if (info.errorDomain() == QWebEngineLoadingInfo::HttpStatusCodeDomain) {
             Q_EMIT httpError(info.errorCode());
             Q_EMIT loadStopped(info.url());
@@ -150,6 +187,7 @@ void WebView::onLoadingChanged(const QWebEngineLoadingInfo &info)
         }
         break;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
+        m_loading = false;
         break;
     }
 }
@@ -166,6 +204,7 @@ QUrl WebView::requestedUrl() const
 
 QCoro::Task<> WebView::loadUrl(const QUrl &url)
 {
+    m_loading = true;
     m_page->load(url);
     co_return;
 }
@@ -299,7 +338,7 @@ QCoro::Task<> WebView::serveHandler(QString name, QJsonArray args, QString callI
 
 CookieManager &WebView::cookieManager()
 {
-    return kelmorCookieManager();
+    return engineProfiles().cookieManagerFor(m_siteDataOf);
 }
 
 #include "web_view.moc"

@@ -6,20 +6,33 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
 class QWebChannel;
 class QWebEngineLoadingInfo;
+class QWebEngineProfile;
 class QWebEngineView;
 class KelmorPage;
 class BridgeHost;
 
-// The embedded web view: a QWebEngineView on the "kelmor" profile, with the program's scripts and
-// bridge in an isolated world. Its signals are the page events the browser reacts to.
+// The embedded web view: a QWebEngineView on the engine profile of one passport profile, with the
+// program's scripts and bridge in an isolated world. Its signals are the page events the browser
+// reacts to.
 class WebView : public QWidget, public WebViewController
 {
     Q_OBJECT
 public:
-    explicit WebView(const QUrl &initialUrl, QWidget *parent = nullptr);
+    // siteDataOf: the passport profile whose site data the page uses; none for no profile.
+    explicit WebView(const QUrl &initialUrl, QWidget *parent = nullptr,
+        const std::optional<QString> &siteDataOf = std::nullopt);
     ~WebView() override;
+
+    // Moves the view onto the site data of another passport profile (none: no profile). A page
+    // belongs to its engine profile, so this is a new page there, with the bridge, the handlers and
+    // the user agent, loading the address shown; the back and forward history stays behind with
+    // the old page. False when the view already uses that profile's site data.
+    bool useSiteDataOf(const std::optional<QString> &passportProfileId);
+    std::optional<QString> siteDataOf() const { return m_siteDataOf; }
 
     QUrl url() const override;
     QCoro::Task<> loadUrl(const QUrl &url) override;
@@ -49,6 +62,7 @@ Q_SIGNALS:
 
 private:
     friend class BridgeHost;
+    void attachPage(QWebEngineProfile *profile);
     void onLoadingChanged(const QWebEngineLoadingInfo &info);
     QCoro::Task<QVariant> run(const QString &source, quint32 world);
     QCoro::Task<> serveHandler(QString name, QJsonArray args, QString callId);
@@ -62,4 +76,6 @@ private:
     QHash<QString, Handler> m_handlers;
     QHash<QString, QPointer<QObject>> m_runs; // run id → its completion
     quint64 m_nextRun = 1;
+    std::optional<QString> m_siteDataOf;
+    bool m_loading = false;
 };

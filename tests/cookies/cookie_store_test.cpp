@@ -10,6 +10,7 @@
 #include "platform/cookie_manager.h"
 #include "platform/debug_console.h"
 #include "platform/engine_cookie_manager.h"
+#include "platform/engine_profiles.h"
 #include "platform/preferences_store.h"
 #include "platform/web_engine.h"
 
@@ -114,8 +115,9 @@ void CookieStoreTest::initTestCase()
 {
     DebugConsole::setObserver([this](const QString &line) { m_console << line; });
     m_preferences = waitForTask(PreferencesStore::open(dataDir()));
-    m_store = std::make_unique<ProfileCookieStore>(*m_preferences, kelmorCookieManager());
-    m_page = new QWebEnginePage(kelmorWebEngineProfile(), this);
+    m_store = std::make_unique<ProfileCookieStore>(
+        *m_preferences, engineProfiles().cookieManagerFor(std::nullopt));
+    m_page = new QWebEnginePage(engineProfiles().profileFor(std::nullopt), this);
 
     TestServer &server = TestServer::instance();
     server.route(QStringLiteral("/set"), [this](const TestServer::Request &) {
@@ -295,8 +297,8 @@ void CookieStoreTest::restoredCookiesAreSentWithTheNextLoad()
     QCOMPARE(load(QUrl("https://shop.kelmor-restore.com/shop/echo")), (CookiePairs {{"dom", "d"}}));
     QCOMPARE(load(QUrl("https://cdn.www.kelmor-restore.com/shop/echo")), (CookiePairs {{"dom", "d"}}));
 
-    const QList<WebCookie> held
-        = waitForTask(kelmorCookieManager().getCookies(QUrl("https://www.kelmor-restore.com/")));
+    const QList<WebCookie> held = waitForTask(
+        engineProfiles().cookieManagerFor(std::nullopt).getCookies(QUrl("https://www.kelmor-restore.com/")));
     QCOMPARE(findCookie(held, "hostonly")->domain, std::optional<QString>(host));
     QCOMPARE(findCookie(held, "hostonly")->isHttpOnly, std::optional<bool>(true));
     QCOMPARE(findCookie(held, "dom")->domain, std::optional<QString>(".kelmor-restore.com"));
@@ -322,8 +324,8 @@ void CookieStoreTest::restoreReadsMembersLeniently()
 
     QCOMPARE(load(QUrl("http://www.kelmor-lenient.com/echo")),
         (CookiePairs {{"bare", ""}, {"textflag", "t"}, {"fraction", "f"}, {"textdate", "x"}, {"7", "8"}}));
-    const QList<WebCookie> held
-        = waitForTask(kelmorCookieManager().getCookies(QUrl("http://www.kelmor-lenient.com/")));
+    const QList<WebCookie> held = waitForTask(
+        engineProfiles().cookieManagerFor(std::nullopt).getCookies(QUrl("http://www.kelmor-lenient.com/")));
     QCOMPARE(findCookie(held, "textflag")->isSecure, std::optional<bool>(false));
     QCOMPARE(findCookie(held, "textflag")->isHttpOnly, std::optional<bool>(false));
     QCOMPARE(findCookie(held, "7")->domain, std::optional<QString>(host)); // no domain: host-only
@@ -339,12 +341,13 @@ void CookieStoreTest::emptySnapshotRestoresNothing()
 {
     const QUrl page("http://www.kelmor-empty.com/echo");
     setByServer(QUrl("http://www.kelmor-empty.com/set"), {"keep=k; Path=/"});
-    const QList<WebCookie> before = waitForTask(kelmorCookieManager().getCookies(page));
+    const QList<WebCookie> before
+        = waitForTask(engineProfiles().cookieManagerFor(std::nullopt).getCookies(page));
 
     for (const QByteArray &empty : {QByteArray("[]"), QByteArray("")}) {
         setSnapshot(QStringLiteral("e"), page.host(), empty);
         waitForTask(m_store->restoreFor(QStringLiteral("e"), page));
-        QCOMPARE(waitForTask(kelmorCookieManager().getCookies(page)), before);
+        QCOMPARE(waitForTask(engineProfiles().cookieManagerFor(std::nullopt).getCookies(page)), before);
     }
     QCOMPARE(load(page), (CookiePairs {{"keep", "k"}}));
 
@@ -474,7 +477,7 @@ void CookieStoreTest::refusedCookieIsSkippedAndTheRestGoIn()
 
 void CookieStoreTest::cookieTheEngineRefusesFailsInTime()
 {
-    EngineCookieManager manager(kelmorWebEngineProfile()->cookieStore());
+    EngineCookieManager manager(engineProfiles().profileFor(std::nullopt)->cookieStore());
     manager.setAcceptTimeout(1500ms);
     const QUrl page("http://www.kelmor-suffix.com/");
     const qint64 tomorrow = QDateTime::currentMSecsSinceEpoch() + 86'400'000;
@@ -521,7 +524,7 @@ void CookieStoreTest::restoreAllIsInPlaceForTheVeryNextLoad()
         QStringLiteral("all"), QStringLiteral("shop.kelmor-all.com"), R"([{"name":"ok","value":"1"}, 42])");
     m_console.clear();
 
-    CookieManager &cookies = kelmorCookieManager();
+    CookieManager &cookies = engineProfiles().cookieManagerFor(std::nullopt);
     cookies.deleteAllCookies();
     QCOMPARE(m_store->restoreAll(QStringLiteral("all")), QStringList {"shop.kelmor-all.com"});
 

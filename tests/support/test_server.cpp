@@ -1,5 +1,7 @@
 #include "test_server.h"
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -13,11 +15,16 @@ TestServer *g_instance = nullptr;
 QByteArray reasonPhrase(int status)
 {
     switch (status) {
-    case 200: return "OK";
-    case 302: return "Found";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 302:
+        return "Found";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 } // namespace
@@ -112,7 +119,8 @@ void TestServer::serve(QTcpSocket *socket, bool secure)
                     const QByteArray line = lines[i].trimmed();
                     const qsizetype colon = line.indexOf(':');
                     if (colon > 0)
-                        request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+                        request.headers.insert(
+                            line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
                 }
                 const qsizetype length = request.headers.value("content-length").toLongLong();
                 if (buffer->size() < headerEnd + 4 + length)
@@ -120,13 +128,13 @@ void TestServer::serve(QTcpSocket *socket, bool secure)
                 request.body = buffer->mid(headerEnd + 4, length);
                 buffer->remove(0, headerEnd + 4 + length);
                 const QByteArray hostHeader = request.headers.value("host");
-                request.host = QString::fromLatin1(hostHeader.left(hostHeader.lastIndexOf(':') > 0
-                                                                       ? hostHeader.lastIndexOf(':')
-                                                                       : hostHeader.size()))
+                request.host = QString::fromLatin1(
+                    hostHeader.left(
+                        hostHeader.lastIndexOf(':') > 0 ? hostHeader.lastIndexOf(':') : hostHeader.size()))
                                    .toLower();
                 request.secure = secure;
                 request.url = QUrl((secure ? QStringLiteral("https://") : QStringLiteral("http://"))
-                                   + QString::fromLatin1(hostHeader) + QString::fromLatin1(target));
+                    + QString::fromLatin1(hostHeader) + QString::fromLatin1(target));
                 request.path = request.url.path();
                 m_requests.append(request);
                 const Response response = answer(request);
@@ -134,7 +142,11 @@ void TestServer::serve(QTcpSocket *socket, bool secure)
                     + reasonPhrase(response.status) + "\r\n";
                 out += "Content-Type: " + response.contentType + "\r\n";
                 out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
-                out += "Cache-Control: no-store\r\n";
+                // Nothing is cached unless a route says otherwise.
+                const bool cacheControlled = std::any_of(response.headers.cbegin(), response.headers.cend(),
+                    [](const auto &header) { return header.first.toLower() == "cache-control"; });
+                if (!cacheControlled)
+                    out += "Cache-Control: no-store\r\n";
                 for (const auto &[name, value] : response.headers)
                     out += name + ": " + value + "\r\n";
                 out += "\r\n" + response.body;
@@ -152,13 +164,15 @@ TestServer::Response TestServer::answer(const Request &request)
     if (request.path.startsWith(QLatin1String("/__status/"))) {
         Response response;
         response.status = request.path.mid(10).toInt();
-        response.body = "<html><body><h1>Status " + QByteArray::number(response.status) + "</h1></body></html>";
+        response.body
+            = "<html><body><h1>Status " + QByteArray::number(response.status) + "</h1></body></html>";
         return response;
     }
     QString relative = request.path;
     if (relative.endsWith(QLatin1Char('/')))
         relative += QLatin1String("index.html");
-    const QString base = QFileInfo(fixturesDir() + QLatin1String("/pages/") + request.host).canonicalFilePath();
+    const QString base
+        = QFileInfo(fixturesDir() + QLatin1String("/pages/") + request.host).canonicalFilePath();
     const QString file = QFileInfo(base + relative).canonicalFilePath();
     Response response;
     if (!base.isEmpty() && file.startsWith(base + QLatin1Char('/'))) {

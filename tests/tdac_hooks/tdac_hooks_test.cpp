@@ -11,6 +11,7 @@
 #include "features/autofill/form_autofill.h"
 #include "features/autofill/tdac_page_hooks.h"
 #include "features/browser/browser_screen.h"
+#include "features/cookies/profile_cookies.h"
 #include "features/profiles/profiles_controller.h"
 #include "platform/debug_console.h"
 #include "platform/preferences_store.h"
@@ -124,6 +125,8 @@ void TdacHooksTest::init()
     waitForTask(m_context->profiles().add(capturedProfile(passportNo, u"ERIKA"_s, u"MUSTERMANN"_s)));
     m_profileId = profiles().constLast().id;
     m_context->activeProfileId().set(m_profileId);
+    // The page moves to the new profile's site data once its cookies are in; tests open theirs after.
+    waitForTask(m_context->profileCookies().untilSettled());
     m_context->formAutofill().setDebugEnabled(false);
     m_consoleLines.clear();
     m_pageConsole.clear();
@@ -338,6 +341,7 @@ void TdacHooksTest::takeoverStartsAutofill()
 void TdacHooksTest::withoutActiveProfileOnlyPhoneCaptureIsInstalled()
 {
     m_context->activeProfileId().set(std::nullopt);
+    waitForTask(m_context->profileCookies().untilSettled());
     open(tdacPage(u"/arrival-card/retrieve.html?delay=300"_s));
     QTRY_VERIFY_WITH_TIMEOUT(hooked("__kelmorTdacPhoneHookInstalled"), 8000);
     QTRY_VERIFY(mainWorld(u"document.body.dataset.retrieveShown === 'yes'"_s).toBool());

@@ -33,7 +33,6 @@
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -152,6 +151,13 @@ BrowserScreen::BrowserScreen(AppContext &context, Router &router, QWidget *paren
     connect(m_profileBar, &ProfileBar::autofillRequested, this, [this] { runFromUi(autoFill(), this); });
     connectServiceMessages();
     addShortcuts();
+    // Whichever way the active profile changes (the bar, the profiles screen, a new or deleted
+    // profile), the page follows it once its cookies are in.
+    connect(&m_context.profileCookies(), &ProfileCookies::settled, this, &BrowserScreen::followActiveProfile);
+    connect(&m_context.profiles(), &ProfilesController::profilesChanged, this, [this] {
+        if (!m_context.profileCookies().isSwitching())
+            followActiveProfile();
+    });
 }
 
 BrowserScreen::~BrowserScreen() = default;
@@ -245,9 +251,23 @@ void BrowserScreen::showQueued(const QString &text)
         Toaster::of(this).enqueue(text);
 }
 
+std::optional<QString> BrowserScreen::siteDataOwner() const
+{
+    // A deleted profile's id may stay active a while; its site data is gone.
+    if (const std::optional<PassportProfile> active = m_context.activeProfile())
+        return active->id;
+    return std::nullopt;
+}
+
+void BrowserScreen::followActiveProfile()
+{
+    if (m_webView)
+        m_webView->useSiteDataOf(siteDataOwner());
+}
+
 void BrowserScreen::createWebView()
 {
-    m_webView = new WebView(QUrl(), m_webArea);
+    m_webView = new WebView(QUrl(), m_webArea, siteDataOwner());
     m_webView->setObjectName(QStringLiteral("webView"));
     m_webArea->addWidget(m_webView);
     m_webArea->setCurrentWidget(m_webView);
@@ -396,11 +416,14 @@ QCoro::Task<> BrowserScreen::switchProfile(QString profileId)
     if (m_context.activeProfileId().value() == profileId)
         co_return;
     QPointer<BrowserScreen> self(this);
+    const std::optional<QString> siteData = m_webView ? m_webView->siteDataOf() : std::nullopt;
     m_context.activeProfileId().set(profileId);
     co_await m_context.profileCookies().untilSettled();
     if (!self)
         co_return;
-    if (m_webView) {
+    // Settling has put the page on the new profile's site data, which loads it again; when that is
+    // the site data it was on already, it is reloaded.
+    if (m_webView && m_webView->siteDataOf() == siteData) {
         co_await m_webView->reload();
         if (!self)
             co_return;
@@ -447,11 +470,7 @@ QCoro::Task<> BrowserScreen::showCreatedProfile(std::optional<PassportProfile> c
     co_await m_context.profileCookies().untilSettled();
     if (!self)
         co_return;
-    // After the next frame, so the new profile shows in the bar before the page goes.
-    QTimer::singleShot(0, this, [this] {
-        if (m_webView)
-            runFromUi(m_webView->reload(), this);
-    });
+    // The new profile is active: settling has put the page on its site data, which loads it again.
     toast(QStringLiteral("Created profile: ") + created->passportNo);
 }
 

@@ -80,6 +80,10 @@ protected:
 
 private:
     void start();
+    // The passport profile whose site data the page uses: the active one, none when there is none.
+    std::optional<QString> siteDataOwner() const;
+    // Puts the page on the active profile's site data (a new page there, loading the same address).
+    void followActiveProfile();
     void createWebView();
     void registerHandlers();
     void connectServiceMessages();

@@ -1,5 +1,6 @@
 #include "first_start_bar.h"
 
+#include "features/passport_capture/profile_source_menu.h"
 #include "features/profiles/profiles_controller.h"
 #include "ui/list_icons.h"
 
@@ -43,15 +44,7 @@ FirstStartBar::FirstStartBar(ProfilesController &profiles, QWidget *parent)
     add->setAccessibleName(tr("Add traveller"));
     auto *menu = new QMenu(add);
     menu->setObjectName(QStringLiteral("addTravellerMenu"));
-    for (const auto &[source, name, label] : {
-             std::tuple {ProfileSource::PassportPhoto, "fromPhotoAction", tr("From a passport photo…")},
-             std::tuple {ProfileSource::ByHand, "byHandAction", tr("Enter by hand…")},
-             std::tuple {ProfileSource::MrzLines, "mrzLinesAction", tr("Paste the MRZ lines…")},
-         }) {
-        QAction *action = menu->addAction(label);
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [this, source] { Q_EMIT createProfileRequested(source); });
-    }
+    addProfileSourceActions(menu, [this](ProfileSource source) { Q_EMIT createProfileRequested(source); });
     add->setMenu(menu);
     row->addWidget(add);
 

@@ -2,6 +2,7 @@
 
 #include "features/autofill/form_autofill.h"
 #include "features/passport_capture/passport_import.h"
+#include "features/passport_capture/profile_source_menu.h"
 #include "features/profiles/passport_validity.h"
 #include "features/profiles/profiles_controller.h"
 #include "platform/target_platform.h"
@@ -79,15 +80,8 @@ ProfileBar::ProfileBar(ProfilesController &profiles, ActiveProfileId &activeProf
     // The arrow a menu button draws would crowd the glyph; the tooltip says what the button does.
     m_createButton->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     m_createMenu->setObjectName(QStringLiteral("createProfileMenu"));
-    for (const auto &[source, name, text] : {
-             std::tuple {ProfileSource::PassportPhoto, "fromPhotoAction", tr("From a passport photo…")},
-             std::tuple {ProfileSource::ByHand, "byHandAction", tr("Enter by hand…")},
-             std::tuple {ProfileSource::MrzLines, "mrzLinesAction", tr("Paste the MRZ lines…")},
-         }) {
-        QAction *action = m_createMenu->addAction(text);
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [this, source] { Q_EMIT createProfileRequested(source); });
-    }
+    addProfileSourceActions(
+        m_createMenu, [this](ProfileSource source) { Q_EMIT createProfileRequested(source); });
 
     auto *debugBox = new QWidget(this);
     debugBox->setObjectName(QStringLiteral("debugBox"));

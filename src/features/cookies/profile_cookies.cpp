@@ -6,11 +6,11 @@
 
 #include <QCoro/QCoroSignal>
 
-ProfileCookies::ProfileCookies(PreferencesStore &preferences, std::function<CookieManager &()> cookieManager,
+ProfileCookies::ProfileCookies(PreferencesStore &preferences, CookieManagers cookieManagers,
     ActiveProfileId &activeProfileId, QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
-    , m_cookieManager(std::move(cookieManager))
+    , m_cookieManagers(std::move(cookieManagers))
     , m_activeProfileId(activeProfileId)
 {
     connect(&activeProfileId, &ActiveProfileId::activeProfileChanged, this, [this] {
@@ -22,16 +22,9 @@ ProfileCookies::ProfileCookies(PreferencesStore &preferences, std::function<Cook
 
 ProfileCookies::~ProfileCookies() = default;
 
-ProfileCookieStore &ProfileCookies::store()
+std::shared_ptr<ProfileCookieStore> ProfileCookies::storeOn(const std::optional<QString> &profileId)
 {
-    return *storeForTask();
-}
-
-std::shared_ptr<ProfileCookieStore> ProfileCookies::storeForTask()
-{
-    if (!m_store)
-        m_store = std::make_shared<ProfileCookieStore>(m_preferences, m_cookieManager());
-    return m_store;
+    return std::make_shared<ProfileCookieStore>(m_preferences, m_cookieManagers(profileId));
 }
 
 QCoro::Task<> ProfileCookies::restoreActive()
@@ -62,8 +55,6 @@ QCoro::Task<> ProfileCookies::switchJar()
     // Each step may outlive this object (the program ends, a test tears down): the store is held
     // for the step, and nothing of this object is touched once it is gone.
     QPointer<ProfileCookies> self(this);
-    const std::shared_ptr<ProfileCookieStore> store = storeForTask();
-    CookieManager &cookies = m_cookieManager();
     // Quick switches in a row end with the last one: each pass moves the jar to the profile that
     // is active when it starts.
     bool first = m_generation == 0;
@@ -71,17 +62,23 @@ QCoro::Task<> ProfileCookies::switchJar()
         first = false;
         const std::optional<QString> from = m_jarProfile;
         const std::optional<QString> to = m_activeProfileId.value();
+        // Before the first restore no jar has held anyone's cookies (and the jar of no profile may
+        // not even exist).
+        const bool fromJarUsed = m_generation > 0;
         ++m_generation;
         QStringList damaged;
         try {
             if (from)
-                co_await store->saveAll(*from);
+                co_await storeOn(from)->saveAll(*from);
             if (!self)
                 co_return;
-            cookies.deleteAllCookies();
+            if (fromJarUsed)
+                m_cookieManagers(from).deleteAllCookies();
             m_jarProfile.reset();
+            // What the new profile's jar caught after it was last left (a page still going) goes too.
+            m_cookieManagers(to).deleteAllCookies();
             if (to)
-                damaged = store->restoreAll(*to);
+                damaged = storeOn(to)->restoreAll(*to);
         } catch (const std::exception &error) {
             // The jar may hold part of the new profile's cookies; nothing of the old one is lost,
             // since its snapshots were written first.
@@ -103,10 +100,10 @@ QCoro::Task<> ProfileCookies::saveActiveFor(QUrl url)
     if (m_switching || !m_jarProfile || url.host().isEmpty())
         co_return;
     QPointer<ProfileCookies> self(this);
-    const std::shared_ptr<ProfileCookieStore> store = storeForTask();
+    const std::shared_ptr<ProfileCookieStore> store = storeOn(m_jarProfile);
     const quint64 generation = m_generation;
     const QString profileId = *m_jarProfile;
-    const QList<WebCookie> jar = co_await m_cookieManager().allCookies();
+    const QList<WebCookie> jar = co_await m_cookieManagers(m_jarProfile).allCookies();
     // What was read must still be that profile's: a switch that began meanwhile saves it itself.
     if (!self || m_switching || generation != m_generation)
         co_return;
@@ -116,8 +113,7 @@ QCoro::Task<> ProfileCookies::saveActiveFor(QUrl url)
 QCoro::Task<> ProfileCookies::saveActive()
 {
     QPointer<ProfileCookies> self(this);
-    const std::shared_ptr<ProfileCookieStore> store = storeForTask();
     co_await untilSettled();
     if (self && m_jarProfile)
-        co_await store->saveAll(*m_jarProfile);
+        co_await storeOn(m_jarProfile)->saveAll(*m_jarProfile);
 }

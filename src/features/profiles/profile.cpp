@@ -1,55 +1,33 @@
 #include "profile.h"
 
+#include "platform/json_record.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
 
 namespace {
 
-QJsonValue optionalText(const std::optional<QString> &value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
-[[noreturn]] void reject(const QString &member, const QString &what)
-{
-    throw ProfileFormatError(QStringLiteral("The profile member \"%1\" %2.").arg(member, what).toStdString());
-}
+constexpr char kRecord[] = "profile";
 
 QString requiredText(const QJsonObject &json, const QString &member)
 {
-    const QJsonValue value = json.value(member);
-    if (value.isUndefined())
-        reject(member, QStringLiteral("is missing"));
-    if (!value.isString())
-        reject(member, QStringLiteral("must be a string"));
-    return value.toString();
+    return JsonRecord::requiredText<ProfileFormatError>(json, member, kRecord);
 }
 
 std::optional<QString> optionalText(const QJsonObject &json, const QString &member)
 {
-    const QJsonValue value = json.value(member);
-    if (value.isUndefined() || value.isNull())
-        return std::nullopt;
-    if (!value.isString())
-        reject(member, QStringLiteral("must be a string or null"));
-    return value.toString();
+    return JsonRecord::optionalText<ProfileFormatError>(json, member, kRecord);
 }
 
 QStringList textList(const QJsonObject &json, const QString &member)
 {
-    const QJsonValue value = json.value(member);
-    if (value.isUndefined() || value.isNull())
-        return {};
-    if (!value.isArray())
-        reject(member, QStringLiteral("must be a list of strings or null"));
-    QStringList list;
-    for (const QJsonValue &element : value.toArray()) {
-        if (!element.isString())
-            reject(member, QStringLiteral("must hold only strings"));
-        list << element.toString();
-    }
-    return list;
+    return JsonRecord::textList<ProfileFormatError>(json, member, kRecord);
+}
+
+QJsonValue optionalText(const std::optional<QString> &value)
+{
+    return JsonRecord::nullable(value);
 }
 
 } // namespace
@@ -132,21 +110,5 @@ const QStringList &PassportProfile::jsonMembers()
 
 QByteArray PassportProfile::toCompactJson() const
 {
-    // QJsonDocument encodes only arrays and objects: each key and value is encoded as a
-    // one-element array and taken out of its brackets.
-    const auto encode = [](const QJsonValue &value) {
-        const QByteArray text = QJsonDocument(QJsonArray {value}).toJson(QJsonDocument::Compact);
-        return text.mid(1, text.size() - 2);
-    };
-    const QJsonObject json = toJson();
-    QByteArray text = "{";
-    for (const QString &member : jsonMembers()) {
-        if (text.size() > 1)
-            text += ',';
-        text += encode(member);
-        text += ':';
-        text += encode(json.value(member));
-    }
-    text += '}';
-    return text;
+    return JsonRecord::compactInOrder(toJson(), jsonMembers());
 }

@@ -3,6 +3,7 @@
 #include "app/app_context.h"
 #include "app/router.h"
 #include "features/passport_capture/passport_import.h"
+#include "features/passport_capture/profile_source_menu.h"
 #include "features/profiles/passport_validity.h"
 #include "features/profiles/profile_detail_screen.h"
 #include "features/profiles/profiles_controller.h"
@@ -175,24 +176,16 @@ void SettingsScreen::showAddMenu(QWidget *under)
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("addTravellerMenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (const auto &[source, name, label] : {
-             std::tuple {ProfileSource::PassportPhoto, "fromPhotoAction", tr("From a passport photo…")},
-             std::tuple {ProfileSource::ByHand, "byHandAction", tr("Enter by hand…")},
-             std::tuple {ProfileSource::MrzLines, "mrzLinesAction", tr("Paste the MRZ lines…")},
-         }) {
-        QAction *action = menu->addAction(label);
-        action->setObjectName(QLatin1String(name));
-        connect(action, &QAction::triggered, this, [this, source] {
-            runFromUi(
-                [](SettingsScreen *screen, ProfileSource source) -> QCoro::Task<> {
-                    // The window outlives this screen, which the way chosen may cover.
-                    AppContext &context = screen->m_context;
-                    Router &router = screen->m_router;
-                    co_await context.passportImport().createProfile(source, screen->window(), router);
-                }(this, source),
-                this);
-        });
-    }
+    addProfileSourceActions(menu, [this](ProfileSource source) {
+        runFromUi(
+            [](SettingsScreen *screen, ProfileSource source) -> QCoro::Task<> {
+                // The window outlives this screen, which the way chosen may cover.
+                AppContext &context = screen->m_context;
+                Router &router = screen->m_router;
+                co_await context.passportImport().createProfile(source, screen->window(), router);
+            }(this, source),
+            this);
+    });
     menu->popup(under->mapToGlobal(QPoint(16, under->height())));
 }
 

@@ -1,34 +1,23 @@
 #include "trip.h"
 
+#include "platform/json_record.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
 
 namespace {
 
-[[noreturn]] void reject(const QString &member, const QString &what)
-{
-    throw TripFormatError(QStringLiteral("The trip member \"%1\" %2.").arg(member, what).toStdString());
-}
+constexpr char kRecord[] = "trip";
 
 QString requiredText(const QJsonObject &json, const QString &member)
 {
-    const QJsonValue value = json.value(member);
-    if (value.isUndefined())
-        reject(member, QStringLiteral("is missing"));
-    if (!value.isString())
-        reject(member, QStringLiteral("must be a string"));
-    return value.toString();
+    return JsonRecord::requiredText<TripFormatError>(json, member, kRecord);
 }
 
 std::optional<QString> optionalText(const QJsonObject &json, const QString &member)
 {
-    const QJsonValue value = json.value(member);
-    if (value.isUndefined() || value.isNull())
-        return std::nullopt;
-    if (!value.isString())
-        reject(member, QStringLiteral("must be a string or null"));
-    return value.toString();
+    return JsonRecord::optionalText<TripFormatError>(json, member, kRecord);
 }
 
 // An optional member that must be one of a fixed set of words.
@@ -36,29 +25,19 @@ std::optional<QString> optionalWord(const QJsonObject &json, const QString &memb
 {
     const std::optional<QString> value = optionalText(json, member);
     if (value && !words.contains(*value))
-        reject(member, QStringLiteral("must be one of %1").arg(words.join(QStringLiteral(", "))));
+        JsonRecord::reject<TripFormatError>(
+            kRecord, member, QStringLiteral("must be one of %1").arg(words.join(QStringLiteral(", "))));
     return value;
 }
 
 QStringList textList(const QJsonObject &json, const QString &member)
 {
-    const QJsonValue value = json.value(member);
-    if (value.isUndefined() || value.isNull())
-        return {};
-    if (!value.isArray())
-        reject(member, QStringLiteral("must be a list of strings"));
-    QStringList list;
-    for (const QJsonValue &element : value.toArray()) {
-        if (!element.isString())
-            reject(member, QStringLiteral("must hold only strings"));
-        list << element.toString();
-    }
-    return list;
+    return JsonRecord::textList<TripFormatError>(json, member, kRecord);
 }
 
 QJsonValue nullable(const std::optional<QString> &value)
 {
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+    return JsonRecord::nullable(value);
 }
 
 } // namespace
@@ -153,20 +132,5 @@ Trip Trip::fromJson(const QJsonObject &json)
 
 QByteArray Trip::toCompactJson() const
 {
-    // A QJsonObject sorts its keys: the members are written one by one, in declaration order.
-    const auto encode = [](const QJsonValue &value) {
-        const QByteArray text = QJsonDocument(QJsonArray {value}).toJson(QJsonDocument::Compact);
-        return text.mid(1, text.size() - 2);
-    };
-    const QJsonObject json = toJson();
-    QByteArray text = "{";
-    for (const QString &member : jsonMembers()) {
-        if (text.size() > 1)
-            text += ',';
-        text += encode(member);
-        text += ':';
-        text += encode(json.value(member));
-    }
-    text += '}';
-    return text;
+    return JsonRecord::compactInOrder(toJson(), jsonMembers());
 }
