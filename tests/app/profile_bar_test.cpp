@@ -1,4 +1,5 @@
 #include "browser_harness.h"
+#include "features/passport_capture/photo_refused_dialog.h"
 #include "features/profiles/profile_editor_screen.h"
 #include "features/profiles/profile_repository.h"
 #include "features/profiles/profiles_controller.h"
@@ -396,7 +397,9 @@ private Q_SLOTS:
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = h.app().findChild<QDialog *>(QStringLiteral("photoRefusedDialog")))
             && dialog->isVisible());
-        QVERIFY(!dialog->findChild<QLabel *>(QStringLiteral("refusalExplanation"))->text().isEmpty());
+        // The reader says it found no zone in a blank picture; the dialog says so in words.
+        QCOMPARE(dialog->findChild<QLabel *>(QStringLiteral("refusalExplanation"))->text(),
+            PhotoRefusedDialog::explanation(QStringLiteral("NoZone")));
         // It does not block the window: the toasts and the page go on behind it.
         QVERIFY(!QApplication::activeModalWidget());
 
