@@ -732,9 +732,13 @@ def make_picture(seed, level, document=None):
         widths = {"clean": [800, 1000, 1400], "mild": [400, 500, 800, 1200], "hard": [250, 300, 380, 500, 800, 1200]}
         target_w = int(rng.choice(widths[level]))
         fill = rng.uniform(0.85, 0.97)
+        # A 250-pixel scan of a card is about 3 px/mm: the smallest pictures people send.
+        target_w = max(target_w, int(math.ceil(2.9 * wmm / fill)))
         W = target_w
         H = int(round(W * (hmm / wmm) / fill * rng.uniform(0.95, 1.05)))
         px_per_mm = W * fill / wmm
+        if c["rotation"] in (90, 270):
+            W, H = H, W
     else:
         mp = c["megapixels"] * 1e6
         aspect = 4 / 3 if rng.random() < 0.7 else 16 / 9
@@ -744,6 +748,9 @@ def make_picture(seed, level, document=None):
             W, H = H, W
         fill = rng.uniform(0.45, 0.92) if level != "clean" else rng.uniform(0.7, 0.9)
         px_per_mm = min(W, H) * fill / max(wmm, hmm) if W < H else W * fill / wmm
+        if px_per_mm < 3.0:  # below that a person no longer reads the zone either
+            fill = min(0.95, fill * 3.0 / px_per_mm)
+            px_per_mm = min(W, H) * fill / max(wmm, hmm) if W < H else W * fill / wmm
     c["two_docs"] = c["two_docs"] and c["mode"] == "photo"
     s = float(np.clip(px_per_mm * 1.3, 7.0, 34.0))
     img, mask, geometry = render_page(rng, document, p, lines, s, level, c)
