@@ -20,7 +20,7 @@ DIR/truth.jsonl has one object per picture: file, kind (TD1/TD2/TD3: the zone's 
 lines, country, nationality, lastName, name, docNumber, birthDate, expDate, sex, checks_valid,
 seed, level, held_back, generator, conditions (a map for buckets) and geometry (per zone line, top
 line first: the centre line's end points p0 -> p1 in reading direction, in pixels of the stored
-picture, and the cap height in pixels).
+picture, the cap height in pixels, and every cell's centre).
 
 Needs Debian's python3-numpy, python3-opencv and python3-pil, and fonts-ocr-b.
 """
@@ -572,11 +572,14 @@ def draw_zone(rng, img, lines, s, hmm, w, level, conditions):
     d = ImageDraw.Draw(mask)
     fss = ImageFont.truetype(OCRB_SHARP if sharp else OCRB, max(4, int(round(font_px * ss))))
     jitter = 0.0 if level == "clean" else 0.04 * pitch
+    centres = []
     for line, yc in zip(lines, ys):
+        centres.append([])
         for i, ch in enumerate(line):
             cx = x0 + (i + 0.5) * pitch + rng.normal(0, jitter * 0.3)
             base = yc + cap / 2 + rng.normal(0, jitter * 0.3)
             d.text((cx * ss, base * ss), ch, font=fss, fill=255, anchor="ms")
+            centres[-1].append((cx, base - cap / 2))
     m = np.asarray(mask, np.float32) / 255.0
     # Print weight: blur, then threshold higher (lighter) or lower (heavier).
     weight = 0.0
@@ -605,7 +608,7 @@ def draw_zone(rng, img, lines, s, hmm, w, level, conditions):
         blend_layer(img, sl, random_ink(rng, rng.random() < 0.6), rng.uniform(0.4, 0.9))
     else:
         conditions["security_lines"] = False
-    return [((x0, yc), (x0 + ncells * pitch, yc), float(cap)) for yc in ys]
+    return [((x0, yc), (x0 + ncells * pitch, yc), float(cap), cells) for yc, cells in zip(ys, centres)]
 
 
 # ---------------------------------------------------------------- the scene and the camera
@@ -788,14 +791,17 @@ def make_picture(seed, level, document=None):
 
     # Truth geometry through the same transforms.
     geo = []
-    for (a, b, cap) in geometry:
+    for (a, b, cap, cells) in geometry:
         a2 = warp_points(Hm, [fwd(*a)])[0]
         b2 = warp_points(Hm, [fwd(*b)])[0]
         mid = ((a[0] + b[0]) / 2, a[1])
         top = warp_points(Hm, [fwd(mid[0], mid[1] - cap / 2)])[0]
         bot = warp_points(Hm, [fwd(mid[0], mid[1] + cap / 2)])[0]
+        # Perspective is not uniform along a line: every cell's own centre, through the same transforms.
+        centres = warp_points(Hm, [fwd(x, y) for x, y in cells])
         geo.append({"p0": [round(float(a2[0]), 1), round(float(a2[1]), 1)], "p1": [round(float(b2[0]), 1), round(float(b2[1]), 1)],
-                    "height": round(float(np.hypot(*(top - bot))), 2)})
+                    "height": round(float(np.hypot(*(top - bot))), 2),
+                    "cells": [[round(float(x), 1), round(float(y), 1)] for x, y in centres]})
     ncells = len(lines[0])
     zone_pxmm = float(np.mean([math.hypot(g["p1"][0] - g["p0"][0], g["p1"][1] - g["p0"][1]) for g in geo])) / (ncells * PITCH_MM)
     c["px_per_mm"] = round(zone_pxmm, 2)
@@ -915,6 +921,7 @@ def scale_geometry(truth):
         g["p0"] = [round(v * f, 1) for v in g["p0"]]
         g["p1"] = [round(v * f, 1) for v in g["p1"]]
         g["height"] = round(g["height"] * f, 2)
+        g["cells"] = [[round(x * f, 1), round(y * f, 1)] for x, y in g["cells"]]
     truth["conditions"]["px_per_mm"] = round(truth["conditions"]["px_per_mm"] * f, 2)
     truth["conditions"]["glyph_height_px"] = round(truth["conditions"]["glyph_height_px"] * f, 1)
 

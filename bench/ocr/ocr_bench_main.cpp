@@ -61,9 +61,8 @@ struct Sample
     QString source; // the generator, or the folder's name for pictures nobody here made
     QStringList truth; // kFields order
     QStringList lines; // the zone as printed, top line first
-    // No answer is the right answer: the printed check digits do not hold, or the zone is not a
-    // TD1/TD2/TD3 one (a visa). The zone exactly as printed, flagged as not verifying, is right too.
-    bool refusalExpected = false;
+    // The printed check digits do not hold: no answer is the right answer, and so is the zone
+    // exactly as printed, flagged as not verifying.
     bool checksValid = true;
     std::optional<bool> heldBack;
     QStringList buckets;
@@ -209,7 +208,6 @@ bool readJsonl(const QString &dir, std::vector<Sample> &out)
             s.lines << l.toString();
         s.checksValid = o["checks_valid"].toBool(true);
         const QString document = o["document"].toString();
-        s.refusalExpected = !s.checksValid || document.startsWith("visa");
         if (o.contains("held_back"))
             s.heldBack = o["held_back"].toBool();
         else if (o.contains("seed"))
@@ -289,7 +287,7 @@ enum class Outcome { Exact, RightRefusal, Wrong, None };
 Outcome judge(const Sample &s, const std::optional<Answer> &a)
 {
     if (!a)
-        return s.refusalExpected ? Outcome::RightRefusal : Outcome::None;
+        return s.checksValid ? Outcome::None : Outcome::RightRefusal;
     if (!s.checksValid)
         return a->lines == s.lines && !a->verified ? Outcome::Exact : Outcome::Wrong;
     return a->fields == s.truth ? Outcome::Exact : Outcome::Wrong;
