@@ -510,7 +510,8 @@ int main(int argc, char **argv)
     QTemporaryDir work;
     std::vector<Run> runs(samples.size());
     std::vector<std::pair<Run, Run>> tessRuns(tesseract ? samples.size() : 0);
-    std::atomic<size_t> next {0};
+    std::atomic<size_t> next {0}, done {0};
+    const bool progress = isatty(2);
     std::vector<std::thread> workers;
     for (int w = 0; w < jobs; ++w)
         workers.emplace_back([&, w] {
@@ -534,10 +535,14 @@ int main(int argc, char **argv)
                 runs[i].outcome = judge(samples[i], runs[i].answer);
                 if (tesseract)
                     tessRuns[i] = runTesseract(samples[i]);
+                if (progress)
+                    std::fprintf(stderr, "\r%zu of %zu pictures read", size_t(++done), samples.size());
             }
         });
     for (std::thread &t : workers)
         t.join();
+    if (progress)
+        std::fputs("\n", stderr);
 
     if (cli.isSet("verbose"))
         for (size_t i = 0; i < samples.size(); ++i) {
