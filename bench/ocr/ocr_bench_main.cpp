@@ -414,7 +414,9 @@ Run runOcr(const std::vector<std::string> &argv, int core, const QString &outFil
 }
 
 // What `tesseract IMAGE - --psm 6` does, through the library (the command-line tool is not part of
-// our dependencies): a fresh engine per picture, English model, one block of text.
+// our dependencies): a fresh engine per picture, English model, one block of text. Its CPU time is
+// the calling thread's only. The thread is left unpinned: Tesseract's OpenMP threads inherit the
+// pinning, and a dozen of them on one core take minutes a picture.
 std::pair<Run, Run> runTesseract(const Sample &s)
 {
     timespec c0 {}, c1 {};
@@ -518,12 +520,6 @@ int main(int argc, char **argv)
             const QString out = work.filePath(QString("%1.out").arg(w)),
                           err = work.filePath(QString("%1.err").arg(w));
             const int core = cores.empty() ? -1 : cores[size_t(w) % cores.size()];
-            if (core >= 0 && tesseract) { // the Tesseract baseline runs in this thread: on the same core
-                cpu_set_t set;
-                CPU_ZERO(&set);
-                CPU_SET(core, &set);
-                sched_setaffinity(0, sizeof set, &set);
-            }
             for (size_t i = next++; i < samples.size(); i = next++) {
                 std::vector<std::string> args = baseArgs;
                 for (const QString &a :
