@@ -216,8 +216,7 @@ bool readJsonl(const QString &dir, std::vector<Sample> &out)
         s.buckets << "kind " + (o.contains("kind") ? o["kind"].toString() : kindOf(s.lines));
         if (!document.isEmpty())
             s.buckets << "document " + document;
-        if (!s.checksValid)
-            s.buckets << "printed check digits wrong";
+        s.buckets << (s.checksValid ? "printed check digits hold" : "printed check digits wrong");
         out.push_back(s);
     }
     return true;
@@ -346,14 +345,10 @@ struct Tally
                 .arg(quantile(t, 0.95), 0, 'f', 0)
                 .arg(t.empty() ? 0.0 : *std::max_element(t.begin(), t.end()), 0, 'f', 0);
         };
+        // One pass, so that a '%' in a bucket's name is never taken for a place holder.
         return QString("| %1 | %2 | %3 | %4 | %5 | %6 | %7 | %8 |")
-            .arg(name)
-            .arg(total)
-            .arg(cell(exact))
-            .arg(refused ? cell(refused) : QString("-"))
-            .arg(wrong ? QString("**%1**").arg(wrong) : QString("0"))
-            .arg(cell(none))
-            .arg(times(ms), times(cpuMs));
+            .arg(name, QString::number(total), cell(exact), refused ? cell(refused) : QString("-"),
+                wrong ? QString("**%1**").arg(wrong) : QString("0"), cell(none), times(ms), times(cpuMs));
     }
 };
 
