@@ -441,6 +441,31 @@ std::pair<Run, Run> runTesseract(const Sample &s)
     return {checked, raw};
 }
 
+// Busy time per core from /proc/stat, indexed by core number.
+std::vector<std::pair<quint64, quint64>> coreTimes()
+{
+    std::vector<std::pair<quint64, quint64>> out; // (busy, total) jiffies
+    QFile f("/proc/stat");
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return out;
+    for (const QByteArray &line : f.readAll().split('\n')) {
+        const QList<QByteArray> cols = line.simplified().split(' ');
+        if (cols.size() < 5 || !cols[0].startsWith("cpu") || cols[0] == "cpu")
+            continue;
+        const int core = cols[0].mid(3).toInt();
+        quint64 total = 0;
+        for (qsizetype i = 1; i < cols.size(); ++i)
+            total += cols[i].toULongLong();
+        const quint64 idle = cols[4].toULongLong() + (cols.size() > 5 ? cols[5].toULongLong() : 0);
+        if (core >= int(out.size()))
+            out.resize(size_t(core) + 1);
+        out[size_t(core)] = {total - idle, total};
+    }
+    return out;
+}
+
+// The cores this process may use, the idlest first: on a machine shared with other benches and
+// builds, pinning to cores 0..N-1 would put every bench on the same few.
 std::vector<int> usableCores()
 {
     cpu_set_t set;
@@ -450,6 +475,16 @@ std::vector<int> usableCores()
         for (int c = 0; c < CPU_SETSIZE; ++c)
             if (CPU_ISSET(c, &set))
                 cores.push_back(c);
+    const auto t0 = coreTimes();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto t1 = coreTimes();
+    auto busy = [&](int c) {
+        const size_t i = size_t(c);
+        if (i >= t0.size() || i >= t1.size() || t1[i].second <= t0[i].second)
+            return 0.0;
+        return double(t1[i].first - t0[i].first) / double(t1[i].second - t0[i].second);
+    };
+    std::stable_sort(cores.begin(), cores.end(), [&](int a, int b) { return busy(a) < busy(b); });
     return cores;
 }
 
@@ -548,10 +583,14 @@ int main(int argc, char **argv)
                 qPrintable(s.buckets.join(", ")));
         }
 
-    std::printf("kelmor-ocr %s%s, %d at once, each process on one core; load average %s before, %s after\n\n",
+    QStringList used;
+    for (int w = 0; w < jobs && size_t(w) < cores.size(); ++w)
+        used << QString::number(cores[size_t(w)]);
+    std::printf("kelmor-ocr %s%s, %d at once, each process on one core (%s); load average %s before, %s "
+                "after\n\n",
         qPrintable(cli.value("ocr")),
         cli.values("ocr-arg").isEmpty() ? "" : qPrintable(" " + cli.values("ocr-arg").join(' ')), jobs,
-        loadBefore.constData(), loadAverage().constData());
+        qPrintable(used.join(',')), loadBefore.constData(), loadAverage().constData());
     std::printf("%s", qPrintable(QString(kHeader).arg("set")));
     int failed = 0;
     for (const QString &set : sets) {
