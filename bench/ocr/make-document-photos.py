@@ -46,8 +46,7 @@ VALUE_FONTS = ["DejaVuSans-Bold.ttf", "DejaVuSans.ttf", "DejaVuSerif-Bold.ttf", 
                "DejaVuSansCondensed-Bold.ttf"]
 
 PITCH_MM = 2.54  # OCR-B size 1: ten cells in 25.4 mm
-OCRB_ADVANCE = 0.723  # the font's advance and cap height, in em
-OCRB_CAP = 0.71
+OCRB_ADVANCE = 0.723  # the font's advance, in em (its cap height is 0.71 em)
 
 LEVELS = ("clean", "mild", "hard")
 DOCUMENTS = ("passport", "id-card", "id-card-td2", "residence-card", "visa-a", "visa-b")
