@@ -9,7 +9,7 @@
 // distortion; --hard gives phone photos instead (tilt to 20 degrees, 4-8 px/mm, keystone, glare,
 // shadow, security print, print weight, JPEG 25-60). truth.tsv holds one line per picture: file, then
 // Country, LastName, Name, DocNumber, Nationality, BirthDate, ExpDate, Sex, then the MRZ lines joined by "|",
-// then the distortion's conditions.
+// then the distortion's conditions and the picture's seed (seed=N).
 
 #include "passport_generator.h"
 
@@ -26,6 +26,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCommandLineParser cli;
+    cli.addHelpOption();
     cli.addOptions({{"out", "Output folder.", "dir"}, {"count", "Number of pictures.", "n", "200"},
         {"seed", "First seed.", "s", "1"}, {"format", "td1, td2 or td3.", "f"}, {"clean", "No distortion."},
         {"rotate", "Rotation in degrees.", "deg"}, {"blur", "Blur sigma in pixels.", "sigma"},
@@ -100,7 +101,7 @@ int main(int argc, char **argv)
         }
         ts << name << '\t' << p.country << '\t' << p.lastName << '\t' << p.name << '\t' << p.docNumber << '\t'
            << p.nationality << '\t' << p.birthDate << '\t' << p.expDate << '\t' << p.sex << '\t'
-           << p.mrzLines.join('|') << '\t' << describeDistortion(d) << "\n";
+           << p.mrzLines.join('|') << '\t' << describeDistortion(d) << " seed=" << seed << "\n";
     }
     return 0;
 }
