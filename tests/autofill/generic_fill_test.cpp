@@ -20,6 +20,7 @@
 #include <QJsonObject>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +32,7 @@ const QString kReact = u"https://eservices.ica.gov.sg/sgarrivalcard/index.html"_
 const QString kMaterial = u"https://esta.cbp.dhs.gov/esta/application.html"_s;
 const QString kFramed = u"http://cova.mfa.gov.cn/apply/index.html"_s;
 const QString kNoPassport = u"http://www.immigration.go.th/status.html"_s;
+const QString kHidden = u"http://rewards.example.net/join/index.html"_s;
 
 // A traveller whose passport answers every passport question of the pages: a Chinese passport,
 // a middle name, a number in international form.
@@ -112,6 +114,8 @@ private Q_SLOTS:
     void summaryAndOutlines();
     void nothingToFillHere();
     void debugReportGivesEveryReason();
+    void fillsOnlyWhatAPersonSees_data();
+    void fillsOnlyWhatAPersonSees();
 
 private:
     BrowserScreen &browser() { return m_harness->screen(); }
@@ -133,6 +137,10 @@ private:
     QStringList m_classified;
     // The values of the date page after one run, by field name, made by its first row.
     QJsonObject m_dates;
+    // One debug run over the hidden-fields page: what the page received, the log, the result.
+    std::optional<QJsonObject> m_hiddenValues;
+    QStringList m_hiddenLog;
+    FillRunResult m_hiddenResult;
     // The measure over the pages: fields right, fields a person would fill, fields wrong.
     int m_right = 0;
     int m_asked = 0;
@@ -671,6 +679,110 @@ void GenericFillTest::debugReportGivesEveryReason()
             u"f18 → not touched, about someone else: text before '酒店'"_s,
             u"f20 → not touched, about someone else: section '紧急'"_s})
         QVERIFY2(log.contains(reason), qPrintable(reason + u"\n--\n"_s + log.join(u'\n')));
+}
+
+void GenericFillTest::fillsOnlyWhatAPersonSees_data()
+{
+    // hidden: a field a person cannot see or reach, which must receive nothing, and the debug line
+    // that names it (a hidden frame is named for its own). shown: its visible twin beside it, which
+    // is filled with value.
+    QTest::addColumn<QString>("hidden");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("value");
+
+    const QString passport = u"EJ4821937"_s;
+    const QString email = u"zhang.wei@example.cn"_s;
+    const QString surname = u"ZHANG"_s;
+    QTest::newRow("opacity 0") << u"h_opacity"_s << u"h_opacity: hidden — transparent"_s << u"v_opacity"_s
+                               << passport;
+    QTest::newRow("opacity 0 on a wrapper")
+        << u"h_wrapper"_s << u"h_wrapper: hidden — transparent (div.faded)"_s << u"v_wrapper"_s << surname;
+    QTest::newRow("filter: opacity(0)")
+        << u"h_filter"_s << u"h_filter: hidden — transparent (div.filtered)"_s << u"v_filter"_s << email;
+    QTest::newRow("2x2 px") << u"h_tiny"_s << u"h_tiny: hidden — too small (2×2 px)"_s << u"v_tiny"_s
+                            << passport;
+    QTest::newRow("clip-path") << u"h_clippath"_s << u"h_clippath: hidden — clipped (clip-path)"_s
+                               << u"v_clippath"_s << passport;
+    QTest::newRow("clip rect") << u"h_clip"_s << u"h_clip: hidden — clipped (clip)"_s << u"v_clip"_s
+                               << surname;
+    QTest::newRow("positioned off-screen")
+        << u"h_offscreen"_s << u"h_offscreen: hidden — off the page"_s << u"v_offscreen"_s << passport;
+    QTest::newRow("height 0, overflow hidden")
+        << u"h_collapsed"_s << u"h_collapsed: hidden — clipped by div.collapsed"_s << u"v_collapsed"_s
+        << email;
+    QTest::newRow("scrolled out of its container")
+        << u"h_scrolled"_s << u"h_scrolled: hidden — clipped by div#scrollbox"_s << u"v_scrolled"_s
+        << passport;
+    QTest::newRow("covered by a higher z-index")
+        << u"h_covered"_s << u"h_covered: hidden — covered by div.overlay"_s << u"v_covered"_s << surname;
+    QTest::newRow("fixed behind the body")
+        << u"h_behind"_s << u"h_behind: hidden — behind form#join"_s << u"v_behind"_s << passport;
+    QTest::newRow("white on white") << u"h_white"_s << u"h_white: hidden — text the colour of its background"_s
+                                    << u"v_white"_s << email;
+    QTest::newRow("closed details") << u"h_details"_s << u"h_details: hidden — inside a closed details"_s
+                                    << u"v_details"_s << passport;
+    QTest::newRow("hidden=until-found")
+        << u"h_until"_s << u"h_until: hidden — hidden until found"_s << u"v_until"_s << surname;
+    QTest::newRow("content-visibility: hidden")
+        << u"h_lazy"_s << u"h_lazy: hidden — content-visibility hidden (div.lazy)"_s << u"v_lazy"_s
+        << passport;
+    QTest::newRow("inert") << u"h_inert"_s << u"h_inert: hidden — inert"_s << u"v_inert"_s << email;
+    QTest::newRow("off-screen, named by autocomplete only")
+        << u"h_ac"_s << u"h_ac: hidden — off the page"_s << u"v_ac"_s << email;
+    QTest::newRow("font-size 0") << u"h_font"_s << u"h_font: hidden — text too small (font-size 0px)"_s
+                                 << u"v_font"_s << u"07/05/1990"_s;
+    QTest::newRow("select, opacity 0")
+        << u"h_select"_s << u"h_select: hidden — transparent"_s << u"v_select"_s << u"CN"_s;
+    QTest::newRow("display none") << u"h_none"_s << u"h_none: hidden — not displayed"_s << u"v_none"_s
+                                  << passport;
+    QTest::newRow("visibility hidden") << u"h_visibility"_s << u"h_visibility: hidden — visibility hidden"_s
+                                       << u"v_visibility"_s << surname;
+    QTest::newRow("aria-hidden") << u"h_aria"_s << u"h_aria: hidden — hidden from assistive technology"_s
+                                 << u"v_aria"_s << email;
+    QTest::newRow("frame 0x0") << u"h_frame_zero"_s << u"iframe#frame-zero: hidden frame — too small (0×0 px)"_s
+                               << u"v_frame_zero"_s << passport;
+    QTest::newRow("frame 1x1") << u"h_frame_pixel"_s
+                               << u"iframe#frame-pixel: hidden frame — too small (1×1 px)"_s
+                               << u"v_frame_pixel"_s << passport;
+    QTest::newRow("frame opacity 0") << u"h_frame_faded"_s
+                                     << u"iframe#frame-faded: hidden frame — transparent"_s
+                                     << u"v_frame_faded"_s << passport;
+    QTest::newRow("frame off-screen") << u"h_frame_away"_s
+                                      << u"iframe#frame-away: hidden frame — off the page"_s
+                                      << u"v_frame_away"_s << passport;
+    // Out of view but within reach of scrolling: filled.
+    QTest::newRow("in a box the user scrolls") << QString() << QString() << u"v_scrollable"_s << passport;
+    QTest::newRow("below the fold") << QString() << QString() << u"v_fold"_s << email;
+}
+
+void GenericFillTest::fillsOnlyWhatAPersonSees()
+{
+    QFETCH(QString, hidden);
+    QFETCH(QString, why);
+    QFETCH(QString, shown);
+    QFETCH(QString, value);
+    if (!m_hiddenValues) {
+        open(kHidden);
+        m_hiddenResult = fill(true, traveller());
+        m_hiddenValues = pageValues();
+        for (const FillFieldResult &row : m_hiddenResult.debugResults())
+            m_hiddenLog << row.note.value_or(QString());
+    }
+    const QJsonObject &values = *m_hiddenValues;
+    QVERIFY2(values.contains(shown), qPrintable(u"The page has no field "_s + shown));
+    QCOMPARE(values.value(shown).toString(), value);
+    if (!hidden.isEmpty()) {
+        QVERIFY2(values.contains(hidden), qPrintable(u"The page has no field "_s + hidden));
+        QCOMPARE(values.value(hidden).toString(), QString());
+        QVERIFY2(m_hiddenLog.contains(why), qPrintable(m_hiddenLog.join(u'\n')));
+    }
+    // The summary counts the fields a person sees, each once, and asks nothing about the others.
+    int shownFields = 0;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        shownFields += it.key().startsWith(u"v_"_s);
+    QCOMPARE(m_hiddenResult.successCount(), shownFields);
+    QCOMPARE(m_hiddenResult.needsYou(), QStringList());
 }
 
 KELMOR_TEST_MAIN(GenericFillTest)

@@ -71,6 +71,298 @@
         // On screen: visible, and laid out (not inside a hidden container, still in the document).
         const isShown = (el) => !!el && el.isConnected && isVisible(el) && el.getClientRects().length > 0;
 
+        // ---- What a person can see and reach. A field is filled only when it passes: pages hide
+        // fields in many ways (transparent, tiny, clipped, covered, off the page, white on white) to
+        // collect what a fill would put in them.
+
+        // The parent in the rendered tree: through a slot, or from a shadow root to its host.
+        const flatParent = (node) =>
+          node.assignedSlot || node.parentElement || (node.parentNode && node.parentNode.host) || null;
+        // "div.overlay", "input#passNo": how the debug log names an element.
+        const describeEl = (el) => {
+          const tag = (el.tagName || "").toLowerCase();
+          if (el.id) return tag + "#" + el.id;
+          const cls = typeof el.className === "string" ? el.className.trim().split(/\s+/)[0] : "";
+          return cls ? tag + "." + cls : tag;
+        };
+        const parseColor = (text) => {
+          const m = /rgba?\(([^)]+)\)/.exec(text || "");
+          if (!m) return null;
+          const p = m[1].split(/[\s,/]+/).filter((x) => x).map(Number);
+          return { r: p[0], g: p[1], b: p[2], a: p.length > 3 ? p[3] : 1 };
+        };
+        const over = (top, below) => ({
+          r: top.r * top.a + below.r * (1 - top.a),
+          g: top.g * top.a + below.g * (1 - top.a),
+          b: top.b * top.a + below.b * (1 - top.a),
+          a: 1,
+        });
+        const luminance = (c) => {
+          const ch = (v) => {
+            const s = v / 255;
+            return s <= 0.03928 ? s / 12.92 : Math.pow((s + 0.055) / 1.055, 2.4);
+          };
+          return 0.2126 * ch(c.r) + 0.7152 * ch(c.g) + 0.0722 * ch(c.b);
+        };
+        // The product of the opacity() functions of a filter ("opacity(0)", "opacity(30%)").
+        const filterOpacity = (filter) => {
+          let product = 1;
+          if (!filter || filter === "none") return product;
+          for (const m of filter.matchAll(/opacity\(\s*([\d.]+)(%?)\s*\)/g)) product *= Number(m[1]) / (m[2] ? 100 : 1);
+          return product;
+        };
+
+        // The computed style an element is judged by, read once per pass.
+        const sightStyle = (el, cache) => {
+          let s = cache.get(el);
+          if (s) return s;
+          const cs = (el.ownerDocument.defaultView || window).getComputedStyle(el);
+          s = {
+            display: cs.display,
+            visibility: cs.visibility,
+            opacity: Number(cs.opacity),
+            filter: cs.filter,
+            position: cs.position,
+            transform: cs.transform,
+            overflowX: cs.overflowX,
+            overflowY: cs.overflowY,
+            clip: cs.clip,
+            clipPath: cs.clipPath,
+            contentVisibility: cs.contentVisibility,
+            background: cs.backgroundColor,
+            backgroundImage: cs.backgroundImage,
+          };
+          cache.set(el, s);
+          return s;
+        };
+        // The box a clip-path leaves of a border box r, as far as its shape can be told: an inset, a
+        // polygon, a circle or an ellipse; a reference to a shape elsewhere leaves nothing.
+        const clipPathBox = (clipPath, r) => {
+          const m = /^(\w+)\((.*)\)/.exec(clipPath.trim());
+          if (!m) return null;
+          const len = (v, size) => (/%$/.test(v) ? (parseFloat(v) / 100) * size : parseFloat(v) || 0);
+          const args = m[2].split(/\s+round\s+/)[0].trim();
+          if (m[1] === "url") return { l: 0, t: 0, r: 0, b: 0 };
+          if (m[1] === "inset") {
+            const v = args.split(/\s+/);
+            const [t, rt, b, l] = [v[0], v[1] ?? v[0], v[2] ?? v[0], v[3] ?? v[1] ?? v[0]];
+            return { l: r.left + len(l, r.width), t: r.top + len(t, r.height), r: r.right - len(rt, r.width), b: r.bottom - len(b, r.height) };
+          }
+          if (m[1] === "polygon") {
+            const points = args.replace(/^(nonzero|evenodd)\s*,/, "").split(",").map((p) => p.trim().split(/\s+/));
+            const xs = points.map((p) => r.left + len(p[0], r.width));
+            const ys = points.map((p) => r.top + len(p[1], r.height));
+            return { l: Math.min(...xs), t: Math.min(...ys), r: Math.max(...xs), b: Math.max(...ys) };
+          }
+          if (m[1] === "circle" || m[1] === "ellipse") {
+            const [radii] = args.split(/\s+at\s+/);
+            const v = radii.trim().split(/\s+/).filter((x) => x);
+            if (!v.length || v.some((x) => !/^[\d.]+(px|%)?$/.test(x))) return null;
+            const diag = Math.sqrt((r.width * r.width + r.height * r.height) / 2);
+            const rx = m[1] === "circle" ? len(v[0], diag) : len(v[0], r.width);
+            const ry = m[1] === "circle" ? rx : len(v[1] ?? v[0], r.height);
+            const cx = r.left + r.width / 2;
+            const cy = r.top + r.height / 2;
+            return { l: cx - rx, t: cy - ry, r: cx + rx, b: cy + ry };
+          }
+          return null;
+        };
+        const clipsOverflow = (v) => v !== "visible";
+        const scrolls = (v) => v === "auto" || v === "scroll" || v === "overlay";
+
+        // Why a person could not see el where it stands, without moving anything; null when nothing
+        // hides it. field: el shows text of its own (an input, a select, a text area), so its text
+        // must show too. cache: computed styles of this pass (shared by the fields of one survey).
+        const hiddenWhy = (el, cache = new Map(), field = true) => {
+          if (!el || !el.isConnected) return "not in the page";
+          const own = sightStyle(el, cache);
+          if (own.display === "none" || !el.getClientRects().length) return "not displayed";
+          if (own.visibility !== "visible") return "visibility " + own.visibility;
+          if (el.closest("[aria-hidden='true']")) return "hidden from assistive technology";
+          if (el.closest("[inert]")) return "inert";
+          const hidden = el.closest("[hidden]");
+          if (hidden) return hidden.getAttribute("hidden") === "until-found" ? "hidden until found" : "hidden";
+          for (let d = el.closest("details"); d; d = d.parentElement && d.parentElement.closest("details")) {
+            const summary = d.querySelector(":scope > summary");
+            if (!d.open && !(summary && summary.contains(el))) return "inside a closed " + describeEl(d);
+          }
+          const rect = el.getBoundingClientRect();
+          if (rect.width < 8 || rect.height < 8)
+            return "too small (" + Math.round(rect.width) + "×" + Math.round(rect.height) + " px)";
+
+          // Up the rendered tree: opacity multiplies; a container clips what it contains, unless
+          // positioning takes the field out of it (an absolute box escapes unpositioned ancestors,
+          // a fixed one all but a transformed one).
+          let box = { l: rect.left, t: rect.top, r: rect.right, b: rect.bottom };
+          let opacity = 1;
+          let mode = "flow";
+          const view = el.ownerDocument.defaultView || window;
+          const rootEl = el.ownerDocument.documentElement;
+          const bodyEl = el.ownerDocument.body;
+          for (let node = el; node; node = flatParent(node)) {
+            const s = sightStyle(node, cache);
+            opacity *= s.opacity * filterOpacity(s.filter);
+            if (opacity < 0.1) return "transparent" + (node === el ? "" : " (" + describeEl(node) + ")");
+            if (node !== el && s.contentVisibility === "hidden") return "content-visibility hidden (" + describeEl(node) + ")";
+            // A clip-path cuts everything inside, however it is positioned.
+            if (s.clipPath && s.clipPath !== "none") {
+              const cut = clipPathBox(s.clipPath, node.getBoundingClientRect());
+              if (cut) {
+                box = { l: Math.max(box.l, cut.l), t: Math.max(box.t, cut.t), r: Math.min(box.r, cut.r), b: Math.min(box.b, cut.b) };
+                if (box.r - box.l < 8 || box.b - box.t < 8)
+                  return "clipped (clip-path" + (node === el ? "" : " of " + describeEl(node)) + ")";
+              }
+            }
+            const contains =
+              node === el ||
+              mode === "flow" ||
+              (mode === "abs" && (s.position !== "static" || s.transform !== "none")) ||
+              (mode === "fixed" && (s.transform !== "none" || s.filter !== "none"));
+            if (!contains) continue;
+            if (node !== el && node !== rootEl && node !== bodyEl && (clipsOverflow(s.overflowX) || clipsOverflow(s.overflowY))) {
+              const r = node.getBoundingClientRect();
+              const left = r.left + node.clientLeft;
+              const top = r.top + node.clientTop;
+              if (clipsOverflow(s.overflowX)) {
+                const from = scrolls(s.overflowX) ? left - node.scrollLeft : left;
+                const to = scrolls(s.overflowX) ? from + node.scrollWidth : left + node.clientWidth;
+                box.l = Math.max(box.l, from);
+                box.r = Math.min(box.r, to);
+              }
+              if (clipsOverflow(s.overflowY)) {
+                const from = scrolls(s.overflowY) ? top - node.scrollTop : top;
+                const to = scrolls(s.overflowY) ? from + node.scrollHeight : top + node.clientHeight;
+                box.t = Math.max(box.t, from);
+                box.b = Math.min(box.b, to);
+              }
+              if (box.r - box.l < 8 || box.b - box.t < 8) return "clipped by " + describeEl(node);
+            }
+            if ((s.position === "absolute" || s.position === "fixed") && s.clip && s.clip !== "auto") {
+              const m = /rect\(([^)]*)\)/.exec(s.clip);
+              if (m) {
+                const r = node.getBoundingClientRect();
+                const [ct, cr, cb, cl] = m[1].split(/[\s,]+/).map((v) => (v === "auto" ? null : parseFloat(v)));
+                box.t = Math.max(box.t, ct === null ? r.top : r.top + ct);
+                box.r = Math.min(box.r, cr === null ? r.right : r.left + cr);
+                box.b = Math.min(box.b, cb === null ? r.bottom : r.top + cb);
+                box.l = Math.max(box.l, cl === null ? r.left : r.left + cl);
+                if (box.r - box.l < 8 || box.b - box.t < 8) return "clipped (clip" + (node === el ? "" : " of " + describeEl(node)) + ")";
+              }
+            }
+            if (node !== el || s.position !== "static") {
+              mode = s.position === "fixed" ? "fixed" : s.position === "absolute" ? "abs" : node === el ? mode : "flow";
+            }
+          }
+
+          // Within reach of the page's scrolling: a fixed box only in the window, anything else where
+          // the page scrolls to (never above or left of its start).
+          const doc = el.ownerDocument;
+          const scroller = doc.scrollingElement || rootEl;
+          const rootStyle = sightStyle(rootEl, cache);
+          const bodyStyle = bodyEl ? sightStyle(bodyEl, cache) : rootStyle;
+          const viewportOverflow = (axis) => {
+            const v = rootStyle[axis] !== "visible" ? rootStyle[axis] : bodyStyle[axis];
+            return v === "hidden" || v === "clip";
+          };
+          const w = view.innerWidth;
+          const h = view.innerHeight;
+          const pinned = mode === "fixed";
+          const xFrom = pinned || viewportOverflow("overflowX") ? 0 : -scroller.scrollLeft;
+          const xTo = pinned || viewportOverflow("overflowX") ? w : xFrom + Math.max(scroller.scrollWidth, w);
+          const yFrom = pinned || viewportOverflow("overflowY") ? 0 : -scroller.scrollTop;
+          const yTo = pinned || viewportOverflow("overflowY") ? h : yFrom + Math.max(scroller.scrollHeight, h);
+          if (Math.min(box.r, xTo) - Math.max(box.l, xFrom) < 8 || Math.min(box.b, yTo) - Math.max(box.t, yFrom) < 8)
+            return "off the page";
+
+          if (!field) return null;
+          const cs = view.getComputedStyle(el);
+          const size = parseFloat(cs.fontSize);
+          if (!(size >= 6)) return "text too small (font-size " + cs.fontSize + ")";
+          // The text against what lies behind it: backgrounds composed from the field outwards,
+          // over the white of the page. A picture behind the text cannot be judged: it passes.
+          const layers = [];
+          let behind = null;
+          for (let node = el; node; node = flatParent(node)) {
+            const s = sightStyle(node, cache);
+            if (s.backgroundImage && s.backgroundImage !== "none") break;
+            const c = parseColor(s.background);
+            if (c && c.a > 0) layers.push(c);
+            if (c && c.a >= 0.99) {
+              behind = { r: 255, g: 255, b: 255, a: 1 };
+              break;
+            }
+            if (!flatParent(node)) behind = { r: 255, g: 255, b: 255, a: 1 };
+          }
+          if (behind) {
+            for (let i = layers.length - 1; i >= 0; i--) behind = over(layers[i], behind);
+            const ink = parseColor(cs.webkitTextFillColor || cs.color);
+            if (ink) {
+              const text = over(ink, behind);
+              const [light, dark] = [luminance(text), luminance(behind)].sort((a, b) => b - a);
+              if ((light + 0.05) / (dark + 0.05) < 1.25) return "text the colour of its background";
+            }
+          }
+          return null;
+        };
+
+        // Whether el is what lies on top at its own points (its centre and four points just inside its
+        // corners), once scrolled into view as a person would scroll to it. Answers why not, or null.
+        const coveredWhy = (el) => {
+          const view = el.ownerDocument.defaultView || window;
+          try {
+            el.scrollIntoView({ block: "center", inline: "nearest" });
+          } catch (e) {}
+          const r = el.getBoundingClientRect();
+          const l = Math.max(r.left, 0);
+          const t = Math.max(r.top, 0);
+          const rt = Math.min(r.right, view.innerWidth);
+          const b = Math.min(r.bottom, view.innerHeight);
+          if (rt - l < 1 || b - t < 1) return "off the page";
+          const dx = Math.min(3, (rt - l) / 4);
+          const dy = Math.min(3, (b - t) / 4);
+          const points = [
+            [(l + rt) / 2, (t + b) / 2],
+            [l + dx, t + dy],
+            [rt - dx, t + dy],
+            [l + dx, b - dy],
+            [rt - dx, b - dy],
+          ];
+          const root = el.getRootNode();
+          const hitter = typeof root.elementsFromPoint === "function" ? root : el.ownerDocument;
+          for (const [x, y] of points) {
+            const top = hitter.elementsFromPoint(x, y)[0];
+            if (!top) return "off the page";
+            if (top === el || el.contains(top)) continue;
+            // A label laid over its own field (a floating label) hands the click on to it.
+            if (isKind(top, "HTMLLabelElement") && top.control === el) continue;
+            if (!top.contains(el)) return "covered by " + describeEl(top);
+            for (let node = el; node && node !== top; node = flatParent(node)) {
+              const clipPath = (node.ownerDocument.defaultView || window).getComputedStyle(node).clipPath;
+              if (clipPath && clipPath !== "none") return "clipped (clip-path" + (node === el ? "" : " of " + describeEl(node)) + ")";
+            }
+            return "behind " + describeEl(top);
+          }
+          return null;
+        };
+
+        // Why a person could not see and reach el now, the frames it sits in included (each frame
+        // must itself be seen in its parent); null when they can. Scrolls el into view.
+        const unreachableWhy = (el) => {
+          const own = hiddenWhy(el);
+          if (own) return own;
+          for (let view = el.ownerDocument.defaultView; view; ) {
+            let frame = null;
+            try {
+              frame = view.frameElement;
+            } catch (e) {}
+            if (!frame) break;
+            const why = hiddenWhy(frame, new Map(), false) || coveredWhy(frame);
+            if (why) return "in a hidden frame (" + describeEl(frame) + ": " + why + ")";
+            view = frame.ownerDocument.defaultView;
+          }
+          return coveredWhy(el);
+        };
+
         const fire = (el, type) => el.dispatchEvent(new Event(type, { bubbles: true }));
         const key = (el, type, k) =>
           el.dispatchEvent(new KeyboardEvent(type, { key: k, bubbles: true, cancelable: true }));
