@@ -346,9 +346,10 @@
         };
 
         // Why a person could not see and reach el now, the frames it sits in included (each frame
-        // must itself be seen in its parent); null when they can. Scrolls el into view.
-        const unreachableWhy = (el) => {
-          const own = hiddenWhy(el);
+        // must itself be seen in its parent); null when they can. Scrolls el into view. field: as for
+        // hiddenWhy (false for what is clicked rather than typed into: a radio button's label).
+        const unreachableWhy = (el, field = true) => {
+          const own = hiddenWhy(el, new Map(), field);
           if (own) return own;
           for (let view = el.ownerDocument.defaultView; view; ) {
             let frame = null;

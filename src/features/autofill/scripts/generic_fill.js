@@ -757,7 +757,7 @@
           }
           const row = { key: rowKey(f, plan), ok: false, note: plan.refuse || "filled" };
           const target = f.radios ? f.host : f.el;
-          const hidden = unreachableWhy(target);
+          const hidden = unreachableWhy(target, !f.radios);
           if (hidden) {
             say(f.ident + ": hidden — " + hidden);
             return;
@@ -949,7 +949,7 @@
               say(describe(f));
               sightCache = new Map();
               if (f.veto || !f.concept) {
-                if (f.refused && !unreachableWhy(f.radios ? f.host : f.el)) {
+                if (f.refused && !unreachableWhy(f.radios ? f.host : f.el, !f.radios)) {
                   const row = { key: "unclear", ok: false, note: "refused: " + f.refused };
                   out.push(row);
                   noteField(row, f.radios ? f.host : f.el, null);
