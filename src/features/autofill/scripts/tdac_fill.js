@@ -163,7 +163,7 @@
           if (containerName) {
             const container = document.querySelector('div[sit-validate-input="' + containerName + '"]');
             const field = container ? container.querySelector('input, select, [role="combobox"]') : null;
-            if (field && isUsableField(field)) {
+            if (field && isUsableField(field) && !used.has(field)) {
               dbg("tdac:found_field_by_attr:" + containerName + " for:" + k);
               return field;
             }
