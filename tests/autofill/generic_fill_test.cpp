@@ -33,6 +33,7 @@ const QString kMaterial = u"https://esta.cbp.dhs.gov/esta/application.html"_s;
 const QString kFramed = u"http://cova.mfa.gov.cn/apply/index.html"_s;
 const QString kNoPassport = u"http://www.immigration.go.th/status.html"_s;
 const QString kHidden = u"http://rewards.example.net/join/index.html"_s;
+const QString kRedrawn = u"http://bookings.example.com/guest/details.html"_s;
 
 // A traveller whose passport answers every passport question of the pages: a Chinese passport,
 // a middle name, a number in international form.
@@ -116,6 +117,7 @@ private Q_SLOTS:
     void debugReportGivesEveryReason();
     void fillsOnlyWhatAPersonSees_data();
     void fillsOnlyWhatAPersonSees();
+    void formRedrawnDuringTheFillIsCountedOnce();
 
 private:
     BrowserScreen &browser() { return m_harness->screen(); }
@@ -299,8 +301,8 @@ void GenericFillTest::fillsThePassportFields_data()
         << QStringList({u"countryOfBirth"_s})
         << QStringList({u"emergencySurname"_s, u"emergencyGivenName"_s, u"emergencyPhone"_s, u"pocName"_s,
                u"pocAddress"_s, u"countryOfBirth"_s})
-        << QStringList({u"Country of Birth"_s, u"Family Name"_s, u"First (Given) Name"_s, u"Phone Number"_s,
-               u"Name"_s, u"Address Line 1"_s});
+        << QStringList({u"Country of Birth"_s, u"Are you known by any other names or aliases?"_s,
+               u"Family Name"_s, u"First (Given) Name"_s, u"Phone Number"_s, u"Name"_s, u"Address Line 1"_s});
 
     QTest::newRow("table in a frame, captions only, Chinese")
         << kFramed
@@ -385,8 +387,8 @@ void GenericFillTest::travellerWithGaps_data()
         << object({{u"sex"_s, QString()}, {u"citizenship"_s, u"DEU"_s}, {u"issuingCountry"_s, u"DEU"_s},
                {u"phoneCode"_s, u"49"_s}, {u"givenName"_s, u"ANNA"_s}})
         << QStringList({u"Sex"_s, u"City of Birth"_s, u"Passport Issuance Date"_s, u"Email"_s,
-               u"Confirm Email"_s, u"Country of Birth"_s, u"Family Name"_s, u"First (Given) Name"_s,
-               u"Phone Number"_s, u"Name"_s, u"Address Line 1"_s});
+               u"Confirm Email"_s, u"Country of Birth"_s, u"Are you known by any other names or aliases?"_s,
+               u"Family Name"_s, u"First (Given) Name"_s, u"Phone Number"_s, u"Name"_s, u"Address Line 1"_s});
     QTest::newRow("controlled radios, autocomplete")
         << kReact
         << object({{u"sex"_s, QString()}, {u"fullName"_s, u"ANNA MEIER"_s}, {u"nationality"_s, u"DEU"_s},
@@ -783,6 +785,25 @@ void GenericFillTest::fillsOnlyWhatAPersonSees()
         shownFields += it.key().startsWith(u"v_"_s);
     QCOMPARE(m_hiddenResult.successCount(), shownFields);
     QCOMPARE(m_hiddenResult.needsYou(), QStringList());
+}
+
+void GenericFillTest::formRedrawnDuringTheFillIsCountedOnce()
+{
+    open(kRedrawn);
+    const FillRunResult result = fill(false, traveller());
+    const QJsonObject report = pageReport();
+    QVERIFY2(report.value(u"renders"_s).toInt() >= 2, "The page did not redraw its form during the fill.");
+    QCOMPARE(report.value(u"values"_s).toObject(),
+        object({{u"surname"_s, u"ZHANG"_s}, {u"given"_s, u"WEI MING"_s}, {u"passport"_s, u"EJ4821937"_s},
+            {u"nationality"_s, u"CN"_s}, {u"dob"_s, u"07/05/1990"_s}, {u"expiry"_s, u"14/03/2031"_s},
+            {u"phone"_s, u"+86 138 0013 8000"_s}, {u"email"_s, u"zhang.wei@example.cn"_s},
+            {u"pob"_s, u"SHANGHAI"_s}}));
+    // One row for each field of the form now in the page, each filled.
+    QCOMPARE(result.dataResults().size(), 9);
+    QCOMPARE(result.successCount(), 9);
+    QCOMPARE(result.needsYou(), QStringList());
+    // The suggestions that typing the last field opened are closed.
+    QCOMPARE(report.value(u"listOpen"_s).toBool(), false);
 }
 
 KELMOR_TEST_MAIN(GenericFillTest)

@@ -726,8 +726,24 @@
           return null;
         };
 
-        const isRequired = (el) =>
-          el.hasAttribute("required") || el.getAttribute("aria-required") === "true";
+        // Required by its attributes, or by a "*" in the label the page shows for it.
+        const isRequired = (el) => {
+          if (el.hasAttribute("required") || el.getAttribute("aria-required") === "true") return true;
+          const doc = el.ownerDocument;
+          const texts = [el.getAttribute("aria-label")];
+          for (const id of (el.getAttribute("aria-labelledby") || "").split(/\s+/).filter((i) => i)) {
+            const node = doc.getElementById(id);
+            if (node) texts.push(node.textContent);
+          }
+          for (const label of el.labels || []) texts.push(ownText(label));
+          if (!el.labels || !el.labels.length) {
+            const container = el.closest("mat-form-field, .mat-mdc-form-field, .mat-form-field, .form-group, .field");
+            const label = container && container.querySelector("mat-label, .mat-mdc-floating-label, label");
+            if (label && container.querySelectorAll("input, select, textarea, [role='combobox']").length === 1)
+              texts.push(ownText(label));
+          }
+          return texts.some((t) => /\*/.test(t || ""));
+        };
         const isInvalid = (el) =>
           el.getAttribute("aria-invalid") === "true" ||
           el.classList.contains("ng-invalid") ||
@@ -742,9 +758,20 @@
           );
         };
 
-        // The fields on screen that the page requires and that are empty, or that it marks invalid.
-        // Radio buttons count as their group.
+        // The widget that stands in for a hidden native control: shown right after it (a searchable
+        // select after its <select>).
+        const standIn = (el) => {
+          const next = el.nextElementSibling;
+          if (!next) return null;
+          const host = next.matches("[role='combobox']") ? next : next.querySelector("[role='combobox']");
+          return host && !hiddenWhy(host, new Map(), false) ? host : null;
+        };
+
+        // The fields a person sees that the page requires and that are empty, or that it marks
+        // invalid, as { el, shown }: shown is what a person sees of it (a widget standing in for a
+        // hidden control). Radio buttons count as their group.
         const fieldsLeft = (documents = [document]) => {
+          const cache = new Map();
           const controls = documents
             .flatMap((doc) =>
               Array.from(
@@ -762,8 +789,13 @@
             // An input that is the text part of a combobox host counts as the host.
             const host = el.parentElement && el.parentElement.closest("[role='combobox']");
             if (host && norm(el.getAttribute("role")) !== "combobox") continue;
-            if (!isShown(el)) continue;
-            if ((isRequired(el) && isEmpty(el)) || isInvalid(el)) left.push(el);
+            const native = isKind(el, "HTMLInputElement") || isKind(el, "HTMLSelectElement") || isKind(el, "HTMLTextAreaElement");
+            let shown = el;
+            if (hiddenWhy(el, cache, native)) {
+              shown = native && isShown(el) ? standIn(el) : null;
+              if (!shown) continue;
+            }
+            if ((isRequired(el) && isEmpty(el)) || isInvalid(el)) left.push({ el, shown });
           }
           return left;
         };
@@ -806,29 +838,57 @@
           written.push({ row, el, check });
         };
 
-        // The answer of every filling script: each row is ok only if its field still holds what
-        // was put in; the required fields left are named and outlined, with the fields this run
-        // could not fill. options: the documents to look through (same-origin frames too) and how
-        // to name a field.
+        // The lists on screen when the run began: any other list open at its end is one it opened.
+        const listsAtStart = new Set(Array.from(document.querySelectorAll(listSel)).filter(isShown));
+
+        // The answer of every filling script: each row is ok only if its field is still in the page
+        // and holds what was put in; the required fields left are named and outlined, with the
+        // fields this run could not fill, and the lists it left open are closed. options: the
+        // documents to look through (same-origin frames too), how to name a field, dropRemoved (a
+        // field the page took out during the run leaves no row: the page's new fields have their
+        // own) and say (the debug log).
         const finishRun = async (rows, options = {}) => {
           const documents = options.documents || [document];
           const labelOf = options.label || fieldLabel;
           await settle();
-          for (const { row, check } of written) {
-            if (row.ok && check && !check()) {
+          for (const doc of documents) {
+            for (const list of doc.querySelectorAll(listSel)) {
+              if (listsAtStart.has(list) || !isShown(list)) continue;
+              const owner = written.find(
+                ({ el }) => el && el.isConnected && (el.getAttribute("aria-expanded") === "true" || el.contains(doc.activeElement)),
+              );
+              await dismiss(owner ? owner.el : doc.activeElement || doc.body, list);
+            }
+          }
+          for (const { row, el, check } of written) {
+            if (el && !el.isConnected) {
+              row.ok = false;
+              row.note = "removed";
+              row.removed = true;
+            } else if (row.ok && check && !check()) {
               row.ok = false;
               row.note = "not_kept";
             }
           }
+          if (options.dropRemoved) {
+            for (let i = rows.length - 1; i >= 0; i--) {
+              if (!rows[i].removed) continue;
+              if (options.say) options.say((rows[i].label || rows[i].key) + ": taken out of the page during the fill");
+              rows.splice(i, 1);
+            }
+          }
+          for (const row of rows) delete row.removed;
           for (const el of Array.from(outlines.keys())) clearOutline(el);
           const left = fieldsLeft(documents);
-          const failed = written.filter(({ row, el }) => !row.ok && el && isShown(el)).map(({ el }) => el);
+          const failed = written
+            .filter(({ row, el }) => !row.ok && el && el.isConnected && !hiddenWhy(el, new Map(), false))
+            .map(({ el }) => el);
           const requiredLeft = [];
-          for (const el of left) {
+          for (const { el } of left) {
             const label = labelOf(el);
             if (label && !requiredLeft.includes(label)) requiredLeft.push(label);
           }
-          for (const el of [...left, ...failed]) drawOutline(el);
+          for (const el of [...left.map(({ shown }) => shown), ...failed]) drawOutline(el);
           for (const row of rows) {
             if (row.label === undefined) row.label = null;
           }

@@ -972,7 +972,7 @@
             const text = labelTexts(el)[0] || (twinOf(el) && labelTexts(twinOf(el))[0]) || textBefore(el);
             return (text && cleanLabel(text)) || fieldLabel(el);
           };
-          return await finishRun(out, { documents: documentsOf(), label: nameOf });
+          return await finishRun(out, { documents: documentsOf(), label: nameOf, dropRemoved: true, say });
         } finally {
           held.forEach((view) => view.removeEventListener("submit", holdSubmit, true));
         }
