@@ -720,7 +720,8 @@ void GenericFillTest::fillsOnlyWhatAPersonSees_data()
         << u"h_covered"_s << u"h_covered: hidden — covered by div.overlay"_s << u"v_covered"_s << surname;
     QTest::newRow("fixed behind the body")
         << u"h_behind"_s << u"h_behind: hidden — behind form#join"_s << u"v_behind"_s << passport;
-    QTest::newRow("white on white") << u"h_white"_s << u"h_white: hidden — text the colour of its background"_s
+    QTest::newRow("white on white") << u"h_white"_s
+                                    << u"h_white: hidden — text the colour of its background"_s
                                     << u"v_white"_s << email;
     QTest::newRow("closed details") << u"h_details"_s << u"h_details: hidden — inside a closed details"_s
                                     << u"v_details"_s << passport;
@@ -738,11 +739,12 @@ void GenericFillTest::fillsOnlyWhatAPersonSees_data()
         << u"h_select"_s << u"h_select: hidden — transparent"_s << u"v_select"_s << u"CN"_s;
     QTest::newRow("display none") << u"h_none"_s << u"h_none: hidden — not displayed"_s << u"v_none"_s
                                   << passport;
-    QTest::newRow("visibility hidden") << u"h_visibility"_s << u"h_visibility: hidden — visibility hidden"_s
-                                       << u"v_visibility"_s << surname;
+    QTest::newRow("visibility hidden")
+        << u"h_visibility"_s << u"h_visibility: hidden — visibility hidden"_s << u"v_visibility"_s << surname;
     QTest::newRow("aria-hidden") << u"h_aria"_s << u"h_aria: hidden — hidden from assistive technology"_s
                                  << u"v_aria"_s << email;
-    QTest::newRow("frame 0x0") << u"h_frame_zero"_s << u"iframe#frame-zero: hidden frame — too small (0×0 px)"_s
+    QTest::newRow("frame 0x0") << u"h_frame_zero"_s
+                               << u"iframe#frame-zero: hidden frame — too small (0×0 px)"_s
                                << u"v_frame_zero"_s << passport;
     QTest::newRow("frame 1x1") << u"h_frame_pixel"_s
                                << u"iframe#frame-pixel: hidden frame — too small (1×1 px)"_s
@@ -750,9 +752,9 @@ void GenericFillTest::fillsOnlyWhatAPersonSees_data()
     QTest::newRow("frame opacity 0") << u"h_frame_faded"_s
                                      << u"iframe#frame-faded: hidden frame — transparent"_s
                                      << u"v_frame_faded"_s << passport;
-    QTest::newRow("frame off-screen") << u"h_frame_away"_s
-                                      << u"iframe#frame-away: hidden frame — off the page"_s
-                                      << u"v_frame_away"_s << passport;
+    QTest::newRow("frame off-screen")
+        << u"h_frame_away"_s << u"iframe#frame-away: hidden frame — off the page"_s << u"v_frame_away"_s
+        << passport;
     // Out of view but within reach of scrolling: filled.
     QTest::newRow("in a box the user scrolls") << QString() << QString() << u"v_scrollable"_s << passport;
     QTest::newRow("below the fold") << QString() << QString() << u"v_fold"_s << email;
