@@ -76,8 +76,11 @@
         // collect what a fill would put in them.
 
         // The parent in the rendered tree: through a slot, or from a shadow root to its host.
-        const flatParent = (node) =>
-          node.assignedSlot || node.parentElement || (node.parentNode && node.parentNode.host) || null;
+        const flatParent = (node) => {
+          const parent = node.parentElement;
+          if (parent) return parent.shadowRoot && node.assignedSlot ? node.assignedSlot : parent;
+          return (node.parentNode && node.parentNode.host) || null;
+        };
         // "div.overlay", "input#passNo": how the debug log names an element.
         const describeEl = (el) => {
           const tag = (el.tagName || "").toLowerCase();
@@ -112,29 +115,6 @@
           return product;
         };
 
-        // The computed style an element is judged by, read once per pass.
-        const sightStyle = (el, cache) => {
-          let s = cache.get(el);
-          if (s) return s;
-          const cs = (el.ownerDocument.defaultView || window).getComputedStyle(el);
-          s = {
-            display: cs.display,
-            visibility: cs.visibility,
-            opacity: Number(cs.opacity),
-            filter: cs.filter,
-            position: cs.position,
-            transform: cs.transform,
-            overflowX: cs.overflowX,
-            overflowY: cs.overflowY,
-            clip: cs.clip,
-            clipPath: cs.clipPath,
-            contentVisibility: cs.contentVisibility,
-            background: cs.backgroundColor,
-            backgroundImage: cs.backgroundImage,
-          };
-          cache.set(el, s);
-          return s;
-        };
         // The box a clip-path leaves of a border box r, as far as its shape can be told: an inset, a
         // polygon, a circle or an ellipse; a reference to a shape elsewhere leaves nothing.
         const clipPathBox = (clipPath, r) => {
@@ -146,7 +126,12 @@
           if (m[1] === "inset") {
             const v = args.split(/\s+/);
             const [t, rt, b, l] = [v[0], v[1] ?? v[0], v[2] ?? v[0], v[3] ?? v[1] ?? v[0]];
-            return { l: r.left + len(l, r.width), t: r.top + len(t, r.height), r: r.right - len(rt, r.width), b: r.bottom - len(b, r.height) };
+            return {
+              l: r.left + len(l, r.width),
+              t: r.top + len(t, r.height),
+              r: r.right - len(rt, r.width),
+              b: r.bottom - len(b, r.height),
+            };
           }
           if (m[1] === "polygon") {
             const points = args.replace(/^(nonzero|evenodd)\s*,/, "").split(",").map((p) => p.trim().split(/\s+/));
@@ -170,137 +155,216 @@
         const clipsOverflow = (v) => v !== "visible";
         const scrolls = (v) => v === "auto" || v === "scroll" || v === "overlay";
 
-        // Why a person could not see el where it stands, without moving anything; null when nothing
-        // hides it. field: el shows text of its own (an input, a select, a text area), so its text
-        // must show too. cache: computed styles of this pass (shared by the fields of one survey).
-        const hiddenWhy = (el, cache = new Map(), field = true) => {
-          if (!el || !el.isConnected) return "not in the page";
-          const own = sightStyle(el, cache);
-          if (own.display === "none" || !el.getClientRects().length) return "not displayed";
-          if (own.visibility !== "visible") return "visibility " + own.visibility;
-          if (el.closest("[aria-hidden='true']")) return "hidden from assistive technology";
-          if (el.closest("[inert]")) return "inert";
-          const hidden = el.closest("[hidden]");
-          if (hidden) return hidden.getAttribute("hidden") === "until-found" ? "hidden until found" : "hidden";
-          for (let d = el.closest("details"); d; d = d.parentElement && d.parentElement.closest("details")) {
-            const summary = d.querySelector(":scope > summary");
-            if (!d.open && !(summary && summary.contains(el))) return "inside a closed " + describeEl(d);
+        // What this pass knows of an element: its computed style, and once asked what its ancestors
+        // do to it (reach) and to what it holds (content), and the colour behind its text (behind).
+        // One pass (a survey) shares them, so each ancestor is judged once, however many fields it
+        // holds.
+        const sightOf = (node, cache) => {
+          let s = cache.get(node);
+          if (!s) {
+            s = { cs: (node.ownerDocument.defaultView || window).getComputedStyle(node) };
+            cache.set(node, s);
           }
-          const rect = el.getBoundingClientRect();
-          if (rect.width < 8 || rect.height < 8)
-            return "too small (" + Math.round(rect.width) + "×" + Math.round(rect.height) + " px)";
+          return s;
+        };
 
-          // Up the rendered tree: opacity multiplies; a container clips what it contains, unless
-          // positioning takes the field out of it (an absolute box escapes unpositioned ancestors,
-          // a fixed one all but a transformed one).
-          let box = { l: rect.left, t: rect.top, r: rect.right, b: rect.bottom };
-          let opacity = 1;
-          let mode = "flow";
-          const view = el.ownerDocument.defaultView || window;
-          const rootEl = el.ownerDocument.documentElement;
-          const bodyEl = el.ownerDocument.body;
-          for (let node = el; node; node = flatParent(node)) {
-            const s = sightStyle(node, cache);
-            opacity *= s.opacity * filterOpacity(s.filter);
-            if (opacity < 0.1) return "transparent" + (node === el ? "" : " (" + describeEl(node) + ")");
-            if (node !== el && s.contentVisibility === "hidden") return "content-visibility hidden (" + describeEl(node) + ")";
-            // A clip-path cuts everything inside, however it is positioned.
-            if (s.clipPath && s.clipPath !== "none") {
-              const cut = clipPathBox(s.clipPath, node.getBoundingClientRect());
-              if (cut) {
-                box = { l: Math.max(box.l, cut.l), t: Math.max(box.t, cut.t), r: Math.min(box.r, cut.r), b: Math.min(box.b, cut.b) };
-                if (box.r - box.l < 8 || box.b - box.t < 8)
-                  return "clipped (clip-path" + (node === el ? "" : " of " + describeEl(node)) + ")";
-              }
-            }
-            const contains =
-              node === el ||
-              mode === "flow" ||
-              (mode === "abs" && (s.position !== "static" || s.transform !== "none")) ||
-              (mode === "fixed" && (s.transform !== "none" || s.filter !== "none"));
-            if (!contains) continue;
-            if (node !== el && node !== rootEl && node !== bodyEl && (clipsOverflow(s.overflowX) || clipsOverflow(s.overflowY))) {
+        // A clip is the box left by every cut so far, with the reason of the last cut and the clip
+        // it narrowed, so that the cut that hides a field can be named.
+        const noClip = { box: { l: -Infinity, t: -Infinity, r: Infinity, b: Infinity }, by: null, up: null };
+        const meet = (a, b) => ({
+          l: Math.max(a.l, b.l),
+          t: Math.max(a.t, b.t),
+          r: Math.min(a.r, b.r),
+          b: Math.min(a.b, b.b),
+        });
+        const narrow = (box) => box.r - box.l < 8 || box.b - box.t < 8;
+        const cutBy = (clip, by, box) => ({ box: meet(clip.box, box), by, up: clip });
+
+        // What a node cuts from itself and all it holds, however positioned: its clip-path, and its
+        // clip when it is positioned absolutely.
+        const ownCuts = (node, cs, self) => {
+          const cuts = [];
+          const of = self ? "" : " of " + describeEl(node);
+          if (cs.clipPath && cs.clipPath !== "none") {
+            const box = clipPathBox(cs.clipPath, node.getBoundingClientRect());
+            if (box) cuts.push({ box, by: "clipped (clip-path" + of + ")" });
+          }
+          const pos = cs.position;
+          if ((pos === "absolute" || pos === "fixed") && cs.clip !== "auto") {
+            const m = /rect\(([^)]*)\)/.exec(cs.clip);
+            if (m) {
               const r = node.getBoundingClientRect();
-              const left = r.left + node.clientLeft;
-              const top = r.top + node.clientTop;
-              if (clipsOverflow(s.overflowX)) {
-                const from = scrolls(s.overflowX) ? left - node.scrollLeft : left;
-                const to = scrolls(s.overflowX) ? from + node.scrollWidth : left + node.clientWidth;
-                box.l = Math.max(box.l, from);
-                box.r = Math.min(box.r, to);
-              }
-              if (clipsOverflow(s.overflowY)) {
-                const from = scrolls(s.overflowY) ? top - node.scrollTop : top;
-                const to = scrolls(s.overflowY) ? from + node.scrollHeight : top + node.clientHeight;
-                box.t = Math.max(box.t, from);
-                box.b = Math.min(box.b, to);
-              }
-              if (box.r - box.l < 8 || box.b - box.t < 8) return "clipped by " + describeEl(node);
-            }
-            if ((s.position === "absolute" || s.position === "fixed") && s.clip && s.clip !== "auto") {
-              const m = /rect\(([^)]*)\)/.exec(s.clip);
-              if (m) {
-                const r = node.getBoundingClientRect();
-                const [ct, cr, cb, cl] = m[1].split(/[\s,]+/).map((v) => (v === "auto" ? null : parseFloat(v)));
-                box.t = Math.max(box.t, ct === null ? r.top : r.top + ct);
-                box.r = Math.min(box.r, cr === null ? r.right : r.left + cr);
-                box.b = Math.min(box.b, cb === null ? r.bottom : r.top + cb);
-                box.l = Math.max(box.l, cl === null ? r.left : r.left + cl);
-                if (box.r - box.l < 8 || box.b - box.t < 8) return "clipped (clip" + (node === el ? "" : " of " + describeEl(node)) + ")";
-              }
-            }
-            if (node !== el || s.position !== "static") {
-              mode = s.position === "fixed" ? "fixed" : s.position === "absolute" ? "abs" : node === el ? mode : "flow";
+              const [t, rt, b, l] = m[1].split(/[\s,]+/).map((v) => (v === "auto" ? null : parseFloat(v)));
+              cuts.push({
+                box: {
+                  t: t === null ? r.top : r.top + t,
+                  r: rt === null ? r.right : r.left + rt,
+                  b: b === null ? r.bottom : r.top + b,
+                  l: l === null ? r.left : r.left + l,
+                },
+                by: "clipped (clip" + of + ")",
+              });
             }
           }
+          return cuts;
+        };
 
-          // Within reach of the page's scrolling: a fixed box only in the window, anything else where
-          // the page scrolls to (never above or left of its start).
-          const doc = el.ownerDocument;
-          const scroller = doc.scrollingElement || rootEl;
-          const rootStyle = sightStyle(rootEl, cache);
-          const bodyStyle = bodyEl ? sightStyle(bodyEl, cache) : rootStyle;
-          const viewportOverflow = (axis) => {
+        // What node's ancestors do to its own box: { opacity, why, clip, pinned }. An absolute box
+        // escapes the overflow of ancestors below its containing block, a fixed one that of all but
+        // a transformed one (and then stays in the window: pinned); opacity, clip-path and
+        // content-visibility reach it wherever it is.
+        const reachOf = (node, cache) => {
+          const s = sightOf(node, cache);
+          if (s.reach) return s.reach;
+          const parent = flatParent(node);
+          const pos = s.cs.position;
+          if (!parent) {
+            s.reach = { opacity: 1, why: null, clip: noClip, pinned: false };
+          } else if (pos === "absolute" || pos === "fixed") {
+            const inner = contentOf(parent, cache);
+            const holds = (cs) =>
+              pos === "absolute"
+                ? cs.position !== "static" || cs.transform !== "none"
+                : cs.transform !== "none" || cs.filter !== "none";
+            let block = parent;
+            while (block && !holds(sightOf(block, cache).cs)) block = flatParent(block);
+            const outer = block ? contentOf(block, cache) : null;
+            let clip = outer ? outer.clip : noClip;
+            for (let m = parent; m && m !== block; m = flatParent(m))
+              for (const cut of ownCuts(m, sightOf(m, cache).cs, false)) clip = cutBy(clip, cut.by, cut.box);
+            s.reach = { opacity: inner.opacity, why: inner.why, clip, pinned: outer ? outer.pinned : pos === "fixed" };
+          } else {
+            s.reach = contentOf(parent, cache);
+          }
+          return s.reach;
+        };
+
+        // What a box in the flow of node is subject to: node's ancestors, node's opacity, cuts and
+        // overflow (the window's own scrolling aside), its content-visibility.
+        const contentOf = (node, cache) => {
+          const s = sightOf(node, cache);
+          if (s.content) return s.content;
+          const cs = s.cs;
+          const up = reachOf(node, cache);
+          const opacity = up.opacity * Number(cs.opacity) * filterOpacity(cs.filter);
+          let why = up.why;
+          if (!why && opacity < 0.1) why = "transparent (" + describeEl(node) + ")";
+          if (!why && cs.contentVisibility === "hidden") why = "content-visibility hidden (" + describeEl(node) + ")";
+          let clip = up.clip;
+          for (const cut of ownCuts(node, cs, false)) clip = cutBy(clip, cut.by, cut.box);
+          const doc = node.ownerDocument;
+          if (node !== doc.documentElement && node !== doc.body && cs.overflow !== "visible") {
+            const ox = cs.overflowX;
+            const oy = cs.overflowY;
+            const r = node.getBoundingClientRect();
+            const left = r.left + node.clientLeft;
+            const top = r.top + node.clientTop;
+            const box = { l: -Infinity, t: -Infinity, r: Infinity, b: Infinity };
+            // A box the user scrolls reaches as far as its content; one that does not, its own size.
+            if (clipsOverflow(ox)) {
+              box.l = scrolls(ox) ? left - node.scrollLeft : left;
+              box.r = scrolls(ox) ? box.l + node.scrollWidth : left + node.clientWidth;
+            }
+            if (clipsOverflow(oy)) {
+              box.t = scrolls(oy) ? top - node.scrollTop : top;
+              box.b = scrolls(oy) ? box.t + node.scrollHeight : top + node.clientHeight;
+            }
+            clip = cutBy(clip, "clipped by " + describeEl(node), box);
+          }
+          s.content = { opacity, why, clip, pinned: up.pinned };
+          return s.content;
+        };
+
+        // The colour behind what node holds, composed over the white of the page; null where a
+        // picture lies behind, which cannot be judged.
+        const white = { r: 255, g: 255, b: 255, a: 1 };
+        const behindOf = (node, cache) => {
+          if (!node) return white;
+          const s = sightOf(node, cache);
+          if (s.behind !== undefined) return s.behind;
+          const cs = s.cs;
+          if (cs.backgroundImage && cs.backgroundImage !== "none") {
+            s.behind = null;
+          } else {
+            const c = parseColor(cs.backgroundColor);
+            const under = c && c.a >= 0.99 ? white : behindOf(flatParent(node), cache);
+            s.behind = under && c && c.a > 0 ? over(c, under) : under;
+          }
+          return s.behind;
+        };
+
+        // Where the window's scrolling reaches, in the window's coordinates: a fixed box only the
+        // window itself, anything else where the page scrolls to (never above or left of its start).
+        const scrollReach = (doc, cache) => {
+          let r = cache.get(doc);
+          if (r) return r;
+          const view = doc.defaultView || window;
+          const root = doc.documentElement;
+          const scroller = doc.scrollingElement || root;
+          const rootStyle = sightOf(root, cache).cs;
+          const bodyStyle = doc.body ? sightOf(doc.body, cache).cs : rootStyle;
+          const stuck = (axis) => {
             const v = rootStyle[axis] !== "visible" ? rootStyle[axis] : bodyStyle[axis];
             return v === "hidden" || v === "clip";
           };
           const w = view.innerWidth;
           const h = view.innerHeight;
-          const pinned = mode === "fixed";
-          const xFrom = pinned || viewportOverflow("overflowX") ? 0 : -scroller.scrollLeft;
-          const xTo = pinned || viewportOverflow("overflowX") ? w : xFrom + Math.max(scroller.scrollWidth, w);
-          const yFrom = pinned || viewportOverflow("overflowY") ? 0 : -scroller.scrollTop;
-          const yTo = pinned || viewportOverflow("overflowY") ? h : yFrom + Math.max(scroller.scrollHeight, h);
-          if (Math.min(box.r, xTo) - Math.max(box.l, xFrom) < 8 || Math.min(box.b, yTo) - Math.max(box.t, yFrom) < 8)
-            return "off the page";
+          const pinned = { l: 0, t: 0, r: w, b: h };
+          const free = { l: -scroller.scrollLeft, t: -scroller.scrollTop };
+          free.r = free.l + Math.max(scroller.scrollWidth, w);
+          free.b = free.t + Math.max(scroller.scrollHeight, h);
+          if (stuck("overflowX")) [free.l, free.r] = [0, w];
+          if (stuck("overflowY")) [free.t, free.b] = [0, h];
+          r = { pinned, free };
+          cache.set(doc, r);
+          return r;
+        };
+
+        // Why a person could not see el where it stands, without moving anything; null when nothing
+        // hides it. field: el shows text of its own (an input, a select, a text area), so its text
+        // must show too. cache: what this pass knows (shared by the fields of one survey).
+        const hiddenWhy = (el, cache = new Map(), field = true) => {
+          if (!el || !el.isConnected) return "not in the page";
+          const cs = sightOf(el, cache).cs;
+          const rect = el.getBoundingClientRect();
+          if (cs.display === "none" || (!rect.width && !rect.height && !el.getClientRects().length))
+            return "not displayed";
+          if (cs.visibility !== "visible") return "visibility " + cs.visibility;
+          const marks = "[aria-hidden='true'], [inert], [hidden], details";
+          for (let n = el.closest(marks); n; n = n.parentElement && n.parentElement.closest(marks)) {
+            if (n.getAttribute("aria-hidden") === "true") return "hidden from assistive technology";
+            if (n.hasAttribute("inert")) return "inert";
+            if (n.hasAttribute("hidden"))
+              return n.getAttribute("hidden") === "until-found" ? "hidden until found" : "hidden";
+            const summary = n.querySelector(":scope > summary");
+            if (!n.open && !(summary && summary.contains(el))) return "inside a closed " + describeEl(n);
+          }
+          // What an ancestor does first: content-visibility leaves its content a stale box.
+          const reach = reachOf(el, cache);
+          if (reach.why) return reach.why;
+          if (rect.width < 8 || rect.height < 8)
+            return "too small (" + Math.round(rect.width) + "×" + Math.round(rect.height) + " px)";
+          if (reach.opacity * Number(cs.opacity) * filterOpacity(cs.filter) < 0.1) return "transparent";
+          const own = { l: rect.left, t: rect.top, r: rect.right, b: rect.bottom };
+          for (const cut of ownCuts(el, cs, true)) if (narrow(meet(own, cut.box))) return cut.by;
+          if (narrow(meet(own, reach.clip.box))) {
+            let c = reach.clip;
+            while (c.up && narrow(meet(own, c.up.box))) c = c.up;
+            return c.by;
+          }
+          const scroll = scrollReach(el.ownerDocument, cache);
+          const within = reach.pinned ? scroll.pinned : scroll.free;
+          if (narrow(meet(meet(own, reach.clip.box), within))) return "off the page";
 
           if (!field) return null;
-          const cs = view.getComputedStyle(el);
-          const size = parseFloat(cs.fontSize);
-          if (!(size >= 6)) return "text too small (font-size " + cs.fontSize + ")";
-          // The text against what lies behind it: backgrounds composed from the field outwards,
-          // over the white of the page. A picture behind the text cannot be judged: it passes.
-          const layers = [];
-          let behind = null;
-          for (let node = el; node; node = flatParent(node)) {
-            const s = sightStyle(node, cache);
-            if (s.backgroundImage && s.backgroundImage !== "none") break;
-            const c = parseColor(s.background);
-            if (c && c.a > 0) layers.push(c);
-            if (c && c.a >= 0.99) {
-              behind = { r: 255, g: 255, b: 255, a: 1 };
-              break;
-            }
-            if (!flatParent(node)) behind = { r: 255, g: 255, b: 255, a: 1 };
-          }
-          if (behind) {
-            for (let i = layers.length - 1; i >= 0; i--) behind = over(layers[i], behind);
-            const ink = parseColor(cs.webkitTextFillColor || cs.color);
-            if (ink) {
-              const text = over(ink, behind);
-              const [light, dark] = [luminance(text), luminance(behind)].sort((a, b) => b - a);
-              if ((light + 0.05) / (dark + 0.05) < 1.25) return "text the colour of its background";
-            }
+          if (!(parseFloat(cs.fontSize) >= 6)) return "text too small (font-size " + cs.fontSize + ")";
+          // The text against what lies behind it.
+          const behind = behindOf(el, cache);
+          const ink = parseColor(cs.webkitTextFillColor || cs.color);
+          if (behind && ink) {
+            const text = over(ink, behind);
+            const [light, dark] = [luminance(text), luminance(behind)].sort((a, b) => b - a);
+            if ((light + 0.05) / (dark + 0.05) < 1.25) return "text the colour of its background";
           }
           return null;
         };
@@ -338,7 +402,8 @@
             if (!top.contains(el)) return "covered by " + describeEl(top);
             for (let node = el; node && node !== top; node = flatParent(node)) {
               const clipPath = (node.ownerDocument.defaultView || window).getComputedStyle(node).clipPath;
-              if (clipPath && clipPath !== "none") return "clipped (clip-path" + (node === el ? "" : " of " + describeEl(node)) + ")";
+              if (clipPath && clipPath !== "none")
+                return "clipped (clip-path" + (node === el ? "" : " of " + describeEl(node)) + ")";
             }
             return "behind " + describeEl(top);
           }
@@ -789,7 +854,8 @@
             // An input that is the text part of a combobox host counts as the host.
             const host = el.parentElement && el.parentElement.closest("[role='combobox']");
             if (host && norm(el.getAttribute("role")) !== "combobox") continue;
-            const native = isKind(el, "HTMLInputElement") || isKind(el, "HTMLSelectElement") || isKind(el, "HTMLTextAreaElement");
+            const native =
+              isKind(el, "HTMLInputElement") || isKind(el, "HTMLSelectElement") || isKind(el, "HTMLTextAreaElement");
             let shown = el;
             if (hiddenWhy(el, cache, native)) {
               shown = native && isShown(el) ? standIn(el) : null;
@@ -855,7 +921,10 @@
             for (const list of doc.querySelectorAll(listSel)) {
               if (listsAtStart.has(list) || !isShown(list)) continue;
               const owner = written.find(
-                ({ el }) => el && el.isConnected && (el.getAttribute("aria-expanded") === "true" || el.contains(doc.activeElement)),
+                ({ el }) =>
+                  el &&
+                  el.isConnected &&
+                  (el.getAttribute("aria-expanded") === "true" || el.contains(doc.activeElement)),
               );
               await dismiss(owner ? owner.el : doc.activeElement || doc.body, list);
             }
