@@ -719,7 +719,7 @@ void GenericFillTest::fillsOnlyWhatAPersonSees_data()
     QTest::newRow("covered by a higher z-index")
         << u"h_covered"_s << u"h_covered: hidden — covered by div.overlay"_s << u"v_covered"_s << surname;
     QTest::newRow("fixed behind the body")
-        << u"h_behind"_s << u"h_behind: hidden — behind form#join"_s << u"v_behind"_s << passport;
+        << u"h_behind"_s << u"h_behind: hidden — behind body"_s << u"v_behind"_s << passport;
     QTest::newRow("white on white") << u"h_white"_s
                                     << u"h_white: hidden — text the colour of its background"_s
                                     << u"v_white"_s << email;

@@ -455,7 +455,7 @@
         // ---- The fields of the page
 
         const candidateSel = "input, select, textarea, " + comboSel;
-        // Computed styles of the current look at the page (a survey, one field's fill).
+        // What the current look at the page (a survey, one field's fill) knows of its elements.
         let sightCache = new Map();
         const hiddenNow = (el) => hiddenWhy(el, sightCache);
 
