@@ -118,6 +118,8 @@ private Q_SLOTS:
     void fillsOnlyWhatAPersonSees_data();
     void fillsOnlyWhatAPersonSees();
     void formRedrawnDuringTheFillIsCountedOnce();
+    void namesWhatIsLeft_data();
+    void namesWhatIsLeft();
 
 private:
     BrowserScreen &browser() { return m_harness->screen(); }
@@ -806,6 +808,45 @@ void GenericFillTest::formRedrawnDuringTheFillIsCountedOnce()
     QCOMPARE(result.needsYou(), QStringList());
     // The suggestions that typing the last field opened are closed.
     QCOMPARE(report.value(u"listOpen"_s).toBool(), false);
+}
+
+void GenericFillTest::namesWhatIsLeft_data()
+{
+    // A small form beside a surname field the fill takes, and what the summary then leaves to the
+    // person, by name.
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QStringList>("needsYou");
+    QTest::newRow("required by a star") << uR"(<label>Name of the hotel * <input name="hotel"></label>)"_s
+                                        << QStringList({u"Name of the hotel"_s});
+    QTest::newRow("read-only passport field left empty")
+        << uR"(<label>Passport number <input name="passNo" readonly></label>)"_s
+        << QStringList({u"Passport number"_s});
+    QTest::newRow("read-only field the page filled")
+        << uR"(<label>Passport number <input name="passNo" readonly value="EJ4821937"></label>)"_s
+        << QStringList();
+    QTest::newRow("required field nobody sees")
+        << uR"(<label>Name of the hotel * <input name="hotel" required style="opacity: 0"></label>)"_s
+        << QStringList();
+}
+
+void GenericFillTest::namesWhatIsLeft()
+{
+    QFETCH(QString, html);
+    QFETCH(QStringList, needsYou);
+    const QString page
+        = u"<!DOCTYPE html><html><body><pre id=\"state\" hidden>{\"values\":{}}</pre><form>"
+          "<p><label>Surname <input name=\"surname\"></label></p><p>%1</p></form></body></html>"_s.arg(html);
+    const QString path
+        = u"/left-%1.html"_s.arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+    TestServer::instance().route(path, [page](const TestServer::Request &) {
+        TestServer::Response r;
+        r.body = page.toUtf8();
+        return r;
+    });
+    open(u"http://forms.example.org"_s + path);
+    const FillRunResult result = fill(false, traveller());
+    QCOMPARE(result.successCount(), 1);
+    QCOMPARE(result.needsYou(), needsYou);
 }
 
 KELMOR_TEST_MAIN(GenericFillTest)

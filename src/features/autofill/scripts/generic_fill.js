@@ -949,8 +949,12 @@
               say(describe(f));
               sightCache = new Map();
               if (f.veto || !f.concept) {
-                if (f.refused && !unreachableWhy(f.radios ? f.host : f.el, !f.radios)) {
-                  const row = { key: "unclear", ok: false, note: "refused: " + f.refused };
+                // A passport field that the page keeps read-only and empty is left to the person.
+                const keptEmpty = f.veto && f.veto.why === "read-only" && f.concept && !f.radios && isEmpty(f.el);
+                if ((f.refused || keptEmpty) && !unreachableWhy(f.radios ? f.host : f.el, !f.radios)) {
+                  const row = f.refused
+                    ? { key: "unclear", ok: false, note: "refused: " + f.refused }
+                    : { key: f.concept, ok: false, note: "read_only" };
                   out.push(row);
                   noteField(row, f.radios ? f.host : f.el, null);
                   row.label = labelOf(f) || row.label;
