@@ -306,14 +306,13 @@
             // A field found that a person cannot reach (covered, in a hidden frame) is passed over
             // for the next one that fits.
             let field = resolveFieldForKey(k);
-            for (let tries = 0; field && tries < 5; tries++) {
+            for (let tries = 1; field; tries++) {
               const hidden = unreachableWhy(field);
               if (!hidden) break;
               dbg("tdac:hidden_field: " + k + " — " + hidden);
               used.add(field);
-              field = resolveFieldForKey(k);
+              field = tries < 5 ? resolveFieldForKey(k) : null;
             }
-            if (field && unreachableWhy(field)) field = null;
             if (!field) {
               const row = { key: k, ok: false, note: "not_found" };
               out.push(row);
