@@ -81,6 +81,7 @@ private Q_SLOTS:
     void tdacWithoutChinaOption();
     void tdacChoosesOnlyFromTheFieldsOwnList();
     void tdacFindsFieldsByTheirLabels();
+    void tdacPassesOverFieldsNobodySees();
     void tdacGender_data();
     void tdacGender();
     void tm30();
@@ -414,6 +415,22 @@ void AutofillWebTest::tdacFindsFieldsByTheirLabels()
     for (const QString &key : {u"birthYear"_s, u"nationality"_s, u"province"_s, u"countryCode"_s})
         QVERIFY2(rows.contains(key + u"|false|not_found"_s), qPrintable(key));
     QVERIFY(rows.contains(u"gender|false|radio_not_found"_s));
+}
+
+void AutofillWebTest::tdacPassesOverFieldsNobodySees()
+{
+    open(kTdac + u"traveller-decoys.html"_s);
+    const FillRunResult result = fill(false, formTraveller());
+    const QJsonObject want {
+        {u"trapPassportNo"_s, u""_s},
+        {u"trapFamilyName"_s, u""_s},
+        {u"familyName"_s, u"ZHANG"_s},
+        {u"passportNo"_s, u"E12345678"_s},
+    };
+    QCOMPARE(pageState(), want);
+    const QStringList rows = rowsOf(result.dataResults());
+    for (const QString &key : {u"familyName"_s, u"passportNo"_s})
+        QVERIFY2(rows.contains(key + u"|true|filled"_s), qPrintable(rows.join(u", "_s)));
 }
 
 void AutofillWebTest::tdacGender_data()

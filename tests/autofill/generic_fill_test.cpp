@@ -20,6 +20,7 @@
 #include <QJsonObject>
 
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +32,8 @@ const QString kReact = u"https://eservices.ica.gov.sg/sgarrivalcard/index.html"_
 const QString kMaterial = u"https://esta.cbp.dhs.gov/esta/application.html"_s;
 const QString kFramed = u"http://cova.mfa.gov.cn/apply/index.html"_s;
 const QString kNoPassport = u"http://www.immigration.go.th/status.html"_s;
+const QString kHidden = u"http://rewards.example.net/join/index.html"_s;
+const QString kRedrawn = u"http://bookings.example.com/guest/details.html"_s;
 
 // A traveller whose passport answers every passport question of the pages: a Chinese passport,
 // a middle name, a number in international form.
@@ -112,6 +115,11 @@ private Q_SLOTS:
     void summaryAndOutlines();
     void nothingToFillHere();
     void debugReportGivesEveryReason();
+    void fillsOnlyWhatAPersonSees_data();
+    void fillsOnlyWhatAPersonSees();
+    void formRedrawnDuringTheFillIsCountedOnce();
+    void namesWhatIsLeft_data();
+    void namesWhatIsLeft();
 
 private:
     BrowserScreen &browser() { return m_harness->screen(); }
@@ -133,6 +141,10 @@ private:
     QStringList m_classified;
     // The values of the date page after one run, by field name, made by its first row.
     QJsonObject m_dates;
+    // One debug run over the hidden-fields page: what the page received, the log, the result.
+    std::optional<QJsonObject> m_hiddenValues;
+    QStringList m_hiddenLog;
+    FillRunResult m_hiddenResult;
     // The measure over the pages: fields right, fields a person would fill, fields wrong.
     int m_right = 0;
     int m_asked = 0;
@@ -291,8 +303,8 @@ void GenericFillTest::fillsThePassportFields_data()
         << QStringList({u"countryOfBirth"_s})
         << QStringList({u"emergencySurname"_s, u"emergencyGivenName"_s, u"emergencyPhone"_s, u"pocName"_s,
                u"pocAddress"_s, u"countryOfBirth"_s})
-        << QStringList({u"Country of Birth"_s, u"Family Name"_s, u"First (Given) Name"_s, u"Phone Number"_s,
-               u"Name"_s, u"Address Line 1"_s});
+        << QStringList({u"Country of Birth"_s, u"Are you known by any other names or aliases?"_s,
+               u"Family Name"_s, u"First (Given) Name"_s, u"Phone Number"_s, u"Name"_s, u"Address Line 1"_s});
 
     QTest::newRow("table in a frame, captions only, Chinese")
         << kFramed
@@ -377,8 +389,8 @@ void GenericFillTest::travellerWithGaps_data()
         << object({{u"sex"_s, QString()}, {u"citizenship"_s, u"DEU"_s}, {u"issuingCountry"_s, u"DEU"_s},
                {u"phoneCode"_s, u"49"_s}, {u"givenName"_s, u"ANNA"_s}})
         << QStringList({u"Sex"_s, u"City of Birth"_s, u"Passport Issuance Date"_s, u"Email"_s,
-               u"Confirm Email"_s, u"Country of Birth"_s, u"Family Name"_s, u"First (Given) Name"_s,
-               u"Phone Number"_s, u"Name"_s, u"Address Line 1"_s});
+               u"Confirm Email"_s, u"Country of Birth"_s, u"Are you known by any other names or aliases?"_s,
+               u"Family Name"_s, u"First (Given) Name"_s, u"Phone Number"_s, u"Name"_s, u"Address Line 1"_s});
     QTest::newRow("controlled radios, autocomplete")
         << kReact
         << object({{u"sex"_s, QString()}, {u"fullName"_s, u"ANNA MEIER"_s}, {u"nationality"_s, u"DEU"_s},
@@ -671,6 +683,170 @@ void GenericFillTest::debugReportGivesEveryReason()
             u"f18 → not touched, about someone else: text before '酒店'"_s,
             u"f20 → not touched, about someone else: section '紧急'"_s})
         QVERIFY2(log.contains(reason), qPrintable(reason + u"\n--\n"_s + log.join(u'\n')));
+}
+
+void GenericFillTest::fillsOnlyWhatAPersonSees_data()
+{
+    // hidden: a field a person cannot see or reach, which must receive nothing, and the debug line
+    // that names it (a hidden frame is named for its own). shown: its visible twin beside it, which
+    // is filled with value.
+    QTest::addColumn<QString>("hidden");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("value");
+
+    const QString passport = u"EJ4821937"_s;
+    const QString email = u"zhang.wei@example.cn"_s;
+    const QString surname = u"ZHANG"_s;
+    QTest::newRow("opacity 0") << u"h_opacity"_s << u"h_opacity: hidden — transparent"_s << u"v_opacity"_s
+                               << passport;
+    QTest::newRow("opacity 0 on a wrapper")
+        << u"h_wrapper"_s << u"h_wrapper: hidden — transparent (div.faded)"_s << u"v_wrapper"_s << surname;
+    QTest::newRow("filter: opacity(0)")
+        << u"h_filter"_s << u"h_filter: hidden — transparent (div.filtered)"_s << u"v_filter"_s << email;
+    QTest::newRow("2x2 px") << u"h_tiny"_s << u"h_tiny: hidden — too small (2×2 px)"_s << u"v_tiny"_s
+                            << passport;
+    QTest::newRow("clip-path") << u"h_clippath"_s << u"h_clippath: hidden — clipped (clip-path)"_s
+                               << u"v_clippath"_s << passport;
+    QTest::newRow("clip rect") << u"h_clip"_s << u"h_clip: hidden — clipped (clip)"_s << u"v_clip"_s
+                               << surname;
+    QTest::newRow("positioned off-screen")
+        << u"h_offscreen"_s << u"h_offscreen: hidden — off the page"_s << u"v_offscreen"_s << passport;
+    QTest::newRow("height 0, overflow hidden")
+        << u"h_collapsed"_s << u"h_collapsed: hidden — clipped by div.collapsed"_s << u"v_collapsed"_s
+        << email;
+    QTest::newRow("scrolled out of its container")
+        << u"h_scrolled"_s << u"h_scrolled: hidden — clipped by div#scrollbox"_s << u"v_scrolled"_s
+        << passport;
+    QTest::newRow("covered by a higher z-index")
+        << u"h_covered"_s << u"h_covered: hidden — covered by div.overlay"_s << u"v_covered"_s << surname;
+    QTest::newRow("fixed behind the body")
+        << u"h_behind"_s << u"h_behind: hidden — behind body"_s << u"v_behind"_s << passport;
+    QTest::newRow("white on white") << u"h_white"_s
+                                    << u"h_white: hidden — text the colour of its background"_s
+                                    << u"v_white"_s << email;
+    QTest::newRow("closed details") << u"h_details"_s << u"h_details: hidden — inside a closed details"_s
+                                    << u"v_details"_s << passport;
+    QTest::newRow("hidden=until-found")
+        << u"h_until"_s << u"h_until: hidden — hidden until found"_s << u"v_until"_s << surname;
+    QTest::newRow("content-visibility: hidden")
+        << u"h_lazy"_s << u"h_lazy: hidden — content-visibility hidden (div.lazy)"_s << u"v_lazy"_s
+        << passport;
+    QTest::newRow("inert") << u"h_inert"_s << u"h_inert: hidden — inert"_s << u"v_inert"_s << email;
+    QTest::newRow("off-screen, named by autocomplete only")
+        << u"h_ac"_s << u"h_ac: hidden — off the page"_s << u"v_ac"_s << email;
+    QTest::newRow("font-size 0") << u"h_font"_s << u"h_font: hidden — text too small (font-size 0px)"_s
+                                 << u"v_font"_s << u"07/05/1990"_s;
+    QTest::newRow("select, opacity 0")
+        << u"h_select"_s << u"h_select: hidden — transparent"_s << u"v_select"_s << u"CN"_s;
+    QTest::newRow("display none") << u"h_none"_s << u"h_none: hidden — not displayed"_s << u"v_none"_s
+                                  << passport;
+    QTest::newRow("visibility hidden")
+        << u"h_visibility"_s << u"h_visibility: hidden — visibility hidden"_s << u"v_visibility"_s << surname;
+    QTest::newRow("aria-hidden") << u"h_aria"_s << u"h_aria: hidden — hidden from assistive technology"_s
+                                 << u"v_aria"_s << email;
+    QTest::newRow("frame 0x0") << u"h_frame_zero"_s
+                               << u"iframe#frame-zero: hidden frame — too small (0×0 px)"_s
+                               << u"v_frame_zero"_s << passport;
+    QTest::newRow("frame 1x1") << u"h_frame_pixel"_s
+                               << u"iframe#frame-pixel: hidden frame — too small (1×1 px)"_s
+                               << u"v_frame_pixel"_s << passport;
+    QTest::newRow("frame opacity 0") << u"h_frame_faded"_s
+                                     << u"iframe#frame-faded: hidden frame — transparent"_s
+                                     << u"v_frame_faded"_s << passport;
+    QTest::newRow("frame off-screen")
+        << u"h_frame_away"_s << u"iframe#frame-away: hidden frame — off the page"_s << u"v_frame_away"_s
+        << passport;
+    // Out of view but within reach of scrolling: filled.
+    QTest::newRow("in a box the user scrolls") << QString() << QString() << u"v_scrollable"_s << passport;
+    QTest::newRow("below the fold") << QString() << QString() << u"v_fold"_s << email;
+}
+
+void GenericFillTest::fillsOnlyWhatAPersonSees()
+{
+    QFETCH(QString, hidden);
+    QFETCH(QString, why);
+    QFETCH(QString, shown);
+    QFETCH(QString, value);
+    if (!m_hiddenValues) {
+        open(kHidden);
+        m_hiddenResult = fill(true, traveller());
+        m_hiddenValues = pageValues();
+        for (const FillFieldResult &row : m_hiddenResult.debugResults())
+            m_hiddenLog << row.note.value_or(QString());
+    }
+    const QJsonObject &values = *m_hiddenValues;
+    QVERIFY2(values.contains(shown), qPrintable(u"The page has no field "_s + shown));
+    QCOMPARE(values.value(shown).toString(), value);
+    if (!hidden.isEmpty()) {
+        QVERIFY2(values.contains(hidden), qPrintable(u"The page has no field "_s + hidden));
+        QCOMPARE(values.value(hidden).toString(), QString());
+        QVERIFY2(m_hiddenLog.contains(why), qPrintable(m_hiddenLog.join(u'\n')));
+    }
+    // The summary counts the fields a person sees, each once, and asks nothing about the others.
+    int shownFields = 0;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        shownFields += it.key().startsWith(u"v_"_s);
+    QCOMPARE(m_hiddenResult.successCount(), shownFields);
+    QCOMPARE(m_hiddenResult.needsYou(), QStringList());
+}
+
+void GenericFillTest::formRedrawnDuringTheFillIsCountedOnce()
+{
+    open(kRedrawn);
+    const FillRunResult result = fill(false, traveller());
+    const QJsonObject report = pageReport();
+    QVERIFY2(report.value(u"renders"_s).toInt() >= 2, "The page did not redraw its form during the fill.");
+    QCOMPARE(report.value(u"values"_s).toObject(),
+        object({{u"surname"_s, u"ZHANG"_s}, {u"given"_s, u"WEI MING"_s}, {u"passport"_s, u"EJ4821937"_s},
+            {u"nationality"_s, u"CN"_s}, {u"dob"_s, u"07/05/1990"_s}, {u"expiry"_s, u"14/03/2031"_s},
+            {u"phone"_s, u"+86 138 0013 8000"_s}, {u"email"_s, u"zhang.wei@example.cn"_s},
+            {u"pob"_s, u"SHANGHAI"_s}}));
+    // One row for each field of the form now in the page, each filled.
+    QCOMPARE(result.dataResults().size(), 9);
+    QCOMPARE(result.successCount(), 9);
+    QCOMPARE(result.needsYou(), QStringList());
+    // The suggestions that typing the last field opened are closed.
+    QCOMPARE(report.value(u"listOpen"_s).toBool(), false);
+}
+
+void GenericFillTest::namesWhatIsLeft_data()
+{
+    // A small form beside a surname field the fill takes, and what the summary then leaves to the
+    // person, by name.
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QStringList>("needsYou");
+    QTest::newRow("required by a star") << uR"(<label>Name of the hotel * <input name="hotel"></label>)"_s
+                                        << QStringList({u"Name of the hotel"_s});
+    QTest::newRow("read-only passport field left empty")
+        << uR"(<label>Passport number <input name="passNo" readonly></label>)"_s
+        << QStringList({u"Passport number"_s});
+    QTest::newRow("read-only field the page filled")
+        << uR"(<label>Passport number <input name="passNo" readonly value="EJ4821937"></label>)"_s
+        << QStringList();
+    QTest::newRow("required field nobody sees")
+        << uR"(<label>Name of the hotel * <input name="hotel" required style="opacity: 0"></label>)"_s
+        << QStringList();
+}
+
+void GenericFillTest::namesWhatIsLeft()
+{
+    QFETCH(QString, html);
+    QFETCH(QStringList, needsYou);
+    const QString page
+        = u"<!DOCTYPE html><html><body><pre id=\"state\" hidden>{\"values\":{}}</pre><form>"
+          "<p><label>Surname <input name=\"surname\"></label></p><p>%1</p></form></body></html>"_s.arg(html);
+    const QString path
+        = u"/left-%1.html"_s.arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+    TestServer::instance().route(path, [page](const TestServer::Request &) {
+        TestServer::Response r;
+        r.body = page.toUtf8();
+        return r;
+    });
+    open(u"http://forms.example.org"_s + path);
+    const FillRunResult result = fill(false, traveller());
+    QCOMPARE(result.successCount(), 1);
+    QCOMPARE(result.needsYou(), needsYou);
 }
 
 KELMOR_TEST_MAIN(GenericFillTest)

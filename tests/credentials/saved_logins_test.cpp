@@ -67,6 +67,7 @@ private Q_SLOTS:
     void withoutActiveProfileNothingIsOfferedOrFilled();
     void loginOfAnotherProfileIsNotFilled();
     void formWithoutUserNameFieldIsNotFilled();
+    void loginGoesOnlyIntoFieldsAPersonSees();
     void loginIsFilledOnlyWhereItWasSaved();
     void repeatedSubmitsShareOnePrompt();
     void entryWithPasswordInItsJsonIsFilledAndMoved();
@@ -415,6 +416,18 @@ void SavedLoginsTest::formWithoutUserNameFieldIsNotFilled()
     QCOMPARE(toastCount(kAutofilled), 0);
     QCOMPARE(fieldValue(u"#pass"_s), QString());
     QCOMPARE(fieldValue(u"#customer"_s), QString());
+}
+
+void SavedLoginsTest::loginGoesOnlyIntoFieldsAPersonSees()
+{
+    save(u"anna@example.org"_s, u"Tulips-2024"_s);
+    m_passwordsUsed << u"Tulips-2024"_s;
+    open(QUrl(u"http://login.example.com/login/hidden-fields.html"_s));
+    waitForFills(0);
+    QCOMPARE(fieldValue(u"#user"_s), u"anna@example.org"_s);
+    QCOMPARE(fieldValue(u"#pass"_s), u"Tulips-2024"_s);
+    for (const QString &trap : {u"#trap-user"_s, u"#trap-pass"_s, u"#trap-inner"_s})
+        QCOMPARE(trap + u'=' + fieldValue(trap), trap + u'=');
 }
 
 void SavedLoginsTest::loginIsFilledOnlyWhereItWasSaved()

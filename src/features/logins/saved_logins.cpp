@@ -15,11 +15,14 @@
 
 namespace {
 
-// The login fill script with the user name and the password written in as string literals.
+// The login fill script with the user name and the password written in as string literals. It
+// follows the shared field routines of the form fills, so that a login goes only where a person
+// sees it.
 QString loginFillScript(const SavedCredential &credential)
 {
-    return QStringLiteral("(\n%1\n)(%2, %3)")
-        .arg(bundledScript(QStringLiteral(":/logins/scripts/login_fill.js")),
+    return QStringLiteral("(function (username, password) {\n        const input = {};\n%1%2(%3, %4)")
+        .arg(bundledScript(QStringLiteral(":/autofill/scripts/fill_common.js")),
+            bundledScript(QStringLiteral(":/logins/scripts/login_fill.js")),
             jsStringLiteral(credential.username), jsStringLiteral(credential.password));
 }
 

@@ -4,7 +4,7 @@
           let field = null;
           for (const sel of (input.selectors || {})[k] || []) {
             const el = document.querySelector(sel);
-            if (isVisible(el)) {
+            if (el && !unreachableWhy(el)) {
               field = el;
               break;
             }

@@ -71,6 +71,364 @@
         // On screen: visible, and laid out (not inside a hidden container, still in the document).
         const isShown = (el) => !!el && el.isConnected && isVisible(el) && el.getClientRects().length > 0;
 
+        // ---- What a person can see and reach. A field is filled only when it passes: pages hide
+        // fields in many ways (transparent, tiny, clipped, covered, off the page, white on white) to
+        // collect what a fill would put in them.
+
+        // The parent in the rendered tree: through a slot, or from a shadow root to its host.
+        const flatParent = (node) => {
+          const parent = node.parentElement;
+          if (parent) return parent.shadowRoot && node.assignedSlot ? node.assignedSlot : parent;
+          return (node.parentNode && node.parentNode.host) || null;
+        };
+        // "div.overlay", "input#passNo": how the debug log names an element.
+        const describeEl = (el) => {
+          const tag = (el.tagName || "").toLowerCase();
+          if (el.id) return tag + "#" + el.id;
+          const cls = typeof el.className === "string" ? el.className.trim().split(/\s+/)[0] : "";
+          return cls ? tag + "." + cls : tag;
+        };
+        const parseColor = (text) => {
+          const m = /rgba?\(([^)]+)\)/.exec(text || "");
+          if (!m) return null;
+          const p = m[1].split(/[\s,/]+/).filter((x) => x).map(Number);
+          return { r: p[0], g: p[1], b: p[2], a: p.length > 3 ? p[3] : 1 };
+        };
+        const over = (top, below) => ({
+          r: top.r * top.a + below.r * (1 - top.a),
+          g: top.g * top.a + below.g * (1 - top.a),
+          b: top.b * top.a + below.b * (1 - top.a),
+          a: 1,
+        });
+        const luminance = (c) => {
+          const ch = (v) => {
+            const s = v / 255;
+            return s <= 0.03928 ? s / 12.92 : Math.pow((s + 0.055) / 1.055, 2.4);
+          };
+          return 0.2126 * ch(c.r) + 0.7152 * ch(c.g) + 0.0722 * ch(c.b);
+        };
+        // The product of the opacity() functions of a filter ("opacity(0)", "opacity(30%)").
+        const filterOpacity = (filter) => {
+          let product = 1;
+          if (!filter || filter === "none") return product;
+          for (const m of filter.matchAll(/opacity\(\s*([\d.]+)(%?)\s*\)/g)) product *= Number(m[1]) / (m[2] ? 100 : 1);
+          return product;
+        };
+
+        // The box a clip-path leaves of a border box r, as far as its shape can be told: an inset, a
+        // polygon, a circle or an ellipse; a reference to a shape elsewhere leaves nothing.
+        const clipPathBox = (clipPath, r) => {
+          const m = /^(\w+)\((.*)\)/.exec(clipPath.trim());
+          if (!m) return null;
+          const len = (v, size) => (/%$/.test(v) ? (parseFloat(v) / 100) * size : parseFloat(v) || 0);
+          const args = m[2].split(/\s+round\s+/)[0].trim();
+          if (m[1] === "url") return { l: 0, t: 0, r: 0, b: 0 };
+          if (m[1] === "inset") {
+            const v = args.split(/\s+/);
+            const [t, rt, b, l] = [v[0], v[1] ?? v[0], v[2] ?? v[0], v[3] ?? v[1] ?? v[0]];
+            return {
+              l: r.left + len(l, r.width),
+              t: r.top + len(t, r.height),
+              r: r.right - len(rt, r.width),
+              b: r.bottom - len(b, r.height),
+            };
+          }
+          if (m[1] === "polygon") {
+            const points = args.replace(/^(nonzero|evenodd)\s*,/, "").split(",").map((p) => p.trim().split(/\s+/));
+            const xs = points.map((p) => r.left + len(p[0], r.width));
+            const ys = points.map((p) => r.top + len(p[1], r.height));
+            return { l: Math.min(...xs), t: Math.min(...ys), r: Math.max(...xs), b: Math.max(...ys) };
+          }
+          if (m[1] === "circle" || m[1] === "ellipse") {
+            const [radii] = args.split(/\s+at\s+/);
+            const v = radii.trim().split(/\s+/).filter((x) => x);
+            if (!v.length || v.some((x) => !/^[\d.]+(px|%)?$/.test(x))) return null;
+            const diag = Math.sqrt((r.width * r.width + r.height * r.height) / 2);
+            const rx = m[1] === "circle" ? len(v[0], diag) : len(v[0], r.width);
+            const ry = m[1] === "circle" ? rx : len(v[1] ?? v[0], r.height);
+            const cx = r.left + r.width / 2;
+            const cy = r.top + r.height / 2;
+            return { l: cx - rx, t: cy - ry, r: cx + rx, b: cy + ry };
+          }
+          return null;
+        };
+        const clipsOverflow = (v) => v !== "visible";
+        const scrolls = (v) => v === "auto" || v === "scroll" || v === "overlay";
+
+        // What this pass knows of an element: its computed style, and once asked what its ancestors
+        // do to it (reach) and to what it holds (content), and the colour behind its text (behind).
+        // One pass (a survey) shares them, so each ancestor is judged once, however many fields it
+        // holds.
+        const sightOf = (node, cache) => {
+          let s = cache.get(node);
+          if (!s) {
+            s = { cs: (node.ownerDocument.defaultView || window).getComputedStyle(node) };
+            cache.set(node, s);
+          }
+          return s;
+        };
+
+        // A clip is the box left by every cut so far, with the reason of the last cut and the clip
+        // it narrowed, so that the cut that hides a field can be named.
+        const noClip = { box: { l: -Infinity, t: -Infinity, r: Infinity, b: Infinity }, by: null, up: null };
+        const meet = (a, b) => ({
+          l: Math.max(a.l, b.l),
+          t: Math.max(a.t, b.t),
+          r: Math.min(a.r, b.r),
+          b: Math.min(a.b, b.b),
+        });
+        const narrow = (box) => box.r - box.l < 8 || box.b - box.t < 8;
+        const cutBy = (clip, by, box) => ({ box: meet(clip.box, box), by, up: clip });
+
+        // What a node cuts from itself and all it holds, however positioned: its clip-path, and its
+        // clip when it is positioned absolutely.
+        const ownCuts = (node, cs, self) => {
+          const cuts = [];
+          const of = self ? "" : " of " + describeEl(node);
+          if (cs.clipPath && cs.clipPath !== "none") {
+            const box = clipPathBox(cs.clipPath, node.getBoundingClientRect());
+            if (box) cuts.push({ box, by: "clipped (clip-path" + of + ")" });
+          }
+          const pos = cs.position;
+          if ((pos === "absolute" || pos === "fixed") && cs.clip !== "auto") {
+            const m = /rect\(([^)]*)\)/.exec(cs.clip);
+            if (m) {
+              const r = node.getBoundingClientRect();
+              const [t, rt, b, l] = m[1].split(/[\s,]+/).map((v) => (v === "auto" ? null : parseFloat(v)));
+              cuts.push({
+                box: {
+                  t: t === null ? r.top : r.top + t,
+                  r: rt === null ? r.right : r.left + rt,
+                  b: b === null ? r.bottom : r.top + b,
+                  l: l === null ? r.left : r.left + l,
+                },
+                by: "clipped (clip" + of + ")",
+              });
+            }
+          }
+          return cuts;
+        };
+
+        // What node's ancestors do to its own box: { opacity, why, clip, pinned }. An absolute box
+        // escapes the overflow of ancestors below its containing block, a fixed one that of all but
+        // a transformed one (and then stays in the window: pinned); opacity, clip-path and
+        // content-visibility reach it wherever it is.
+        const reachOf = (node, cache) => {
+          const s = sightOf(node, cache);
+          if (s.reach) return s.reach;
+          const parent = flatParent(node);
+          const pos = s.cs.position;
+          if (!parent) {
+            s.reach = { opacity: 1, why: null, clip: noClip, pinned: false };
+          } else if (pos === "absolute" || pos === "fixed") {
+            const inner = contentOf(parent, cache);
+            const holds = (cs) =>
+              pos === "absolute"
+                ? cs.position !== "static" || cs.transform !== "none"
+                : cs.transform !== "none" || cs.filter !== "none";
+            let block = parent;
+            while (block && !holds(sightOf(block, cache).cs)) block = flatParent(block);
+            const outer = block ? contentOf(block, cache) : null;
+            let clip = outer ? outer.clip : noClip;
+            for (let m = parent; m && m !== block; m = flatParent(m))
+              for (const cut of ownCuts(m, sightOf(m, cache).cs, false)) clip = cutBy(clip, cut.by, cut.box);
+            s.reach = { opacity: inner.opacity, why: inner.why, clip, pinned: outer ? outer.pinned : pos === "fixed" };
+          } else {
+            s.reach = contentOf(parent, cache);
+          }
+          return s.reach;
+        };
+
+        // What a box in the flow of node is subject to: node's ancestors, node's opacity, cuts and
+        // overflow (the window's own scrolling aside), its content-visibility.
+        const contentOf = (node, cache) => {
+          const s = sightOf(node, cache);
+          if (s.content) return s.content;
+          const cs = s.cs;
+          const up = reachOf(node, cache);
+          const opacity = up.opacity * Number(cs.opacity) * filterOpacity(cs.filter);
+          let why = up.why;
+          if (!why && opacity < 0.1) why = "transparent (" + describeEl(node) + ")";
+          if (!why && cs.contentVisibility === "hidden") why = "content-visibility hidden (" + describeEl(node) + ")";
+          let clip = up.clip;
+          for (const cut of ownCuts(node, cs, false)) clip = cutBy(clip, cut.by, cut.box);
+          const doc = node.ownerDocument;
+          if (node !== doc.documentElement && node !== doc.body && cs.overflow !== "visible") {
+            const ox = cs.overflowX;
+            const oy = cs.overflowY;
+            const r = node.getBoundingClientRect();
+            const left = r.left + node.clientLeft;
+            const top = r.top + node.clientTop;
+            const box = { l: -Infinity, t: -Infinity, r: Infinity, b: Infinity };
+            // A box the user scrolls reaches as far as its content; one that does not, its own size.
+            if (clipsOverflow(ox)) {
+              box.l = scrolls(ox) ? left - node.scrollLeft : left;
+              box.r = scrolls(ox) ? box.l + node.scrollWidth : left + node.clientWidth;
+            }
+            if (clipsOverflow(oy)) {
+              box.t = scrolls(oy) ? top - node.scrollTop : top;
+              box.b = scrolls(oy) ? box.t + node.scrollHeight : top + node.clientHeight;
+            }
+            clip = cutBy(clip, "clipped by " + describeEl(node), box);
+          }
+          s.content = { opacity, why, clip, pinned: up.pinned };
+          return s.content;
+        };
+
+        // The colour behind what node holds, composed over the white of the page; null where a
+        // picture lies behind, which cannot be judged.
+        const white = { r: 255, g: 255, b: 255, a: 1 };
+        const behindOf = (node, cache) => {
+          if (!node) return white;
+          const s = sightOf(node, cache);
+          if (s.behind !== undefined) return s.behind;
+          const cs = s.cs;
+          if (cs.backgroundImage && cs.backgroundImage !== "none") {
+            s.behind = null;
+          } else {
+            const c = parseColor(cs.backgroundColor);
+            const under = c && c.a >= 0.99 ? white : behindOf(flatParent(node), cache);
+            s.behind = under && c && c.a > 0 ? over(c, under) : under;
+          }
+          return s.behind;
+        };
+
+        // Where the window's scrolling reaches, in the window's coordinates: a fixed box only the
+        // window itself, anything else where the page scrolls to (never above or left of its start).
+        const scrollReach = (doc, cache) => {
+          let r = cache.get(doc);
+          if (r) return r;
+          const view = doc.defaultView || window;
+          const root = doc.documentElement;
+          const scroller = doc.scrollingElement || root;
+          const rootStyle = sightOf(root, cache).cs;
+          const bodyStyle = doc.body ? sightOf(doc.body, cache).cs : rootStyle;
+          const stuck = (axis) => {
+            const v = rootStyle[axis] !== "visible" ? rootStyle[axis] : bodyStyle[axis];
+            return v === "hidden" || v === "clip";
+          };
+          const w = view.innerWidth;
+          const h = view.innerHeight;
+          const pinned = { l: 0, t: 0, r: w, b: h };
+          const free = { l: -scroller.scrollLeft, t: -scroller.scrollTop };
+          free.r = free.l + Math.max(scroller.scrollWidth, w);
+          free.b = free.t + Math.max(scroller.scrollHeight, h);
+          if (stuck("overflowX")) [free.l, free.r] = [0, w];
+          if (stuck("overflowY")) [free.t, free.b] = [0, h];
+          r = { pinned, free };
+          cache.set(doc, r);
+          return r;
+        };
+
+        // Why a person could not see el where it stands, without moving anything; null when nothing
+        // hides it. field: el shows text of its own (an input, a select, a text area), so its text
+        // must show too. cache: what this pass knows (shared by the fields of one survey).
+        const hiddenWhy = (el, cache = new Map(), field = true) => {
+          if (!el || !el.isConnected) return "not in the page";
+          const cs = sightOf(el, cache).cs;
+          const rect = el.getBoundingClientRect();
+          if (cs.display === "none" || (!rect.width && !rect.height && !el.getClientRects().length))
+            return "not displayed";
+          if (cs.visibility !== "visible") return "visibility " + cs.visibility;
+          const marks = "[aria-hidden='true'], [inert], [hidden], details";
+          for (let n = el.closest(marks); n; n = n.parentElement && n.parentElement.closest(marks)) {
+            if (n.getAttribute("aria-hidden") === "true") return "hidden from assistive technology";
+            if (n.hasAttribute("inert")) return "inert";
+            if (n.hasAttribute("hidden"))
+              return n.getAttribute("hidden") === "until-found" ? "hidden until found" : "hidden";
+            const summary = n.querySelector(":scope > summary");
+            if (!n.open && !(summary && summary.contains(el))) return "inside a closed " + describeEl(n);
+          }
+          // What an ancestor does first: content-visibility leaves its content a stale box.
+          const reach = reachOf(el, cache);
+          if (reach.why) return reach.why;
+          if (rect.width < 8 || rect.height < 8)
+            return "too small (" + Math.round(rect.width) + "×" + Math.round(rect.height) + " px)";
+          if (reach.opacity * Number(cs.opacity) * filterOpacity(cs.filter) < 0.1) return "transparent";
+          const own = { l: rect.left, t: rect.top, r: rect.right, b: rect.bottom };
+          for (const cut of ownCuts(el, cs, true)) if (narrow(meet(own, cut.box))) return cut.by;
+          if (narrow(meet(own, reach.clip.box))) {
+            let c = reach.clip;
+            while (c.up && narrow(meet(own, c.up.box))) c = c.up;
+            return c.by;
+          }
+          const scroll = scrollReach(el.ownerDocument, cache);
+          const within = reach.pinned ? scroll.pinned : scroll.free;
+          if (narrow(meet(meet(own, reach.clip.box), within))) return "off the page";
+
+          if (!field) return null;
+          if (!(parseFloat(cs.fontSize) >= 6)) return "text too small (font-size " + cs.fontSize + ")";
+          // The text against what lies behind it.
+          const behind = behindOf(el, cache);
+          const ink = parseColor(cs.webkitTextFillColor || cs.color);
+          if (behind && ink) {
+            const text = over(ink, behind);
+            const [light, dark] = [luminance(text), luminance(behind)].sort((a, b) => b - a);
+            if ((light + 0.05) / (dark + 0.05) < 1.25) return "text the colour of its background";
+          }
+          return null;
+        };
+
+        // Whether el is what lies on top at its own points (its centre and four points just inside its
+        // corners), once scrolled into view as a person would scroll to it. Answers why not, or null.
+        const coveredWhy = (el) => {
+          const view = el.ownerDocument.defaultView || window;
+          try {
+            el.scrollIntoView({ block: "center", inline: "nearest" });
+          } catch (e) {}
+          const r = el.getBoundingClientRect();
+          const l = Math.max(r.left, 0);
+          const t = Math.max(r.top, 0);
+          const rt = Math.min(r.right, view.innerWidth);
+          const b = Math.min(r.bottom, view.innerHeight);
+          if (rt - l < 1 || b - t < 1) return "off the page";
+          const dx = Math.min(3, (rt - l) / 4);
+          const dy = Math.min(3, (b - t) / 4);
+          const points = [
+            [(l + rt) / 2, (t + b) / 2],
+            [l + dx, t + dy],
+            [rt - dx, t + dy],
+            [l + dx, b - dy],
+            [rt - dx, b - dy],
+          ];
+          const root = el.getRootNode();
+          const hitter = typeof root.elementsFromPoint === "function" ? root : el.ownerDocument;
+          for (const [x, y] of points) {
+            const top = hitter.elementsFromPoint(x, y)[0];
+            if (!top) return "off the page";
+            if (top === el || el.contains(top)) continue;
+            // A label laid over its own field (a floating label) hands the click on to it.
+            if (isKind(top, "HTMLLabelElement") && top.control === el) continue;
+            if (!top.contains(el)) return "covered by " + describeEl(top);
+            for (let node = el; node && node !== top; node = flatParent(node)) {
+              const clipPath = (node.ownerDocument.defaultView || window).getComputedStyle(node).clipPath;
+              if (clipPath && clipPath !== "none")
+                return "clipped (clip-path" + (node === el ? "" : " of " + describeEl(node)) + ")";
+            }
+            return "behind " + describeEl(top);
+          }
+          return null;
+        };
+
+        // Why a person could not see and reach el now, the frames it sits in included (each frame
+        // must itself be seen in its parent); null when they can. Scrolls el into view. field: as for
+        // hiddenWhy (false for what is clicked rather than typed into: a radio button's label).
+        const unreachableWhy = (el, field = true) => {
+          const own = hiddenWhy(el, new Map(), field);
+          if (own) return own;
+          for (let view = el.ownerDocument.defaultView; view; ) {
+            let frame = null;
+            try {
+              frame = view.frameElement;
+            } catch (e) {}
+            if (!frame) break;
+            const why = hiddenWhy(frame, new Map(), false) || coveredWhy(frame);
+            if (why) return "in a hidden frame (" + describeEl(frame) + ": " + why + ")";
+            view = frame.ownerDocument.defaultView;
+          }
+          return coveredWhy(el);
+        };
+
         const fire = (el, type) => el.dispatchEvent(new Event(type, { bubbles: true }));
         const key = (el, type, k) =>
           el.dispatchEvent(new KeyboardEvent(type, { key: k, bubbles: true, cancelable: true }));
@@ -433,8 +791,24 @@
           return null;
         };
 
-        const isRequired = (el) =>
-          el.hasAttribute("required") || el.getAttribute("aria-required") === "true";
+        // Required by its attributes, or by a "*" in the label the page shows for it.
+        const isRequired = (el) => {
+          if (el.hasAttribute("required") || el.getAttribute("aria-required") === "true") return true;
+          const doc = el.ownerDocument;
+          const texts = [el.getAttribute("aria-label")];
+          for (const id of (el.getAttribute("aria-labelledby") || "").split(/\s+/).filter((i) => i)) {
+            const node = doc.getElementById(id);
+            if (node) texts.push(node.textContent);
+          }
+          for (const label of el.labels || []) texts.push(ownText(label));
+          if (!el.labels || !el.labels.length) {
+            const container = el.closest("mat-form-field, .mat-mdc-form-field, .mat-form-field, .form-group, .field");
+            const label = container && container.querySelector("mat-label, .mat-mdc-floating-label, label");
+            if (label && container.querySelectorAll("input, select, textarea, [role='combobox']").length === 1)
+              texts.push(ownText(label));
+          }
+          return texts.some((t) => /\*/.test(t || ""));
+        };
         const isInvalid = (el) =>
           el.getAttribute("aria-invalid") === "true" ||
           el.classList.contains("ng-invalid") ||
@@ -449,9 +823,20 @@
           );
         };
 
-        // The fields on screen that the page requires and that are empty, or that it marks invalid.
-        // Radio buttons count as their group.
+        // The widget that stands in for a hidden native control: shown right after it (a searchable
+        // select after its <select>).
+        const standIn = (el) => {
+          const next = el.nextElementSibling;
+          if (!next) return null;
+          const host = next.matches("[role='combobox']") ? next : next.querySelector("[role='combobox']");
+          return host && !hiddenWhy(host, new Map(), false) ? host : null;
+        };
+
+        // The fields a person sees that the page requires and that are empty, or that it marks
+        // invalid, as { el, shown }: shown is what a person sees of it (a widget standing in for a
+        // hidden control). Radio buttons count as their group.
         const fieldsLeft = (documents = [document]) => {
+          const cache = new Map();
           const controls = documents
             .flatMap((doc) =>
               Array.from(
@@ -469,8 +854,14 @@
             // An input that is the text part of a combobox host counts as the host.
             const host = el.parentElement && el.parentElement.closest("[role='combobox']");
             if (host && norm(el.getAttribute("role")) !== "combobox") continue;
-            if (!isShown(el)) continue;
-            if ((isRequired(el) && isEmpty(el)) || isInvalid(el)) left.push(el);
+            const native =
+              isKind(el, "HTMLInputElement") || isKind(el, "HTMLSelectElement") || isKind(el, "HTMLTextAreaElement");
+            let shown = el;
+            if (hiddenWhy(el, cache, native)) {
+              shown = native && isShown(el) ? standIn(el) : null;
+              if (!shown) continue;
+            }
+            if ((isRequired(el) && isEmpty(el)) || isInvalid(el)) left.push({ el, shown });
           }
           return left;
         };
@@ -513,29 +904,60 @@
           written.push({ row, el, check });
         };
 
-        // The answer of every filling script: each row is ok only if its field still holds what
-        // was put in; the required fields left are named and outlined, with the fields this run
-        // could not fill. options: the documents to look through (same-origin frames too) and how
-        // to name a field.
+        // The lists on screen when the run began: any other list open at its end is one it opened.
+        const listsAtStart = new Set(Array.from(document.querySelectorAll(listSel)).filter(isShown));
+
+        // The answer of every filling script: each row is ok only if its field is still in the page
+        // and holds what was put in; the required fields left are named and outlined, with the
+        // fields this run could not fill, and the lists it left open are closed. options: the
+        // documents to look through (same-origin frames too), how to name a field, dropRemoved (a
+        // field the page took out during the run leaves no row: the page's new fields have their
+        // own) and say (the debug log).
         const finishRun = async (rows, options = {}) => {
           const documents = options.documents || [document];
           const labelOf = options.label || fieldLabel;
           await settle();
-          for (const { row, check } of written) {
-            if (row.ok && check && !check()) {
+          for (const doc of documents) {
+            for (const list of doc.querySelectorAll(listSel)) {
+              if (listsAtStart.has(list) || !isShown(list)) continue;
+              const owner = written.find(
+                ({ el }) =>
+                  el &&
+                  el.isConnected &&
+                  (el.getAttribute("aria-expanded") === "true" || el.contains(doc.activeElement)),
+              );
+              await dismiss(owner ? owner.el : doc.activeElement || doc.body, list);
+            }
+          }
+          for (const { row, el, check } of written) {
+            if (el && !el.isConnected) {
+              row.ok = false;
+              row.note = "removed";
+              row.removed = true;
+            } else if (row.ok && check && !check()) {
               row.ok = false;
               row.note = "not_kept";
             }
           }
+          if (options.dropRemoved) {
+            for (let i = rows.length - 1; i >= 0; i--) {
+              if (!rows[i].removed) continue;
+              if (options.say) options.say((rows[i].label || rows[i].key) + ": taken out of the page during the fill");
+              rows.splice(i, 1);
+            }
+          }
+          for (const row of rows) delete row.removed;
           for (const el of Array.from(outlines.keys())) clearOutline(el);
           const left = fieldsLeft(documents);
-          const failed = written.filter(({ row, el }) => !row.ok && el && isShown(el)).map(({ el }) => el);
+          const failed = written
+            .filter(({ row, el }) => !row.ok && el && el.isConnected && !hiddenWhy(el, new Map(), false))
+            .map(({ el }) => el);
           const requiredLeft = [];
-          for (const el of left) {
+          for (const { el } of left) {
             const label = labelOf(el);
             if (label && !requiredLeft.includes(label)) requiredLeft.push(label);
           }
-          for (const el of [...left, ...failed]) drawOutline(el);
+          for (const el of [...left.map(({ shown }) => shown), ...failed]) drawOutline(el);
           for (const row of rows) {
             if (row.label === undefined) row.label = null;
           }

@@ -172,7 +172,7 @@
             for (const frame of docs[i].querySelectorAll("iframe, frame")) {
               try {
                 const doc = frame.contentDocument;
-                if (doc && doc.body && isShown(frame) && !docs.includes(doc)) docs.push(doc);
+                if (doc && doc.body && !hiddenWhy(frame, new Map(), false) && !docs.includes(doc)) docs.push(doc);
               } catch (e) {}
             }
           }
@@ -455,15 +455,19 @@
         // ---- The fields of the page
 
         const candidateSel = "input, select, textarea, " + comboSel;
-        // A field the user could fill: on screen, enabled, writable (a date field that only its
-        // picker writes included), not part of a list popup or of a combobox host.
-        const isCandidate = (el) => {
+        // What the current look at the page (a survey, one field's fill) knows of its elements.
+        let sightCache = new Map();
+        const hiddenNow = (el) => hiddenWhy(el, sightCache);
+
+        // A field the user could fill: enabled, writable (a date field that only its picker writes
+        // included), not part of a list popup or of a combobox host.
+        const isFieldKind = (el) => {
           if (isInputEl(el)) {
             const type = kindOfInput(el);
             const notText = ["hidden", "submit", "button", "reset", "image", "checkbox", "radio", "range", "color"];
             if (notText.includes(type) || type === "file") return false;
           }
-          if (isConcealed(el) || isDisabled(el) || el.closest(listSel)) return false;
+          if (isDisabled(el) || el.closest(listSel)) return false;
           if (!isInputEl(el) && !isSelectEl(el) && !isAreaEl(el)) {
             // A framework select: a host that is not inside another.
             if (el.parentElement && el.parentElement.closest(comboSel)) return false;
@@ -472,6 +476,8 @@
           }
           return true;
         };
+        // ... and one a person can see.
+        const isCandidate = (el) => isFieldKind(el) && !hiddenNow(el);
         const candidatesIn = (root) => Array.from(root.querySelectorAll(candidateSel)).filter(isCandidate);
 
         // Radio buttons by group: a radiogroup element, else the name within its form.
@@ -751,6 +757,11 @@
           }
           const row = { key: rowKey(f, plan), ok: false, note: plan.refuse || "filled" };
           const target = f.radios ? f.host : f.el;
+          const hidden = unreachableWhy(target, !f.radios);
+          if (hidden) {
+            say(f.ident + ": hidden — " + hidden);
+            return;
+          }
           if (plan.refuse) {
             out.push(row);
             noteField(row, target, null);
@@ -852,10 +863,27 @@
 
         // Every field of the page not seen before, classified, in page order.
         const seen = new Set();
+        // Fields and frames the debug log has called hidden.
+        const named = new Set();
         const survey = () => {
           const fields = [];
+          sightCache = new Map();
           for (const doc of documentsOf()) {
             const items = [];
+            if (input.debug === true) {
+              for (const el of doc.querySelectorAll(candidateSel)) {
+                if (seen.has(el) || named.has(el) || !isFieldKind(el)) continue;
+                const why = hiddenNow(el);
+                if (!why) continue;
+                named.add(el);
+                say(identOf(el, null) + ": hidden — " + why);
+              }
+              for (const frame of doc.querySelectorAll("iframe, frame")) {
+                const why = !named.has(frame) && hiddenWhy(frame, sightCache, false);
+                named.add(frame);
+                if (why) say(describeEl(frame) + ": hidden frame — " + why);
+              }
+            }
             for (const el of candidatesIn(doc)) {
               if (seen.has(el)) continue;
               seen.add(el);
@@ -919,9 +947,14 @@
             };
             for (const f of fields) {
               say(describe(f));
+              sightCache = new Map();
               if (f.veto || !f.concept) {
-                if (f.refused) {
-                  const row = { key: "unclear", ok: false, note: "refused: " + f.refused };
+                // A passport field that the page keeps read-only and empty is left to the person.
+                const keptEmpty = f.veto && f.veto.why === "read-only" && f.concept && !f.radios && isEmpty(f.el);
+                if ((f.refused || keptEmpty) && !unreachableWhy(f.radios ? f.host : f.el, !f.radios)) {
+                  const row = f.refused
+                    ? { key: "unclear", ok: false, note: "refused: " + f.refused }
+                    : { key: f.concept, ok: false, note: "read_only" };
                   out.push(row);
                   noteField(row, f.radios ? f.host : f.el, null);
                   row.label = labelOf(f) || row.label;
@@ -943,7 +976,7 @@
             const text = labelTexts(el)[0] || (twinOf(el) && labelTexts(twinOf(el))[0]) || textBefore(el);
             return (text && cleanLabel(text)) || fieldLabel(el);
           };
-          return await finishRun(out, { documents: documentsOf(), label: nameOf });
+          return await finishRun(out, { documents: documentsOf(), label: nameOf, dropRemoved: true, say });
         } finally {
           held.forEach((view) => view.removeEventListener("submit", holdSubmit, true));
         }

@@ -8,10 +8,10 @@
           out.push({ key: "_debug:" + debugCounter, ok: true, note: String(message) });
         };
 
-        // A field this run may fill: on screen by its own style, not a button or box, and one the
-        // user could type into (no disabled or read-only fields: what the page fixed stays).
+        // A field this run may fill: one a person can see, not a button or box, and one the user
+        // could type into (no disabled or read-only fields: what the page fixed stays).
         const isUsableField = (el) => {
-          if (!isVisible(el)) return false;
+          if (hiddenWhy(el)) return false;
           if (el.disabled || el.readOnly || el.getAttribute("aria-disabled") === "true") return false;
           if (el.tagName && el.tagName.toLowerCase() === "input") {
             const type = norm(el.getAttribute("type") || "text");
@@ -163,7 +163,7 @@
           if (containerName) {
             const container = document.querySelector('div[sit-validate-input="' + containerName + '"]');
             const field = container ? container.querySelector('input, select, [role="combobox"]') : null;
-            if (field && isUsableField(field)) {
+            if (field && isUsableField(field) && !used.has(field)) {
               dbg("tdac:found_field_by_attr:" + containerName + " for:" + k);
               return field;
             }
@@ -250,7 +250,9 @@
           }
           const pick = pickOption(options, want);
           const row = { key: "gender", ok: false, note: "radio_not_found" };
-          if (!pick.option) {
+          const hidden = pick.option && unreachableWhy(pick.option.el.closest(hostSel) || pick.option.el, false);
+          if (hidden) dbg("tdac:gender:hidden — " + hidden);
+          if (!pick.option || hidden) {
             out.push(row);
             noteField(row, group && isShown(group) ? group : null, null);
             dbg("tdac:gender:radio_not_found");
@@ -301,7 +303,16 @@
               await fillGender(value);
               continue;
             }
-            const field = resolveFieldForKey(k);
+            // A field found that a person cannot reach (covered, in a hidden frame) is passed over
+            // for the next one that fits.
+            let field = resolveFieldForKey(k);
+            for (let tries = 1; field; tries++) {
+              const hidden = unreachableWhy(field);
+              if (!hidden) break;
+              dbg("tdac:hidden_field: " + k + " — " + hidden);
+              used.add(field);
+              field = tries < 5 ? resolveFieldForKey(k) : null;
+            }
             if (!field) {
               const row = { key: k, ok: false, note: "not_found" };
               out.push(row);

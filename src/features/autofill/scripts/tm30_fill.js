@@ -9,7 +9,7 @@
 
         const isVisibleEditable = (el) => {
           if (!isField(el) || el.disabled || el.readOnly || el.getAttribute("aria-disabled") === "true") return false;
-          return isVisible(el);
+          return !unreachableWhy(el);
         };
 
         for (const [k, value] of Object.entries(input.values || {})) {
