@@ -342,13 +342,15 @@
           for (let node = walker.previousNode(); node && steps < 400; node = walker.previousNode(), steps++) {
             const parent = node.nodeType === Node.TEXT_NODE ? node.parentElement : node;
             if (!parent || start.contains(node)) continue;
-            if (parent.closest("script, style, noscript, template, option, select, textarea, [role='listbox']"))
-              continue;
-            if (parent.closest(comboSel)) continue;
+            // Blanks between elements first: most of the nodes passed over.
             const raw = (node.nodeType === Node.TEXT_NODE ? node.textContent : node.getAttribute("alt"))
               .replace(/\s+/g, " ")
               .trim();
-            if (!raw || !isShown(parent) || isFiller(raw)) continue;
+            if (!raw) continue;
+            if (parent.closest("script, style, noscript, template, option, select, textarea, [role='listbox']"))
+              continue;
+            if (parent.closest(comboSel)) continue;
+            if (!isShown(parent) || isFiller(raw)) continue;
             if (parent.closest(headingSel)) return null;
             const label = parent.closest("label");
             if (label && label.control && label.control !== start && !skip(label.control)) return null;
