@@ -31,6 +31,10 @@ Router::Router(QHash<QString, Factory> routes, QWidget *parent)
         if (depth() > 1)
             goBack();
     });
+    // Only a pushed screen closes with Escape: under the browser alone, Escape is the page's (or
+    // stops an autofill run), and a second shortcut on the same key would make both ambiguous.
+    escape->setEnabled(false);
+    connect(this, &Router::topChanged, escape, [this, escape] { escape->setEnabled(depth() > 1); });
 }
 
 void Router::start()

@@ -50,15 +50,19 @@ Q_SIGNALS:
 
 } // namespace
 
-// Records console messages, so tests and the debug output can see what scripts printed.
+// Records console messages, so tests and the debug output can see what scripts printed, and
+// says when the page opens a dialog of its own, which the base class then shows as usual.
 class KelmorPage : public QWebEnginePage
 {
     Q_OBJECT
 public:
     using QWebEnginePage::QWebEnginePage;
 
+    bool dialogOpen() const { return m_dialogsOpen > 0; }
+
 Q_SIGNALS:
     void consoleMessage(const QString &message);
+    void dialogOpening();
 
 protected:
     void javaScriptConsoleMessage(
@@ -66,6 +70,43 @@ protected:
     {
         Q_EMIT consoleMessage(message);
     }
+
+    // The question before leaving a page ("beforeunload") comes as a confirm.
+    void javaScriptAlert(const QUrl &origin, const QString &message) override
+    {
+        const DialogScope open(this);
+        QWebEnginePage::javaScriptAlert(origin, message);
+    }
+    bool javaScriptConfirm(const QUrl &origin, const QString &message) override
+    {
+        const DialogScope open(this);
+        return QWebEnginePage::javaScriptConfirm(origin, message);
+    }
+    bool javaScriptPrompt(
+        const QUrl &origin, const QString &message, const QString &defaultValue, QString *result) override
+    {
+        const DialogScope open(this);
+        return QWebEnginePage::javaScriptPrompt(origin, message, defaultValue, result);
+    }
+
+private:
+    // A dialog is open from just before it shows until it has been answered.
+    struct DialogScope
+    {
+        explicit DialogScope(KelmorPage *page)
+            : page(page)
+        {
+            ++page->m_dialogsOpen;
+            Q_EMIT page->dialogOpening();
+        }
+        ~DialogScope()
+        {
+            if (page)
+                --page->m_dialogsOpen;
+        }
+        QPointer<KelmorPage> page;
+    };
+    int m_dialogsOpen = 0;
 };
 
 // The object that the bridge publishes to the isolated world. Page scripts in the main world have
@@ -139,6 +180,11 @@ void WebView::attachPage(QWebEngineProfile *profile)
         m_page, &QWebEnginePage::urlChanged, this, [this](const QUrl &url) { Q_EMIT historyUpdated(url); });
     connect(m_page, &KelmorPage::consoleMessage, this, &WebView::consoleMessage);
     connect(m_page, &QWebEnginePage::renderProcessTerminated, this, [this] { abandonRuns(); });
+    connect(m_page, &KelmorPage::dialogOpening, this, [this] {
+        // A copy: the observer may replace itself.
+        if (const PageDialogObserver observer = m_dialogObserver)
+            observer();
+    });
     m_view->setPage(m_page);
     if (old) {
         m_loading = false;
@@ -334,6 +380,16 @@ QCoro::Task<> WebView::serveHandler(QString name, QJsonArray args, QString callI
         const QByteArray array = QJsonDocument(QJsonArray {result}).toJson(QJsonDocument::Compact);
         Q_EMIT m_host->handlerFinished(callId, QString::fromUtf8(array.mid(1, array.size() - 2)));
     }
+}
+
+void WebView::setPageDialogObserver(PageDialogObserver observer)
+{
+    m_dialogObserver = std::move(observer);
+}
+
+bool WebView::pageDialogOpen() const
+{
+    return m_page->dialogOpen();
 }
 
 CookieManager &WebView::cookieManager()

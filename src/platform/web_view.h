@@ -45,6 +45,8 @@ public:
     QCoro::Task<AsyncCallResult> callAsyncJavaScript(const QString &functionBody) override;
     void addJavaScriptHandler(const QString &name, Handler handler) override;
     CookieManager &cookieManager() override;
+    void setPageDialogObserver(PageDialogObserver observer) override;
+    bool pageDialogOpen() const override;
 
     QWebEngineView *view() const { return m_view; }
     // The address last asked for, also while it is still loading or when it failed.
@@ -74,6 +76,7 @@ private:
     QWebChannel *m_channel;
     BridgeHost *m_host;
     QHash<QString, Handler> m_handlers;
+    PageDialogObserver m_dialogObserver;
     QHash<QString, QPointer<QObject>> m_runs; // run id → its completion
     quint64 m_nextRun = 1;
     std::optional<QString> m_siteDataOf;

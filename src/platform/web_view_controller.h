@@ -55,6 +55,14 @@ public:
 
     virtual CookieManager &cookieManager() = 0;
 
+    // Told when the page opens a dialog of its own (alert, confirm, prompt, or the question before
+    // leaving it), just before the dialog shows; the dialog then shows as it always does. One
+    // observer at a time; an empty one removes it.
+    using PageDialogObserver = std::function<void()>;
+    virtual void setPageDialogObserver(PageDialogObserver) { }
+    // Whether such a dialog is open, waiting for the traveller's answer (the page waits with it).
+    virtual bool pageDialogOpen() const { return false; }
+
     // Expires when this controller is destroyed: a task that holds a controller across a wait
     // checks it before using the controller again.
     std::weak_ptr<const void> lifetime() const { return m_lifetime; }

@@ -5,6 +5,7 @@
 #include "test_main.h"
 
 #include "features/autofill/autofill_engine.h"
+#include "features/autofill/fill_run_control.h"
 #include "features/autofill/fill_script.h"
 #include "features/autofill/mappings/choices.h"
 #include "features/autofill/mappings/evus_mapping.h"
@@ -17,6 +18,11 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
+
+#include <QCoro/QCoroTimer>
+
+#include <chrono>
 
 using namespace Qt::StringLiterals;
 
@@ -59,10 +65,11 @@ QJsonArray parse(const QByteArray &json)
 }
 
 // Records what an engine asks of the web view; answers as told. Evaluations take their answers
-// from evaluateAnswers in turn, then evaluateAnswer.
+// from evaluateAnswers in turn, then evaluateAnswer. A page that hangs answers nothing, ever.
 class RecordingWebView : public WebViewController
 {
 public:
+    bool hangs = false;
     bool asyncThrows = false;
     AsyncCallResult asyncAnswer;
     QJsonValue evaluateAnswer;
@@ -81,6 +88,8 @@ public:
     QCoro::Task<QJsonValue> evaluateJavascript(const QString &source) override
     {
         evaluated << source;
+        if (hangs)
+            co_await QCoro::sleepFor(std::chrono::hours(1));
         if (evaluateThrows)
             throw std::runtime_error("The page could not evaluate the script.");
         co_return evaluateAnswers.isEmpty() ? evaluateAnswer : evaluateAnswers.takeFirst();
@@ -88,6 +97,8 @@ public:
     QCoro::Task<AsyncCallResult> callAsyncJavaScript(const QString &body) override
     {
         asyncBodies << body;
+        if (hangs)
+            co_await QCoro::sleepFor(std::chrono::hours(1));
         if (asyncThrows)
             throw std::runtime_error("The page has no bridge.");
         co_return asyncAnswer;
@@ -131,6 +142,7 @@ private Q_SLOTS:
     void needsYouNamesEachFieldOnce();
 
     void runWaitsForTheScriptsEnd();
+    void stoppedRunLeavesAHungPage();
     void unsupportedPagesInjectNothing_data();
     void unsupportedPagesInjectNothing();
     void answersBecomeRows_data();
@@ -536,6 +548,24 @@ void AutofillUnitTest::needsYouNamesEachFieldOnce()
     // By label, else the key in words; a field the page also lists as required only once.
     QCOMPARE(result.needsYou(),
         QStringList({u"Country Code"_s, u"Birth day"_s, u"Date of Birth"_s, u"Phone No."_s}));
+}
+
+void AutofillUnitTest::stoppedRunLeavesAHungPage()
+{
+    // A page that never answers, neither the script nor the stop: once stopped, the run ends
+    // anyway, with nothing counted, and says why.
+    RecordingWebView view;
+    view.hangs = true;
+    FillRunControl control;
+    QTimer::singleShot(0, &control, [&control] { control.stop(FillStop::cancelled); });
+    const FillRunResult result = waitForTask(AutofillEngine().fill(
+        &view, false, PassportProfile(), QUrl(u"https://forms.example.org/apply"_s), &control));
+    QCOMPARE(result.stop, FillStop::cancelled);
+    QVERIFY(result.dataResults().isEmpty());
+    QCOMPARE(view.asyncBodies.size(), 1);
+    // The page was told to stop at its next pause.
+    QCOMPARE(view.evaluated.size(), 1);
+    QVERIFY(view.evaluated.first().contains(u"run.stop = \"cancelled\""_s));
 }
 
 void AutofillUnitTest::runWaitsForTheScriptsEnd()

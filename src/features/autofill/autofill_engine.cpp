@@ -1,5 +1,6 @@
 #include "autofill_engine.h"
 
+#include "fill_run_control.h"
 #include "fill_script.h"
 #include "mappings/evus_mapping.h"
 #include "mappings/generic_mapping.h"
@@ -17,28 +18,40 @@ AutofillEngine AutofillEngine::forPlatform(TargetPlatform platform)
     return AutofillEngine(isApplePlatform(platform) ? Variant::apple : Variant::desktop);
 }
 
+namespace {
+
+// A stopped run's result says why it stopped.
+FillRunResult stoppedBy(FillRunControl *control, FillRunResult result)
+{
+    if (control && result.stop == FillStop::none)
+        result.stop = control->stopReason();
+    return result;
+}
+
+} // namespace
+
 QCoro::Task<FillRunResult> AutofillEngine::fill(
-    WebViewController *webView, bool debug, PassportProfile profile, QUrl url) const
+    WebViewController *webView, bool debug, PassportProfile profile, QUrl url, FillRunControl *control) const
 {
     const SupportedSite site = PageDetector::detect(url);
     switch (site) {
     case SupportedSite::tdac:
-        co_return co_await fillTdac(webView, std::move(profile), debug);
+        co_return stoppedBy(control, co_await fillTdac(webView, std::move(profile), debug, control));
     case SupportedSite::tm30:
-        co_return co_await fillTm30(webView, std::move(profile));
+        co_return stoppedBy(control, co_await fillTm30(webView, std::move(profile), control));
     case SupportedSite::evus:
         if (m_variant == Variant::desktop)
-            co_return co_await fillEvus(webView, std::move(profile));
+            co_return stoppedBy(control, co_await fillEvus(webView, std::move(profile), control));
         break;
     case SupportedSite::genericVisa:
     case SupportedSite::unknown:
-        co_return co_await fillGeneric(webView, std::move(profile), debug, site);
+        co_return stoppedBy(control, co_await fillGeneric(webView, std::move(profile), debug, site, control));
     }
     co_return FillRunResult {supportedSiteName(site), {}};
 }
 
 QCoro::Task<FillRunResult> AutofillEngine::fillTdac(
-    WebViewController *webView, PassportProfile profile, bool debug) const
+    WebViewController *webView, PassportProfile profile, bool debug, FillRunControl *control) const
 {
     const QString startMessage
         = m_variant == Variant::apple ? QStringLiteral("tdac:ios:start") : QStringLiteral("tdac:start");
@@ -46,36 +59,44 @@ QCoro::Task<FillRunResult> AutofillEngine::fillTdac(
         TdacFieldMapping::labels(), debug, TdacFieldMapping::choices(profile)};
     const QString script = FillScript::build(
         input, QStringLiteral("tdac_fill.js"), {{QStringLiteral("startMessage"), startMessage}});
-    const QJsonValue answer = co_await FillScript::run(webView, script);
+    const QJsonValue answer = co_await FillScript::run(webView, script, control);
     co_return FillRunResult {QStringLiteral("tdac"), FillScript::rowsByKey(FillScript::toList(answer, true)),
         FillScript::requiredLeftOf(answer)};
 }
 
-QCoro::Task<FillRunResult> AutofillEngine::fillTm30(WebViewController *webView, PassportProfile profile)
+QCoro::Task<FillRunResult> AutofillEngine::fillTm30(
+    WebViewController *webView, PassportProfile profile, FillRunControl *control)
 {
     const FillScriptInput input {Tm30FieldMapping::values(profile), Tm30FieldMapping::selectors(), {}, {},
         Tm30FieldMapping::choices(profile)};
     const QString script = FillScript::build(input, QStringLiteral("tm30_fill.js"));
-    const QJsonValue answer = co_await FillScript::run(webView, script);
+    const QJsonValue answer = co_await FillScript::run(webView, script, control);
     co_return FillRunResult {QStringLiteral("tm30"),
         FillScript::rowsInOrder(FillScript::toList(answer, true)), FillScript::requiredLeftOf(answer)};
 }
 
-QCoro::Task<FillRunResult> AutofillEngine::fillEvus(WebViewController *webView, PassportProfile profile)
+QCoro::Task<FillRunResult> AutofillEngine::fillEvus(
+    WebViewController *webView, PassportProfile profile, FillRunControl *control)
 {
     const FillScriptInput input {EvusFieldMapping::values(profile), EvusFieldMapping::selectors(), {}, {}};
     const QString script = FillScript::build(input, QStringLiteral("evus_fill.js"));
-    const QJsonValue answer = co_await FillScript::run(webView, script);
+    const QJsonValue answer = co_await FillScript::run(webView, script, control);
     co_return FillRunResult {QStringLiteral("evus"),
         FillScript::rowsInOrder(FillScript::toList(answer, false)), FillScript::requiredLeftOf(answer)};
 }
 
-QCoro::Task<FillRunResult> AutofillEngine::fillGeneric(
-    WebViewController *webView, PassportProfile profile, bool debug, SupportedSite site)
+QCoro::Task<FillRunResult> AutofillEngine::fillGeneric(WebViewController *webView, PassportProfile profile,
+    bool debug, SupportedSite site, FillRunControl *control)
 {
     const QString script
         = FillScript::build(GenericFillMapping::input(profile, debug), QStringLiteral("generic_fill.js"));
-    const QJsonValue answer = co_await FillScript::run(webView, script);
-    co_return FillRunResult {supportedSiteName(site),
-        FillScript::rowsInOrder(FillScript::toList(answer, false)), FillScript::requiredLeftOf(answer)};
+    const QJsonValue answer = co_await FillScript::run(webView, script, control);
+    FillRunResult result {supportedSiteName(site), FillScript::rowsInOrder(FillScript::toList(answer, false)),
+        FillScript::requiredLeftOf(answer)};
+    // The form asked for far more passport details than a traveller's form does: nothing filled.
+    if (const int asked = answer.toObject().value(QLatin1String("implausible")).toInt(); asked > 0) {
+        result.stop = FillStop::implausible;
+        result.passportFields = asked;
+    }
+    co_return result;
 }

@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
+class FillRunControl;
 class WebViewController;
 
 // Fills the open page from a passport profile: classifies the address, turns the profile into the
@@ -28,17 +29,20 @@ public:
 
     // Pages of the three sites get their own script; every other page the generic passport fill,
     // whose result carries the page's site name ("genericVisa" or "unknown"). EVUS pages on the
-    // apple variant get an empty result, and nothing is injected.
-    QCoro::Task<FillRunResult> fill(
-        WebViewController *webView, bool debug, PassportProfile profile, QUrl url) const;
+    // apple variant get an empty result, and nothing is injected. With a control, a stop of the
+    // control ends the run with the fields filled until then, and the result says why it stopped.
+    QCoro::Task<FillRunResult> fill(WebViewController *webView, bool debug, PassportProfile profile, QUrl url,
+        FillRunControl *control = nullptr) const;
 
 private:
     QCoro::Task<FillRunResult> fillTdac(
-        WebViewController *webView, PassportProfile profile, bool debug) const;
-    static QCoro::Task<FillRunResult> fillTm30(WebViewController *webView, PassportProfile profile);
-    static QCoro::Task<FillRunResult> fillEvus(WebViewController *webView, PassportProfile profile);
-    static QCoro::Task<FillRunResult> fillGeneric(
-        WebViewController *webView, PassportProfile profile, bool debug, SupportedSite site);
+        WebViewController *webView, PassportProfile profile, bool debug, FillRunControl *control) const;
+    static QCoro::Task<FillRunResult> fillTm30(
+        WebViewController *webView, PassportProfile profile, FillRunControl *control);
+    static QCoro::Task<FillRunResult> fillEvus(
+        WebViewController *webView, PassportProfile profile, FillRunControl *control);
+    static QCoro::Task<FillRunResult> fillGeneric(WebViewController *webView, PassportProfile profile,
+        bool debug, SupportedSite site, FillRunControl *control);
 
     Variant m_variant;
 };

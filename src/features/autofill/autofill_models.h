@@ -50,6 +50,11 @@ struct FillFieldResult
     bool operator==(const FillFieldResult &) const = default;
 };
 
+// Why a run ended before its end: the traveller cancelled it, it reached its time limit, the page
+// raised a dialog of its own, or the form asks for far more passport details than a traveller's
+// form does (then nothing is filled).
+enum class FillStop { none, cancelled, timeLimit, pageDialog, implausible };
+
 // The outcome of one autofill run. Debug lines never count as filled or failed.
 struct FillRunResult
 {
@@ -58,6 +63,10 @@ struct FillRunResult
     // The labels of the fields that the page requires and that were still empty or invalid when
     // the run ended, in page order.
     QStringList requiredLeft = {};
+    // Rows of a stopped run are the fields filled until it stopped.
+    FillStop stop = FillStop::none;
+    // The fields that name a passport detail, when the form was refused for having too many.
+    int passportFields = 0;
 
     QList<FillFieldResult> dataResults() const;
     QList<FillFieldResult> debugResults() const;

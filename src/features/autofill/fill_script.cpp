@@ -1,5 +1,6 @@
 #include "fill_script.h"
 
+#include "fill_run_control.h"
 #include "platform/bundled_script.h"
 #include "platform/js_literal.h"
 #include "platform/web_view_controller.h"
@@ -7,13 +8,79 @@
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
+#include <QTimer>
 #include <QUuid>
 
+#include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>
 
 #include <chrono>
+#include <exception>
 
 namespace {
+
+// How long a stopped run's page may take to answer the stop. The time that a dialog of the page
+// stays open does not count: the page cannot answer before the traveller has.
+constexpr std::chrono::milliseconds kStopAnswerWait {3000};
+
+// The outcome of a task that may never end (a page that hangs never answers), handed over here
+// so that whoever waits for it can stop waiting.
+class PendingAnswer : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    bool isSettled() const { return m_settled; }
+    // The value, or the task's exception thrown again.
+    QJsonValue take() const
+    {
+        if (m_error)
+            std::rethrow_exception(m_error);
+        return m_value;
+    }
+    void settle(const QJsonValue &value, std::exception_ptr error = nullptr)
+    {
+        if (m_settled)
+            return;
+        m_settled = true;
+        m_value = value;
+        m_error = error;
+        Q_EMIT settled();
+    }
+
+Q_SIGNALS:
+    void settled();
+
+private:
+    bool m_settled = false;
+    QJsonValue m_value;
+    std::exception_ptr m_error;
+};
+
+// Something to wait on for whichever of several signals comes first.
+class Wake : public QObject
+{
+    Q_OBJECT
+public:
+    using QObject::QObject;
+Q_SIGNALS:
+    void woken();
+};
+
+// Awaits task and hands its outcome to pending, if pending is still there; started on its own.
+QCoro::Task<> deliver(QCoro::Task<QJsonValue> task, QPointer<PendingAnswer> pending)
+{
+    QJsonValue value;
+    std::exception_ptr error;
+    try {
+        value = co_await std::move(task);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (pending)
+        pending->settle(value, error);
+}
 
 QString jsonStringArray(const QStringList &texts)
 {
@@ -97,6 +164,62 @@ QString pollScript(const QString &token)
     return scriptWith(QStringLiteral("fill_poll.js"), {{QStringLiteral("token"), token}});
 }
 
+QString stopReasonName(FillStop reason)
+{
+    switch (reason) {
+    case FillStop::cancelled:
+        return QStringLiteral("cancelled");
+    case FillStop::timeLimit:
+        return QStringLiteral("time limit");
+    case FillStop::pageDialog:
+        return QStringLiteral("page dialog");
+    case FillStop::implausible:
+    case FillStop::none:
+        break;
+    }
+    return QStringLiteral("stopped");
+}
+
+// Tells the run with this token to stop at its next pause and answers what it filled until then
+// (the script's own answer when it ended first); nothing when the page does not answer in time.
+QCoro::Task<QJsonValue> stopInPage(WebViewController *webView, QString token, FillStop reason)
+{
+    const std::weak_ptr<const void> alive = webView->lifetime();
+    const QString stop = scriptWith(QStringLiteral("fill_stop.js"),
+        {{QStringLiteral("token"), token}, {QStringLiteral("reason"), stopReasonName(reason)}});
+    // The page may never answer: the answer is awaited on its own.
+    const QPointer<PendingAnswer> pending = new PendingAnswer;
+    deliver(webView->evaluateJavascript(stop), pending);
+
+    Wake wake;
+    QTimer patience;
+    patience.setSingleShot(true);
+    QObject::connect(&patience, &QTimer::timeout, &wake, &Wake::woken);
+    QObject::connect(pending, &PendingAnswer::settled, &wake, &Wake::woken);
+    while (!pending->isSettled()) {
+        patience.start(kStopAnswerWait);
+        co_await qCoro(&wake, &Wake::woken);
+        if (pending->isSettled() || alive.expired() || !webView->pageDialogOpen())
+            break;
+    }
+    if (!pending->isSettled()) {
+        // Freed when it comes, if ever.
+        QObject::connect(pending, &PendingAnswer::settled, pending, &QObject::deleteLater);
+        co_return QJsonValue();
+    }
+    pending->deleteLater();
+    QJsonObject answer;
+    try {
+        answer = pending->take().toObject();
+    } catch (const std::exception &) {
+        co_return QJsonValue();
+    }
+    const QString state = answer.value(QLatin1String("state")).toString();
+    if (state == u"stopped" || (state == u"done" && !answer.contains(QLatin1String("error"))))
+        co_return answer.value(QLatin1String("value"));
+    co_return QJsonValue();
+}
+
 // Asks the page how the run with this token stands until it has ended; one question a tenth of
 // a second, which costs the page nothing.
 QCoro::Task<QJsonValue> awaitTracked(WebViewController *webView, QString token)
@@ -152,13 +275,11 @@ QString FillScript::build(const QString &inputJson, const QString &bodyResource,
         + common + body;
 }
 
-QCoro::Task<QJsonValue> FillScript::run(WebViewController *webView, QString script)
+namespace {
+
+// Runs the tracked script to its end (see FillScript::run).
+QCoro::Task<QJsonValue> runToEnd(WebViewController *webView, QString tracked, QString token)
 {
-    // The script notes its end in the page under this token, so that its end can be asked for
-    // when its promise cannot be waited for.
-    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    QString tracked = scriptWith(QStringLiteral("fill_tracker.js"), {{QStringLiteral("token"), token}});
-    tracked.replace(QLatin1String("__FILL_SCRIPT__"), script);
     const std::weak_ptr<const void> alive = webView->lifetime();
 
     std::optional<AsyncCallResult> answer;
@@ -186,6 +307,39 @@ QCoro::Task<QJsonValue> FillScript::run(WebViewController *webView, QString scri
     // Also when the call answered nothing: the engine gives up on a call when a navigation starts,
     // which may leave the document, and the script in it, in place.
     co_return co_await awaitTracked(webView, token);
+}
+
+} // namespace
+
+QCoro::Task<QJsonValue> FillScript::run(WebViewController *webView, QString script, FillRunControl *control)
+{
+    // The script notes its end in the page under this token, so that its end can be asked for
+    // when its promise cannot be waited for, and so that it can be told to stop.
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString tracked = scriptWith(QStringLiteral("fill_tracker.js"), {{QStringLiteral("token"), token}});
+    tracked.replace(QLatin1String("__FILL_SCRIPT__"), script);
+    if (!control)
+        co_return co_await runToEnd(webView, tracked, token);
+    if (control->isStopped())
+        co_return QJsonValue();
+
+    // The script's answer may never come (the page hangs, or holds a dialog open): it is awaited on
+    // its own, and a stop of the run ends the wait for it.
+    const QPointer<PendingAnswer> pending = new PendingAnswer(control);
+    deliver(runToEnd(webView, tracked, token), pending);
+    Wake wake;
+    QObject::connect(pending, &PendingAnswer::settled, &wake, &Wake::woken);
+    QObject::connect(control, &FillRunControl::stopRequested, &wake, &Wake::woken);
+    if (!pending->isSettled() && !control->isStopped())
+        co_await qCoro(&wake, &Wake::woken);
+    if (pending && pending->isSettled()) {
+        const QJsonValue value = pending->take();
+        pending->deleteLater();
+        co_return value;
+    }
+    if (webView->lifetime().expired())
+        throw FillScriptError("The page was closed before the fill finished.");
+    co_return co_await stopInPage(webView, token, control->stopReason());
 }
 
 QJsonArray FillScript::toList(const QJsonValue &answer, bool decodeText)
@@ -243,3 +397,5 @@ QList<FillFieldResult> FillScript::rowsInOrder(const QJsonArray &list)
         rows.append(rowOf(entry.toObject()));
     return rows;
 }
+
+#include "fill_script.moc"

@@ -11,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 
+class FillRunControl;
 class WebViewController;
 
 // The input object of a filling script. Written by hand rather than through QJsonObject, which
@@ -60,7 +61,10 @@ QString build(const QString &inputJson, const QString &bodyResource,
 // only when that call itself fails, starts it by plain evaluation and waits for its end by asking
 // the page. Either way the task ends only when the script has ended or its document is gone:
 // FillScriptError when it threw or its document went away; an error of the evaluation is passed on.
-QCoro::Task<QJsonValue> run(WebViewController *webView, QString script);
+// With a control, the run also ends when the control is stopped: the script is told to stop at its
+// next pause, and the answer is an object whose "rows" are the fields it had filled until then
+// (none when the page does not answer in time).
+QCoro::Task<QJsonValue> run(WebViewController *webView, QString script, FillRunControl *control = nullptr);
 
 // The rows of an answer: the answer itself when it is a list, its "rows" when it is an object
 // {"rows": [...], "requiredLeft": [...]}; with decodeText, text beginning with "[" is decoded as

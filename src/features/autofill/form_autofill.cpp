@@ -2,14 +2,17 @@
 
 #include "autofill_debug_sheet.h"
 #include "autofill_engine.h"
+#include "fill_run_control.h"
 #include "page_detector.h"
 #include "platform/debug_console.h"
 #include "platform/target_platform.h"
+#include "platform/web_view_controller.h"
 #include "ui/dialog_answer.h"
 
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStringList>
+#include <QTimer>
 
 namespace {
 
@@ -54,16 +57,40 @@ QString siteTitle(const QString &site)
     return {};
 }
 
+QString secondsText(std::chrono::milliseconds duration)
+{
+    return QString::number(double(duration.count()) / 1000.0, 'g', 3);
+}
+
 // "TDAC: 12 filled · 1 needs you: Country Code"; any other page is named by its host, and a page
-// where the generic fill found no passport field says so.
-QString summaryOf(const FillRunResult &result, const QString &host)
+// where the generic fill found no passport field says so. A run that stopped early says why and
+// what it filled until then; what it never reached is not named.
+QString summaryOf(const FillRunResult &result, const QString &host, std::chrono::milliseconds timeLimit)
 {
     QString title = siteTitle(result.site);
-    if (title.isEmpty()) {
+    if (title.isEmpty())
         title = QStringLiteral("Autofill ") + host;
-        if (result.dataResults().isEmpty())
-            return title + QStringLiteral(": nothing to fill here");
+    switch (result.stop) {
+    case FillStop::implausible:
+        return QStringLiteral("%1: not filled. %2 fields ask for passport details, far more than a "
+                              "traveller's form has; fill this page by hand")
+            .arg(title)
+            .arg(result.passportFields);
+    case FillStop::cancelled:
+        return QStringLiteral("%1: cancelled · %2 filled").arg(title).arg(result.successCount());
+    case FillStop::timeLimit:
+        return QStringLiteral("%1: stopped at the %2 s time limit · %3 filled")
+            .arg(title, secondsText(timeLimit))
+            .arg(result.successCount());
+    case FillStop::pageDialog:
+        return QStringLiteral("%1: the page interrupted the fill · %2 filled")
+            .arg(title)
+            .arg(result.successCount());
+    case FillStop::none:
+        break;
     }
+    if (siteTitle(result.site).isEmpty() && result.dataResults().isEmpty())
+        return title + QStringLiteral(": nothing to fill here");
     QString text = QStringLiteral("%1: %2 filled").arg(title).arg(result.successCount());
     const QStringList left = result.needsYou();
     if (left.isEmpty())
@@ -83,6 +110,12 @@ QString summaryOf(const FillRunResult &result, const QString &host)
 FormAutofill::FormAutofill(QObject *parent)
     : QObject(parent)
 {
+}
+
+void FormAutofill::cancel()
+{
+    if (m_control)
+        m_control->stop(FillStop::cancelled);
 }
 
 void FormAutofill::setDebugEnabled(bool enabled)
@@ -110,17 +143,39 @@ QCoro::Task<> FormAutofill::autoFill(
     m_running = true;
     const bool debug = m_debugEnabled;
     const QPointer<QWidget> sheetParent(window);
+    const std::chrono::milliseconds timeLimit = m_timeLimit;
     FillRunResult result;
+    // The run stops when its time is up, when it is cancelled, and when the page raises a dialog:
+    // a page that waits for the traveller's answer would hold the fill, and the traveller is
+    // now busy with the page.
+    FillRunControl control;
+    m_control = &control;
+    QTimer limit;
+    limit.setSingleShot(true);
+    connect(&limit, &QTimer::timeout, &control, [&control] { control.stop(FillStop::timeLimit); });
+    const std::weak_ptr<const void> viewAlive = webView->lifetime();
+    webView->setPageDialogObserver([&control] { control.stop(FillStop::pageDialog); });
+    const auto stopWatching = [&] {
+        limit.stop();
+        if (!viewAlive.expired())
+            webView->setPageDialogObserver({});
+    };
     // Whatever happens below, the next run is free and whoever waits is told.
-    const auto runEnd = qScopeGuard([this, &result] {
+    const auto runEnd = qScopeGuard([this, &result, &stopWatching] {
+        stopWatching();
+        m_control = nullptr;
         m_running = false;
+        Q_EMIT runningChanged(false);
         Q_EMIT finished(result);
     });
+    Q_EMIT runningChanged(true);
 
     Q_EMIT toastRequested(QStringLiteral("Autofilling ") + url.host() + QStringLiteral("..."));
+    limit.start(timeLimit);
     try {
         result = co_await AutofillEngine::forPlatform(currentTargetPlatform())
-                     .fill(webView, debug, profile, url);
+                     .fill(webView, debug, profile, url, &control);
+        stopWatching();
     } catch (const std::exception &error) {
         // A script that failed as a whole fills nothing the user can rely on: say so, not "0 ok".
         result = FillRunResult {supportedSiteName(PageDetector::detect(url)), {}};
@@ -129,7 +184,7 @@ QCoro::Task<> FormAutofill::autoFill(
             QStringLiteral("Autofill %1 failed: %2").arg(name, QString::fromUtf8(error.what())));
         co_return;
     }
-    Q_EMIT messageQueued(summaryOf(result, url.host()));
+    Q_EMIT messageQueued(summaryOf(result, url.host(), timeLimit));
     if (!debug)
         co_return;
 

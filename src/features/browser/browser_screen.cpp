@@ -190,6 +190,12 @@ void BrowserScreen::addShortcuts()
     });
     // As password managers bind it.
     shortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_L), [this] { runFromUi(autoFill(), this); });
+    // Escape stops a run; the page gets its Escape back when no run is going on.
+    auto *cancel = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    cancel->setContext(Qt::WidgetWithChildrenShortcut);
+    cancel->setEnabled(m_context.formAutofill().isRunning());
+    connect(cancel, &QShortcut::activated, &m_context.formAutofill(), &FormAutofill::cancel);
+    connect(&m_context.formAutofill(), &FormAutofill::runningChanged, cancel, &QShortcut::setEnabled);
     shortcut(QKeySequence(Qt::Key_F5), [this] {
         if (m_webView)
             runFromUi(m_webView->reload(), this);
@@ -433,6 +439,11 @@ QCoro::Task<> BrowserScreen::switchProfile(QString profileId)
 
 QCoro::Task<> BrowserScreen::autoFill()
 {
+    // Pressed again while a run is going on: the traveller wants it stopped.
+    if (m_context.formAutofill().isRunning()) {
+        m_context.formAutofill().cancel();
+        co_return;
+    }
     const std::optional<PassportProfile> profile = m_context.activeProfile();
     if (!profile) {
         // The button says so in its tooltip; the shortcut has nowhere else to say it.

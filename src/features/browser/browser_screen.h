@@ -54,7 +54,7 @@ public:
     // The trip editor on a new trip (with the active traveller) or on the active one; a saved trip
     // becomes the active one.
     QCoro::Task<> editTrip(bool newTrip);
-    // "Autofill" with the active profile.
+    // "Autofill" with the active profile; while a run is going on, stops it.
     QCoro::Task<> autoFill();
     // "Create profile" in the way the user chose; the new profile is made active and the page
     // reloaded under it.

@@ -100,8 +100,14 @@ ProfileBar::ProfileBar(ProfilesController &profiles, ActiveProfileId &activeProf
     debugRow->addWidget(m_debugSwitch);
 
     m_autofillButton->setObjectName(QStringLiteral("autofillButton"));
-    m_autofillButton->setAccessibleName(tr("Autofill"));
+    // Wide enough for both of its texts, so that the bar does not shift when a run starts.
+    showAutofillRunning(true);
+    const int runningWidth = m_autofillButton->sizeHint().width();
+    showAutofillRunning(false);
+    m_autofillButton->setMinimumWidth(std::max(runningWidth, m_autofillButton->sizeHint().width()));
+    // While a run is going on, pressing the button again stops it.
     connect(m_autofillButton, &QPushButton::clicked, this, &ProfileBar::autofillRequested);
+    connect(&autofill, &FormAutofill::runningChanged, this, &ProfileBar::showAutofillRunning);
 
     row->addWidget(m_label);
     row->addWidget(m_picker, 1);
@@ -169,15 +175,26 @@ void ProfileBar::showActiveProfile()
     const std::optional<QString> id = m_activeProfileId.value();
     const int index = id ? m_picker->findData(*id) : -1;
     m_picker->setCurrentIndex(index);
-    m_autofillButton->setEnabled(index >= 0);
-    // A greyed button says why it is greyed.
-    const QString why = index >= 0 ? tr("Fill this page from the chosen profile (Ctrl+Shift+L)")
+    m_autofillButton->setEnabled(index >= 0 || m_autofillRunning);
+    // A greyed button says why it is greyed; a running one that pressing it stops the run.
+    const QString why = m_autofillRunning ? tr("Autofill is running: press to stop it (Esc)")
+        : index >= 0                      ? tr("Fill this page from the chosen profile (Ctrl+Shift+L)")
         : m_picker->count() == 0
         ? tr("Add a traveller first: Autofill fills forms from a passport profile.")
         : tr("Choose a traveller first: Autofill fills forms from the chosen profile.");
     m_autofillButton->setToolTip(why);
     m_autofillButton->setAccessibleDescription(why);
     m_editButton->setEnabled(index >= 0);
+}
+
+void ProfileBar::showAutofillRunning(bool running)
+{
+    m_autofillRunning = running;
+    m_autofillButton->setText(
+        running ? QStringLiteral("⏹ ") + tr("Stop autofill") : QStringLiteral("🪄 ") + tr("Autofill"));
+    m_autofillButton->setAccessibleName(running ? tr("Stop autofill") : tr("Autofill"));
+    // A run that ends after its profile was removed leaves the button as the profile says.
+    showActiveProfile();
 }
 
 void ProfileBar::showImportRunning(int running)

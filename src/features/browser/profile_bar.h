@@ -41,6 +41,7 @@ private:
     void fillPicker();
     void showActiveProfile();
     void showImportRunning(int running);
+    void showAutofillRunning(bool running);
 
     ProfilesController &m_profiles;
     QStringList m_travellerOrder;
@@ -52,4 +53,5 @@ private:
     QMenu *m_createMenu;
     QCheckBox *m_debugSwitch;
     QPushButton *m_autofillButton;
+    bool m_autofillRunning = false;
 };

@@ -8,12 +8,20 @@
         // "chinese taipei", "+66" is "66").
         const plain = (s) => norm(s).replace(/[^\p{L}\p{N}]+/gu, " ").trim();
 
+        // The host's handle on this run (see the tracker around the script): once it sets "stop",
+        // the next pause ends the script. A script run without the tracker has no handle.
+        const runHandle = typeof fillRun === "object" && fillRun ? fillRun : { stop: null };
+        const checkStop = () => {
+          if (runHandle.stop) throw new Error("stopped: " + runHandle.stop);
+        };
+
         // Every wait goes through sleep, so the time a run spends waiting is known (in debug mode
-        // the TDAC script reports it).
+        // the TDAC script reports it), and so is the place where a stopped run ends.
         let waitedMs = 0;
         const sleep = (ms) => {
+          checkStop();
           waitedMs += ms;
-          return new Promise((resolve) => setTimeout(resolve, ms));
+          return new Promise((resolve) => setTimeout(resolve, ms)).then(checkStop);
         };
 
         // Lets the page's own handlers run: frameworks render and validate in a task of their own
@@ -463,17 +471,28 @@
         // giving the page a turn after each; then, with commit, "change" and "blur", and waits
         // (at most 450 ms) until the field holds the text (a framework may write it back late).
         const typeText = async (el, text, commit = true) => {
+          const before = el.value;
           el.focus();
-          setNativeValue(el, "");
-          fire(el, "input");
-          await settle();
-          for (const ch of String(text)) {
-            key(el, "keydown", ch);
-            key(el, "keypress", ch);
-            setNativeValue(el, el.value + ch);
+          try {
+            setNativeValue(el, "");
             fire(el, "input");
-            key(el, "keyup", ch);
             await settle();
+            for (const ch of String(text)) {
+              key(el, "keydown", ch);
+              key(el, "keypress", ch);
+              setNativeValue(el, el.value + ch);
+              fire(el, "input");
+              key(el, "keyup", ch);
+              await settle();
+            }
+          } catch (error) {
+            // A run stopped halfway leaves the field as it found it, not with part of the text.
+            if (runHandle.stop && el.value !== before) {
+              setNativeValue(el, before);
+              fire(el, "input");
+              fire(el, "change");
+            }
+            throw error;
           }
           if (!commit) return true;
           fire(el, "change");
@@ -748,13 +767,24 @@
         // ---- The end of a run: what the form still needs, read back and outlined.
 
         // The text of a label without the fields inside it (a <label> that wraps its input and a
-        // <select> would otherwise read its options too).
+        // <select> would otherwise read its options too). Read in place: a copy of a label with
+        // its field joins the document's forms, and the next look at the layout lays out the
+        // whole page again.
+        const notOwnTextSel = "input, select, textarea, option, [role='listbox'], [role='option']";
         const ownText = (node) => {
-          const copy = node.cloneNode(true);
-          copy
-            .querySelectorAll("input, select, textarea, option, [role='listbox'], [role='option']")
-            .forEach((n) => n.remove());
-          return copy.textContent;
+          const walker = (node.ownerDocument || document).createTreeWalker(
+            node,
+            NodeFilter.SHOW_ELEMENT | NodeFilter.SHOW_TEXT,
+            (n) =>
+              n.nodeType === Node.TEXT_NODE
+                ? NodeFilter.FILTER_ACCEPT
+                : n.matches(notOwnTextSel)
+                  ? NodeFilter.FILTER_REJECT
+                  : NodeFilter.FILTER_SKIP,
+          );
+          let text = "";
+          for (let n = walker.nextNode(); n; n = walker.nextNode()) text += n.data;
+          return text;
         };
         const cleanLabel = (s) => (s || "").replace(/\s+/g, " ").replace(/[\s*:]+$/, "").trim();
 
@@ -837,15 +867,15 @@
         // hidden control). Radio buttons count as their group.
         const fieldsLeft = (documents = [document]) => {
           const cache = new Map();
-          const controls = documents
-            .flatMap((doc) =>
+          const controls = new Set(
+            documents.flatMap((doc) =>
               Array.from(
                 doc.querySelectorAll(
                   "input, select, textarea, [role='combobox'], [role='radiogroup'], mat-select, mat-radio-group",
                 ),
               ),
-            )
-            .filter((el, i, all) => all.indexOf(el) === i);
+            ),
+          );
           const left = [];
           for (const el of controls) {
             if (isKind(el, "HTMLInputElement") && !isTextField(el)) continue;
@@ -903,6 +933,20 @@
           row.label = el ? fieldLabel(el) : null;
           written.push({ row, el, check });
         };
+        // The rows of a run stopped halfway: a field counts only while it is in the page and holds
+        // what was put in.
+        runHandle.snapshot = () => ({
+          rows: written.map(({ row, el, check }) => {
+            let kept = row.ok && (!el || el.isConnected);
+            try {
+              kept = kept && (!check || check());
+            } catch (e) {
+              kept = false;
+            }
+            return { ...row, ok: !!kept, note: row.ok && !kept ? "not_kept" : row.note };
+          }),
+          requiredLeft: [],
+        });
 
         // The lists on screen when the run began: any other list open at its end is one it opened.
         const listsAtStart = new Set(Array.from(document.querySelectorAll(listSel)).filter(isShown));

@@ -33,6 +33,17 @@
             .replace(/(\p{L})(\p{N})/gu, "$1 $2")
             .replace(/(\p{N})(\p{L})/gu, "$1 $2");
 
+        // The words of a text as phrases are matched against it; kept during a survey, which reads
+        // each text several times.
+        let wordsMemo = null;
+        const wordsFor = (raw, tokens) => {
+          const key = (tokens ? "t:" : "l:") + raw;
+          if (wordsMemo && wordsMemo.has(key)) return wordsMemo.get(key);
+          const text = wordsOf(tokens ? splitName(raw) : raw);
+          if (wordsMemo) wordsMemo.set(key, text);
+          return text;
+        };
+
         const latinOnly = /^[\p{Script=Latin}\p{N} ]+$/u;
         const escapeRe = (s) => s.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
         const compile = (phrase, kind, owner) => {
@@ -108,10 +119,13 @@
         // Every phrase found in a text, without those that lie inside a longer one found there
         // ("name" in "last name", "姓" in "姓名", "address" in "email address").
         const analyse = (raw, tokens) => {
-          const text = wordsOf(tokens ? splitName(raw) : raw);
+          const text = wordsFor(raw, tokens);
           const hits = [];
           if (!text) return { text, hits };
           for (const p of allPhrases) {
+            // Every way of matching needs the phrase, or its squashed form, somewhere in the text.
+            if (!text.includes(p.text) && !(tokens && p.latin && p.squashed.length >= 4 && text.includes(p.squashed)))
+              continue;
             for (const [start, end] of spansOf(text, p, tokens))
               hits.push({ start, end, kind: p.kind, owner: p.owner });
           }
@@ -130,16 +144,18 @@
         // The date parts a text names: a Latin word anywhere ("Day", "dobDay"), a Thai or Chinese
         // one only as the whole text ("日" is also in "出生日期").
         const partsIn = (raw, tokens) => {
-          const text = wordsOf(tokens ? splitName(raw) : raw);
+          const text = wordsFor(raw, tokens);
           const found = new Set();
           for (const p of partPhrases) {
-            if (p.latin ? spansOf(text, p, false).length : text === p.text) found.add(p.owner);
+            if (p.latin ? text.includes(p.text) && spansOf(text, p, false).length : text === p.text) found.add(p.owner);
           }
           return found;
         };
         const confirms = (raw, tokens) => {
-          const text = wordsOf(tokens ? splitName(raw) : raw);
-          return confirmPhrases.some((p) => spansOf(text, p, tokens).length > 0);
+          const text = wordsFor(raw, tokens);
+          return confirmPhrases.some(
+            (p) => (text.includes(p.text) || (tokens && text.includes(p.squashed))) && spansOf(text, p, tokens).length > 0,
+          );
         };
         // Texts that say nothing on their own: marks, "(optional)", the parts of a date.
         const isFiller = (raw) => {
@@ -213,9 +229,61 @@
           return null;
         };
 
+        // ---- Lookups made once rather than once a field: el.labels, a query by attribute and a
+        // scan of every heading each walk the whole document, which made the survey of a long form
+        // quadratic in its fields.
+
+        // Which labels name which control, the first label for an id, the first element that an
+        // id labels: per document or shadow root, made again once the page has changed its tree
+        // or these attributes since (the observer only collects; it is asked synchronously).
+        const pageIndex = new Map();
+        let indexWatch = null;
+        const indexOf = (node) => {
+          if (!indexWatch) indexWatch = new MutationObserver(() => {});
+          if (indexWatch.takeRecords().length) pageIndex.clear();
+          const root = node.getRootNode();
+          let index = pageIndex.get(root);
+          if (index) return index;
+          index = { labelsOf: new Map(), labelFor: new Map(), labelledBy: new Map() };
+          for (const label of root.querySelectorAll("label")) {
+            const control = label.control;
+            if (control) {
+              if (!index.labelsOf.has(control)) index.labelsOf.set(control, []);
+              index.labelsOf.get(control).push(label);
+            }
+            const target = label.getAttribute("for");
+            if (target && !index.labelFor.has(target)) index.labelFor.set(target, label);
+          }
+          for (const user of root.querySelectorAll("[aria-labelledby]")) {
+            for (const id of user.getAttribute("aria-labelledby").split(/\s+/))
+              if (id && !index.labelledBy.has(id)) index.labelledBy.set(id, user);
+          }
+          indexWatch.observe(root, {
+            subtree: true,
+            childList: true,
+            attributes: true,
+            attributeFilter: ["id", "for", "aria-labelledby", "type"],
+          });
+          pageIndex.set(root, index);
+          return index;
+        };
+        // The <label>s of a control, in page order, as el.labels gives them.
+        const labelsOf = (el) => ("labels" in el ? indexOf(el).labelsOf.get(el) || [] : []);
+
+        // Answers that hold while nothing is written: kept for the length of one survey only,
+        // since what is shown may change with every field filled.
+        let surveyMemo = null;
+        const remembered = (table, key, make) => {
+          if (!surveyMemo) return make();
+          const answers = surveyMemo[table] || (surveyMemo[table] = new Map());
+          if (!answers.has(key)) answers.set(key, make());
+          return answers.get(key);
+        };
+
         // The labels of a field: aria-labelledby, aria-label, its <label>s, the floating label of
         // its form field when it is that field's only control, its title.
-        const labelTexts = (el) => {
+        const labelTexts = (el) => remembered("labels", el, () => readLabelTexts(el));
+        const readLabelTexts = (el) => {
           const doc = el.ownerDocument;
           const texts = [];
           // A widget labelled by its own shown choice ("Sila pilih", "China") has no label that way.
@@ -224,17 +292,18 @@
             if (node && !node.contains(el) && !el.contains(node)) texts.push(ownText(node));
           }
           if (el.getAttribute("aria-label")) texts.push(el.getAttribute("aria-label"));
-          if (el.labels && el.labels.length) {
-            for (const l of el.labels) texts.push(ownText(l));
+          const labels = labelsOf(el);
+          if (labels.length) {
+            for (const l of labels) texts.push(ownText(l));
           } else if (el.id) {
-            const l = doc.querySelector('label[for="' + CSS.escape(el.id) + '"]');
+            const l = indexOf(el).labelFor.get(el.id);
             if (l) texts.push(ownText(l));
           }
           const box = el.closest(
             "mat-form-field, .mat-mdc-form-field, .mat-form-field, .MuiFormControl-root, " +
               ".form-group, .form-field, .field",
           );
-          if (box && candidatesIn(box).length === 1) {
+          if (box && candidateCount(box) === 1) {
             const l = box.querySelector(
               "mat-label, .mdc-floating-label, .mat-mdc-floating-label, .MuiFormLabel-root, .MuiInputLabel-root, label",
             );
@@ -273,19 +342,21 @@
           for (let node = walker.previousNode(); node && steps < 400; node = walker.previousNode(), steps++) {
             const parent = node.nodeType === Node.TEXT_NODE ? node.parentElement : node;
             if (!parent || start.contains(node)) continue;
-            if (parent.closest("script, style, noscript, template, option, select, textarea, [role='listbox']"))
-              continue;
-            if (parent.closest(comboSel)) continue;
+            // Blanks between elements first: most of the nodes passed over.
             const raw = (node.nodeType === Node.TEXT_NODE ? node.textContent : node.getAttribute("alt"))
               .replace(/\s+/g, " ")
               .trim();
-            if (!raw || !isShown(parent) || isFiller(raw)) continue;
+            if (!raw) continue;
+            if (parent.closest("script, style, noscript, template, option, select, textarea, [role='listbox']"))
+              continue;
+            if (parent.closest(comboSel)) continue;
+            if (!isShown(parent) || isFiller(raw)) continue;
             if (parent.closest(headingSel)) return null;
             const label = parent.closest("label");
             if (label && label.control && label.control !== start && !skip(label.control)) return null;
             const named = parent.closest("[id]");
             if (named && named.id) {
-              const user = doc.querySelector('[aria-labelledby~="' + CSS.escape(named.id) + '"]');
+              const user = indexOf(named).labelledBy.get(named.id);
               if (user && user !== start && !skip(user)) return null;
             }
             return raw.length > 80 ? null : raw;
@@ -293,15 +364,35 @@
           return null;
         };
 
-        // The heading of the section a field is in: the last heading before it whose parent holds it.
+        // The heading of the section a field is in: the last heading before it whose parent holds
+        // it. That is a child of the nearest of its ancestors that has a shown heading among the
+        // children before the one that holds the field.
+        const headingsBefore = (parent) =>
+          remembered("headings", parent, () => {
+            const before = new Map();
+            let last = null;
+            for (const child of parent.children) {
+              before.set(child, last);
+              if (child.matches(headingSel) && isShown(child)) last = child;
+            }
+            return before;
+          });
+        const headingParents = (doc) =>
+          remembered("headingParents", doc, () => {
+            const parents = new Set();
+            for (const h of doc.querySelectorAll(headingSel)) parents.add(h.parentElement);
+            return parents;
+          });
         const sectionOf = (el) => {
-          let best = null;
-          for (const h of el.ownerDocument.querySelectorAll(headingSel)) {
-            if (!h.parentElement || !h.parentElement.contains(el) || h.contains(el) || !isShown(h)) continue;
-            if (h.compareDocumentPosition(el) & Node.DOCUMENT_POSITION_FOLLOWING) best = h;
+          const parents = surveyMemo ? headingParents(el.ownerDocument) : null;
+          for (let node = el; node.parentElement; node = node.parentElement) {
+            if (parents && !parents.has(node.parentElement)) continue;
+            const heading = headingsBefore(node.parentElement).get(node);
+            if (heading) return heading;
           }
-          return best;
+          return null;
         };
+        const sectionAnalysis = (section) => remembered("sections", section, () => analyse(ownText(section), false));
 
         // The concept a level of evidence names. Several texts of one level are read apart, so that
         // no phrase runs from one into the next. A text naming both the given names and the surname
@@ -420,7 +511,7 @@
           }
           const section = sectionOf(el);
           if (section) {
-            const a = analyse(ownText(section), false);
+            const a = sectionAnalysis(section);
             const h = a.hits.find((x) => x.kind === "other");
             if (h) return { ...result, veto: { kind: "other", why: h.owner, evidence: "section " + quoted(a, h) } };
           }
@@ -479,16 +570,25 @@
         // ... and one a person can see.
         const isCandidate = (el) => isFieldKind(el) && !hiddenNow(el);
         const candidatesIn = (root) => Array.from(root.querySelectorAll(candidateSel)).filter(isCandidate);
+        // During a survey each element is judged once.
+        const isCandidateNow = (el) => remembered("candidate", el, () => isCandidate(el));
+        const candidateCount = (box) =>
+          remembered("candidates", box, () => {
+            let n = 0;
+            for (const el of box.querySelectorAll(candidateSel)) n += isCandidateNow(el) ? 1 : 0;
+            return n;
+          });
 
         // Radio buttons by group: a radiogroup element, else the name within its form.
         const radioGroupsIn = (doc) => {
           const groups = new Map();
+          const formIndex = new Map(Array.from((doc.ownerDocument || doc).forms || []).map((f, i) => [f, i]));
           for (const r of doc.querySelectorAll('input[type="radio"]')) {
             if (isDisabled(r)) continue;
-            const host = r.closest("label") || (r.labels && r.labels[0]) || r.parentElement;
+            const host = r.closest("label") || labelsOf(r)[0] || r.parentElement;
             if (!isShown(r) && !isShown(host)) continue;
             const box = r.closest('[role="radiogroup"], mat-radio-group');
-            const form = r.form ? Array.from(r.ownerDocument.forms).indexOf(r.form) : -1;
+            const form = r.form && formIndex.has(r.form) ? formIndex.get(r.form) : -1;
             const k = box || (r.name ? "name:" + r.name + ":" + form : r);
             if (!groups.has(k)) groups.set(k, { box, radios: [] });
             groups.get(k).radios.push(r);
@@ -497,7 +597,8 @@
         };
 
         const radioText = (r) => {
-          if (r.labels && r.labels.length) return ownText(r.labels[0]);
+          const labels = labelsOf(r);
+          if (labels.length) return ownText(labels[0]);
           if (r.getAttribute("aria-label")) return r.getAttribute("aria-label");
           const host = r.closest("mat-radio-button, .mat-mdc-radio-button, .MuiFormControlLabel-root");
           if (host) return host.textContent;
@@ -521,7 +622,8 @@
           }
           const fieldset = first.closest("fieldset");
           const legend = fieldset && fieldset.querySelector("legend");
-          if (legend && radioGroupsIn(fieldset).length === 1) labels.push(ownText(legend));
+          if (legend && remembered("radioGroups", fieldset, () => radioGroupsIn(fieldset).length) === 1)
+            labels.push(ownText(legend));
           return labels.map((t) => t.replace(/\s+/g, " ").trim()).filter((t) => t);
         };
 
@@ -540,7 +642,7 @@
           }
           const section = sectionOf(first);
           if (section) {
-            const a = analyse(ownText(section), false);
+            const a = sectionAnalysis(section);
             const h = a.hits.find((x) => x.kind === "other");
             if (h) return { veto: { kind: "other", why: h.owner, evidence: "section " + quoted(a, h) } };
           }
@@ -786,7 +888,7 @@
         // that holds them and little else.
         const groupLabels = (els) => {
           const box = els[0].closest("fieldset, [role='group']");
-          if (!box || !els.every((e) => box.contains(e)) || candidatesIn(box).length > els.length + 1) return [];
+          if (!box || !els.every((e) => box.contains(e)) || candidateCount(box) > els.length + 1) return [];
           const texts = [];
           const legend = box.querySelector("legend");
           if (legend) texts.push(ownText(legend));
@@ -861,11 +963,26 @@
           return f.ident + " → " + what + ": " + f.evidence;
         };
 
+        const maxPassportFields = 100;
+
         // Every field of the page not seen before, classified, in page order.
         const seen = new Set();
         // Fields and frames the debug log has called hidden.
         const named = new Set();
+        let surveyMs = 0;
         const survey = () => {
+          const start = performance.now();
+          surveyMemo = {};
+          wordsMemo = new Map();
+          try {
+            return surveyFields();
+          } finally {
+            surveyMemo = null;
+            wordsMemo = null;
+            surveyMs += performance.now() - start;
+          }
+        };
+        const surveyFields = () => {
           const fields = [];
           sightCache = new Map();
           for (const doc of documentsOf()) {
@@ -884,8 +1001,9 @@
                 if (why) say(describeEl(frame) + ": hidden frame — " + why);
               }
             }
-            for (const el of candidatesIn(doc)) {
-              if (seen.has(el)) continue;
+            // Fields seen in an earlier round are not judged again.
+            for (const el of doc.querySelectorAll(candidateSel)) {
+              if (seen.has(el) || !isCandidateNow(el)) continue;
               seen.add(el);
               const twin = twinOf(el);
               const f = { el, twin, ident: identOf(el, twin), ...classify(el, twin) };
@@ -917,7 +1035,11 @@
               }
               items.push(f);
             }
-            items.sort((a, b) => (a.el.compareDocumentPosition(b.el) & Node.DOCUMENT_POSITION_FOLLOWING ? -1 : 1));
+            // In page order, by the place of each field among the page's fields: comparing two nodes'
+            // positions walks their siblings.
+            const rank = new Map();
+            for (const el of doc.querySelectorAll(candidateSel + ', input[type="radio"]')) rank.set(el, rank.size);
+            items.sort((a, b) => rank.get(a.el) - rank.get(b.el));
             joinDateParts(items);
             fields.push(...items);
           }
@@ -937,6 +1059,13 @@
           // Fields that a choice brings up are filled in a second round.
           for (let round = 0; round < 3 && fields.length; round++) {
             all.push(...fields);
+            // A traveller's form asks for tens of passport details; a page that asks for far more
+            // is no such form (or one built to take the passport many times over).
+            const asked = all.filter((f) => !f.veto && (f.concept || f.refused)).length;
+            if (asked > maxPassportFields) {
+              say(asked + " fields ask for passport details: refused, no traveller's form has that many");
+              return { rows: out, requiredLeft: [], implausible: asked, surveyMs };
+            }
             const page = {
               hasMiddle: all.some((f) => f.concept === "middleName" && !f.veto),
               hasCallingCode: all.some(
@@ -968,7 +1097,7 @@
           }
           if (!out.some((r) => !r.key.startsWith("_debug"))) {
             say("nothing to fill here");
-            return { rows: out, requiredLeft: [] };
+            return { rows: out, requiredLeft: [], surveyMs };
           }
           window.scrollTo(0, 0);
           // A required field is named as the page shows it: its label, else the text before it.
@@ -976,8 +1105,12 @@
             const text = labelTexts(el)[0] || (twinOf(el) && labelTexts(twinOf(el))[0]) || textBefore(el);
             return (text && cleanLabel(text)) || fieldLabel(el);
           };
-          return await finishRun(out, { documents: documentsOf(), label: nameOf, dropRemoved: true, say });
+          const answer = await finishRun(out, { documents: documentsOf(), label: nameOf, dropRemoved: true, say });
+          // How long the page took to be read, for the benchmark.
+          answer.surveyMs = surveyMs;
+          return answer;
         } finally {
           held.forEach((view) => view.removeEventListener("submit", holdSubmit, true));
+          if (indexWatch) indexWatch.disconnect();
         }
       })();
