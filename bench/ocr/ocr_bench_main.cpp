@@ -504,6 +504,9 @@ QString describe(const std::optional<Answer> &a)
 
 int main(int argc, char **argv)
 {
+    // kelmor-ocr runs as the browser starts it: its Tesseract pass with one OpenMP thread.
+    if (!qEnvironmentVariableIsSet("OMP_THREAD_LIMIT"))
+        qputenv("OMP_THREAD_LIMIT", "1");
     QCoreApplication app(argc, argv);
     QCommandLineParser cli;
     cli.setApplicationDescription("Reads sets of passport pictures with kelmor-ocr and prints how it did.");

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStandardPaths>
 
 #include <QCoro/QCoroProcess>
@@ -95,6 +96,12 @@ QCoro::Task<QVariant> NativeChannel::runOcrService(QString imagePath, QString xm
     process.setProgram(program);
     process.setArguments({"--path", imagePath, "--xml", xmlPath});
     process.setStandardInputFile(QProcess::nullDevice());
+    // The reader's Tesseract pass starts one OpenMP thread per core, read when the process starts;
+    // on a busy machine they wait on one another for seconds (15 s against 4 s for one thread).
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.contains(QStringLiteral("OMP_THREAD_LIMIT")))
+        environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
     // Awaited tasks are held in named variables: temporaries inside a co_await expression are
     // mishandled by some compilers.
     auto watched = qCoro(process);
