@@ -75,6 +75,7 @@ private Q_SLOTS:
 
     void pageDialogEndsTheRun_data();
     void pageDialogEndsTheRun();
+    void warnsOfAPassportThatExpiresSoon();
     void cancels_data();
     void cancels();
     void stopsAtTheTimeLimit();
@@ -274,6 +275,23 @@ void FillRunTest::pageDialogEndsTheRun()
     QCOMPARE(pageState().value(u"values"_s).toObject(), expectedValues());
     QVERIFY(!m_harness->toasts().contains(u"Autofill is already running"_s));
     QCOMPARE(m_dialogs.size(), 1);
+}
+
+// A passport that will not pass many borders is filled all the same, and the summary says so.
+void FillRunTest::warnsOfAPassportThatExpiresSoon()
+{
+    open(u"http://%1/apply/traveller.html"_s.arg(kHost));
+    PassportProfile soon = traveller();
+    const QDate expiry = QDate::currentDate().addMonths(2);
+    soon.expiryDateIso = expiry.toString(Qt::ISODate);
+    runFromUi(autofill().autoFill(m_harness->screen().webView(), soon, m_harness->screen().currentUrl(),
+                  &m_harness->screen()),
+        &m_harness->screen());
+    QVERIFY(waitForEnd());
+    expectSummary(u"Autofill %1: 10 filled"_s.arg(kHost));
+    expectSummary(u"Passport expires %1: many countries need six months"_s.arg(soon.expiryDateIso));
+    QCOMPARE(pageState().value(u"values"_s).toObject().value(u"expires"_s).toString(),
+        expiry.toString(u"dd/MM/yyyy"_s));
 }
 
 void FillRunTest::cancels_data()

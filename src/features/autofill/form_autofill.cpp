@@ -1,5 +1,7 @@
 #include "form_autofill.h"
 
+#include "features/profiles/passport_validity.h"
+
 #include "autofill_debug_sheet.h"
 #include "autofill_engine.h"
 #include "fill_run_control.h"
@@ -185,6 +187,9 @@ QCoro::Task<> FormAutofill::autoFill(
         co_return;
     }
     Q_EMIT messageQueued(summaryOf(result, url.host(), timeLimit));
+    // The form takes the passport as it is; the border may not: said after every fill.
+    if (const QString warning = PassportValidity::warning(profile); !warning.isEmpty())
+        Q_EMIT messageQueued(warning);
     if (!debug)
         co_return;
 
