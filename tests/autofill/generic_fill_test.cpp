@@ -15,6 +15,7 @@
 #include "ui/ui_task.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -29,6 +30,10 @@ namespace {
 const QString kPlain = u"http://www.thaievisa.go.th/apply/personal.html"_s;
 const QString kJquery = u"https://imigresen-online.imi.gov.my/mdac/register.html"_s;
 const QString kReact = u"https://eservices.ica.gov.sg/sgarrivalcard/index.html"_s;
+const QString kPickers = u"https://imigresen-online.imi.gov.my/mdac/main.html"_s;
+const QString kSections = u"https://eservices.ica.gov.sg/sgarrivalcard/particulars.html"_s;
+const QString kComponents = u"http://apply.evisa.example/"_s;
+const QString kOtherOrigins = u"http://apply.evisa.example/partner.html"_s;
 const QString kMaterial = u"https://esta.cbp.dhs.gov/esta/application.html"_s;
 const QString kFramed = u"http://cova.mfa.gov.cn/apply/index.html"_s;
 const QString kNoPassport = u"http://www.immigration.go.th/status.html"_s;
@@ -76,6 +81,25 @@ PassportProfile gapsTraveller()
     return p;
 }
 
+// An American passport: its calling code "1" is shared with Canada.
+PassportProfile usTraveller()
+{
+    PassportProfile p;
+    p.id = u"p-smith"_s;
+    p.passportNo = u"568012347"_s;
+    p.issuingCountry = u"USA"_s;
+    p.nationality = u"USA"_s;
+    p.surname = u"SMITH"_s;
+    p.givenName = u"JOHN"_s;
+    p.sex = u"Male"_s;
+    p.dateOfBirthIso = u"1978-11-23"_s;
+    p.placeOfBirth = u"BOSTON"_s;
+    p.expiryDateIso = u"2029-08-30"_s;
+    p.phone = u"+1 415 555 0100"_s;
+    p.email = u"john.smith@example.com"_s;
+    return p;
+}
+
 QJsonObject object(std::initializer_list<QPair<QString, QString>> pairs)
 {
     QJsonObject o;
@@ -112,6 +136,9 @@ private Q_SLOTS:
     void classifies();
     void writesDatesInTheirFormat_data();
     void writesDatesInTheirFormat();
+    void fillsEveryWidget_data();
+    void fillsEveryWidget();
+    void fillsFramesOfOtherOrigins();
     void summaryAndOutlines();
     void nothingToFillHere();
     void debugReportGivesEveryReason();
@@ -139,6 +166,8 @@ private:
     QStringList m_console;
     // The debug lines of one run over the classifier page, made by its first row.
     QStringList m_classified;
+    // What each widget page received after one run, by page and traveller.
+    QHash<QString, QJsonObject> m_widgets;
     // The values of the date page after one run, by field name, made by its first row.
     QJsonObject m_dates;
     // One debug run over the hidden-fields page: what the page received, the log, the result.
@@ -626,6 +655,126 @@ void GenericFillTest::writesDatesInTheirFormat()
                       .toObject();
     }
     QCOMPARE(m_dates.value(field).toString(), value);
+}
+
+void GenericFillTest::fillsEveryWidget_data()
+{
+    // The page, whose passport it is, a field of the page's own model and what it must hold after
+    // one run. Trip questions among them must stay empty.
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("american");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("value");
+    const struct
+    {
+        const char *name;
+        QString url;
+        bool american;
+        QString field;
+        QString value;
+    } rows[] = {
+        // A read-only input behind a jQuery UI picker whose format only its script knows.
+        {"jQuery UI picker, format unknown", kPickers, false, u"dob"_s, u"1990-05-07"_s},
+        // A read-only input behind a picker that marks nothing on it; its placeholder has the format.
+        {"unmarked read-only picker", kPickers, false, u"passExpDte"_s, u"2031-03-14"_s},
+        {"picker of a trip date", kPickers, false, u"arrDt"_s, QString()},
+        {"select2 tree, plain text search", kPickers, false, u"nationality"_s, u"CHN"_s},
+        // Results only once typed, matched on their text: "(CHN) +86" has no "China" in it.
+        {"select2 searched by text", kPickers, false, u"regionText"_s, u"(CHN) +86"_s},
+        {"select2, repeated value", kPickers, true, u"regionText"_s, u"(USA) +1"_s},
+        {"Chosen, no role at all", kPickers, false, u"issuer"_s, u"CHN"_s},
+        {"text after the pickers", kPickers, false, u"mobile"_s, u"13800138000"_s},
+        {"sectioned date field", kSections, false, u"dob"_s, u"07/05/1990"_s},
+        {"sectioned expiry", kSections, false, u"passportExpiry"_s, u"14/03/2031"_s},
+        // Options with no role, shown only once typed.
+        {"react-select without roles", kSections, false, u"nationality"_s, u"CHN"_s},
+        {"shadow root", kComponents, false, u"surname"_s, u"ZHANG"_s},
+        {"shadow root, given names", kComponents, false, u"given"_s, u"WEI MING"_s},
+        {"shadow root, passport number", kComponents, false, u"passport"_s, u"EJ4821937"_s},
+        {"nested shadow root, type=date", kComponents, false, u"expiry"_s, u"2031-03-14"_s},
+        // Its format read off the date its own calendar writes.
+        {"Material-like picker, format unknown", kComponents, false, u"issued"_s, u"2021-03-15"_s},
+        {"datalist", kComponents, false, u"nationality"_s, u"China"_s},
+        {"datalist, American", kComponents, true, u"nationality"_s, u"United States"_s},
+        {"select, repeated values", kComponents, false, u"codeText"_s, u"(CHN) +86"_s},
+        {"select, repeated value chosen by text", kComponents, true, u"codeText"_s, u"(USA) +1"_s},
+        {"contenteditable", kComponents, false, u"placeOfBirth"_s, u"SHANGHAI"_s},
+        {"contenteditable trip question", kComponents, false, u"hotel"_s, QString()},
+    };
+    for (const auto &r : rows)
+        QTest::newRow(r.name) << r.url << r.american << r.field << r.value;
+}
+
+void GenericFillTest::fillsEveryWidget()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, american);
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    const QString run = url + (american ? u" us"_s : u" cn"_s);
+    if (!m_widgets.contains(run)) {
+        open(url);
+        // Every field it wrote reads back as written; only answers the passport lacks are missing.
+        QStringList failed;
+        for (const FillFieldResult &row : fill(false, american ? usTraveller() : traveller()).dataResults()) {
+            if (!row.ok && row.note != u"no_value"_s)
+                failed << row.key + u": "_s + row.note.value_or(QString());
+        }
+        QVERIFY2(failed.isEmpty(), qPrintable(failed.join(u", "_s)));
+        m_widgets.insert(run, pageReport());
+        QCOMPARE(m_widgets.value(run).value(u"submitted"_s).toBool(), false);
+    }
+    const QJsonObject values = m_widgets.value(run).value(u"values"_s).toObject();
+    QVERIFY2(values.contains(field), qPrintable(u"The page has no field "_s + field));
+    QCOMPARE(values.value(field).toString(), value);
+}
+
+void GenericFillTest::fillsFramesOfOtherOrigins()
+{
+    // The partner's form is in a frame of its own origin; a one-pixel frame of a third origin
+    // holds another passport form. Each frame posts what it holds up to the page.
+    open(kOtherOrigins);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return pageValues().contains(u"partner.surname"_s) && pageValues().contains(u"tracker.surname"_s);
+        },
+        10000));
+    const FillRunResult result = fill(true, traveller());
+    const QJsonObject want {{u"partner.surname"_s, u"ZHANG"_s}, {u"partner.passportNo"_s, u"EJ4821937"_s},
+        {u"partner.dob"_s, u"1990-05-07"_s}, {u"partner.hotel"_s, QString()},
+        // The fill's messages never reach the frame's own scripts.
+        {u"partner.seen"_s, u"0"_s}, {u"tracker.surname"_s, QString()}, {u"tracker.passportNo"_s, QString()},
+        {u"tracker.dob"_s, QString()}, {u"tracker.seen"_s, u"0"_s}};
+    QVERIFY(QTest::qWaitFor(
+        [&] { return pageValues().value(u"partner.dob"_s).toString() == u"1990-05-07"_s; }, 5000));
+    const QJsonObject values = pageValues();
+    for (auto it = want.constBegin(); it != want.constEnd(); ++it)
+        QCOMPARE(
+            it.key() + u'=' + values.value(it.key()).toString(), it.key() + u'=' + it.value().toString());
+    // The summary says where each field was.
+    QCOMPARE(result.successCount(), 3);
+    QStringList labels;
+    for (const FillFieldResult &row : result.dataResults())
+        labels << row.label.value_or(QString());
+    QCOMPARE(labels,
+        QStringList(
+            {u"Surname (forms.visa-partner.example)"_s, u"Passport number (forms.visa-partner.example)"_s,
+                u"Date of birth (forms.visa-partner.example)"_s}));
+    QCOMPARE(result.needsYou(), QStringList({u"Name of hotel (forms.visa-partner.example)"_s}));
+    // The values go only to the frame that asked for passport fields.
+    QStringList log;
+    for (const FillFieldResult &row : result.debugResults())
+        log << row.note.value_or(QString());
+    for (const QString &line :
+        {u"forms.visa-partner.example: passportNo → passport number: label 'passport number'"_s,
+            u"frame ads.banner.example: no passport fields, sent nothing"_s})
+        QVERIFY2(log.contains(line), qPrintable(log.join(u'\n')));
+    // The toast names the frame's host too, through the button's path.
+    open(kOtherOrigins);
+    QVERIFY(QTest::qWaitFor([&] { return pageValues().contains(u"partner.surname"_s); }, 10000));
+    QVERIFY(runAutoFill(traveller()));
+    QVERIFY(m_harness->waitForToast(
+        u"Autofill apply.evisa.example: 3 filled · 1 needs you: Name of hotel (forms.visa-partner.example)"_s));
 }
 
 void GenericFillTest::summaryAndOutlines()

@@ -88,8 +88,8 @@ QCoro::Task<FillRunResult> AutofillEngine::fillEvus(
 QCoro::Task<FillRunResult> AutofillEngine::fillGeneric(WebViewController *webView, PassportProfile profile,
     bool debug, SupportedSite site, FillRunControl *control)
 {
-    const QString script
-        = FillScript::build(GenericFillMapping::input(profile, debug), QStringLiteral("generic_fill.js"));
+    const QString script = FillScript::build(GenericFillMapping::input(profile, debug),
+        QStringLiteral("generic_fill.js"), {{QStringLiteral("frameKey"), FillScript::frameKey()}});
     const QJsonValue answer = co_await FillScript::run(webView, script, control);
     FillRunResult result {supportedSiteName(site), FillScript::rowsInOrder(FillScript::toList(answer, false)),
         FillScript::requiredLeftOf(answer)};

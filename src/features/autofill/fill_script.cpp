@@ -3,6 +3,7 @@
 #include "fill_run_control.h"
 #include "platform/bundled_script.h"
 #include "platform/js_literal.h"
+#include "platform/subframe_script.h"
 #include "platform/web_view_controller.h"
 
 #include <QHash>
@@ -387,6 +388,27 @@ QList<FillFieldResult> FillScript::rowsByKey(const QJsonArray &list)
         }
     }
     return rows;
+}
+
+QString FillScript::frameKey()
+{
+    static const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces)
+        + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return key;
+}
+
+void FillScript::installFrameRunner()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    // The generic fill's own body, with no key of its own: a frame hands nothing further on.
+    const QString body = bundledScript(QStringLiteral(":/autofill/scripts/fill_common.js"))
+        + scriptWith(QStringLiteral("generic_fill.js"), {{QStringLiteral("frameKey"), QString()}});
+    QString runner = scriptWith(QStringLiteral("frame_fill.js"), {{QStringLiteral("key"), frameKey()}});
+    runner.replace(QLatin1String("__FILL_BODY__"), body);
+    addSubframeScript(QStringLiteral("kelmor-frame-fill"), runner);
 }
 
 QList<FillFieldResult> FillScript::rowsInOrder(const QJsonArray &list)

@@ -80,4 +80,11 @@ QList<FillFieldResult> rowsByKey(const QJsonArray &list);
 // TM30 and EVUS rows: one per entry, in order.
 QList<FillFieldResult> rowsInOrder(const QJsonArray &list);
 
+// The key of this session that opens a conversation between the passport fill of a top frame and
+// its side in frames of other origins: random, made once, known only to our scripts.
+QString frameKey();
+
+// Puts the passport fill's side into every subframe of the web view (once per process).
+void installFrameRunner();
+
 } // namespace FillScript

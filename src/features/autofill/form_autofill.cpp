@@ -5,6 +5,7 @@
 #include "autofill_debug_sheet.h"
 #include "autofill_engine.h"
 #include "fill_run_control.h"
+#include "fill_script.h"
 #include "page_detector.h"
 #include "platform/debug_console.h"
 #include "platform/target_platform.h"
@@ -112,6 +113,8 @@ QString summaryOf(const FillRunResult &result, const QString &host, std::chrono:
 FormAutofill::FormAutofill(QObject *parent)
     : QObject(parent)
 {
+    // Before any page loads: a frame's side of the fill is there from its document's creation.
+    FillScript::installFrameRunner();
 }
 
 void FormAutofill::cancel()

@@ -102,7 +102,10 @@ FieldChoice callingCodeChoice(const QString &callingCode, const QString &issuing
         choice.codes.removeAll(QString());
         choice.texts += {c->name + QStringLiteral(" (") + dialled + QLatin1Char(')'),
             c->name + QLatin1Char(' ') + dialled, dialled + QLatin1Char(' ') + c->name, c->name};
+        // A list that searches its options' text finds "(USA) +1" by the code in it, not the name.
         choice.queries.append(c->name);
+        if (!c->alpha3.isEmpty())
+            choice.queries.append(c->alpha3);
     }
     choice.queries.append(dialled);
     return choice;

@@ -438,8 +438,9 @@
         };
 
         const fire = (el, type) => el.dispatchEvent(new Event(type, { bubbles: true }));
+        // Keys and pointer events cross shadow roots (composed), as the browser's do.
         const key = (el, type, k) =>
-          el.dispatchEvent(new KeyboardEvent(type, { key: k, bubbles: true, cancelable: true }));
+          el.dispatchEvent(new KeyboardEvent(type, { key: k, bubbles: true, cancelable: true, composed: true }));
 
         // One click as a pointer gives it: press, release, then exactly one "click" (a second one
         // would close a list that toggles on click).
@@ -451,7 +452,7 @@
           } catch (e) {}
           for (const type of ["pointerdown", "mousedown", "pointerup", "mouseup"]) {
             try {
-              el.dispatchEvent(new MouseEvent(type, { bubbles: true, cancelable: true, view }));
+              el.dispatchEvent(new MouseEvent(type, { bubbles: true, cancelable: true, composed: true, view }));
             } catch (e) {}
           }
           try {
@@ -467,22 +468,69 @@
           return bare(a) === bare(b);
         };
 
-        // Types text one character at a time, with the key events and an "input" event for each,
-        // giving the page a turn after each; then, with commit, "change" and "blur", and waits
-        // (at most 450 ms) until the field holds the text (a framework may write it back late).
+        // Focuses a field so that its own focus handlers run: a page whose window does not have the
+        // focus (a view in the background) moves its active element but sends no focus events, and
+        // date pickers and sectioned fields open only on them.
+        const focusField = (el) => {
+          const doc = el.ownerDocument;
+          const root = el.getRootNode();
+          if ((root.activeElement || doc.activeElement) === el) return;
+          let focused = false;
+          const seen = () => (focused = true);
+          el.addEventListener("focus", seen, true);
+          el.focus();
+          el.removeEventListener("focus", seen, true);
+          if (focused) return;
+          el.dispatchEvent(new FocusEvent("focus", { composed: true }));
+          el.dispatchEvent(new FocusEvent("focusin", { bubbles: true, composed: true }));
+        };
+
+        // One key as a keyboard gives it: keydown, keypress, beforeinput, then the character put in
+        // place of the selection (at the caret) and "input", then keyup. A page that takes the key
+        // itself (a mask, a sectioned date field) cancels one of the first three, and the character
+        // is then left to it.
+        const typeChar = (el, ch) => {
+          const inputEvent = (type) =>
+            new InputEvent(type, {
+              data: ch,
+              inputType: "insertText",
+              bubbles: true,
+              cancelable: type === "beforeinput",
+              composed: true,
+            });
+          let taken = !key(el, "keydown", ch);
+          taken = !key(el, "keypress", ch) || taken;
+          if (!taken && el.dispatchEvent(inputEvent("beforeinput"))) {
+            const value = String(el.value);
+            let start = value.length;
+            let end = value.length;
+            try {
+              if (typeof el.selectionStart === "number" && el.selectionStart !== null) {
+                start = el.selectionStart;
+                end = el.selectionEnd;
+              }
+            } catch (e) {}
+            setNativeValue(el, value.slice(0, start) + ch + value.slice(end));
+            try {
+              el.setSelectionRange(start + ch.length, start + ch.length);
+            } catch (e) {}
+            el.dispatchEvent(inputEvent("input"));
+          }
+          key(el, "keyup", ch);
+        };
+
+        // Types text one character at a time, giving the page a turn after each; then, with
+        // commit, "change" and "blur", and waits (at most 450 ms) until the field holds the text (a
+        // framework may write it back late).
         const typeText = async (el, text, commit = true) => {
           const before = el.value;
-          el.focus();
+          focusField(el);
           try {
             setNativeValue(el, "");
             fire(el, "input");
             await settle();
             for (const ch of String(text)) {
-              key(el, "keydown", ch);
-              key(el, "keypress", ch);
-              setNativeValue(el, el.value + ch);
-              fire(el, "input");
-              key(el, "keyup", ch);
+              typeChar(el, ch);
               await settle();
             }
           } catch (error) {
@@ -505,9 +553,20 @@
         // an overlay) and inputs whose options pop up as one types. Options are only ever taken from
         // the field's own list.
 
+        // select2 4.0 draws its results as a tree, Chosen as a plain list, react-select (before it
+        // had roles) as divs named after its class prefix.
         const listSel =
-          '[role="listbox"], .mat-mdc-select-panel, .mat-mdc-autocomplete-panel, .mat-select-panel, .mat-autocomplete-panel';
-        const optionSel = '[role="option"], mat-option, .mat-mdc-option, .mat-option, li';
+          '[role="listbox"], [role="tree"], .mat-mdc-select-panel, .mat-mdc-autocomplete-panel, .mat-select-panel, ' +
+          ".mat-autocomplete-panel, .select2-results__options, .chosen-results, [class*='__menu-list']";
+        const optionSel =
+          '[role="option"], [role="treeitem"], mat-option, .mat-mdc-option, .mat-option, li, ' +
+          "[class*='__option']:not([class*='__options'])";
+        // Lines of a list that are no option: "no results", "type 2 more characters", "loading".
+        const listMessageSel =
+          ".select2-results__message, .select2-results__option--load-more, .no-results, .chosen-results .no-results, " +
+          "[class*='noOptionsMessage'], [class*='loadingMessage'], [class*='-no-options'], " +
+          ".MuiAutocomplete-noOptions, " +
+          ".MuiAutocomplete-loading";
 
         // An option's codes (its value, or the code in front of its text: "CHN : CHINESE", "+66"),
         // its text and the name after such a code.
@@ -518,6 +577,8 @@
           if (coded) codes.push(plain(coded[1]));
           const dialled = raw.match(/^\+(\d{1,4})\b/);
           if (dialled) codes.push(dialled[1]);
+          // A country's code in brackets: "(USA) +1", "Canada [CAN]".
+          for (const m of raw.matchAll(/[([]\s*(\p{L}{2,3})\s*[)\]]/gu)) codes.push(plain(m[1]));
           const text = plain(raw);
           if (text && text.length <= 4 && !text.includes(" ")) codes.push(text);
           return { el, label: label.replace(/\s+/g, " ").trim(), text, name: coded ? plain(coded[2]) : text, codes };
@@ -598,6 +659,7 @@
             .filter(
               (o) =>
                 isShown(o) &&
+                !o.matches(listMessageSel) &&
                 o.getAttribute("aria-disabled") !== "true" &&
                 !o.hasAttribute("disabled") &&
                 !nestedIn(o, list),
@@ -608,8 +670,9 @@
 
         // Waits for host's own list and reads its options until one is exactly the wanted one, or
         // the list has stood still for 250 ms (then its best option, if any, is taken), for at
-        // most timeoutMs. Answers { list, pick } or { reason }.
-        const awaitChoice = async (host, before, want, timeoutMs) => {
+        // most timeoutMs. Answers { list, pick } or { reason }. stillMs: how long a list that
+        // searches as one types may stand still before it is taken as it is.
+        const awaitChoice = async (host, before, want, timeoutMs, stillMs = 250) => {
           let seenList = null;
           let seen = "";
           let since = 0;
@@ -627,7 +690,7 @@
             const pick = pickOption(options, want);
             last = { list, pick, empty: !options.length };
             if (pick.option && pick.how !== "match") return last;
-            return performance.now() - since >= 250 ? last : null;
+            return performance.now() - since >= stillMs ? last : null;
           }, timeoutMs);
           if (!found && !last) return { reason: "list_not_found" };
           const result = found || last;
@@ -650,7 +713,8 @@
         // The text a framework select shows for its choice.
         const shownText = (host) => {
           const value = host.querySelector(
-            ".mat-mdc-select-value-text, .mat-select-value-text, [class*='select-value'], [class*='selected-value']",
+            ".mat-mdc-select-value-text, .mat-select-value-text, [class*='select-value'], [class*='selected-value'], " +
+              ".chosen-single > span, [class*='single-value']",
           );
           return plain(value ? value.textContent : host.textContent);
         };
@@ -664,15 +728,37 @@
             .map((o) => optionInfo(o, o.textContent, [o.value]));
           const pick = pickOption(options, want);
           if (!pick.option) return { ok: false, note: pick.reason };
-          const value = pick.option.el.value;
-          el.focus();
-          el.value = value;
+          // That very option: values may repeat ("1" is both "(CAN) +1" and "(USA) +1"), and a
+          // value set picks the first option that has it.
+          const option = pick.option.el;
+          focusField(el);
+          setNativeValue(el, option.value);
+          if (el.selectedIndex !== option.index) {
+            const view = el.ownerDocument.defaultView;
+            const selected = Object.getOwnPropertyDescriptor(view.HTMLSelectElement.prototype, "selectedIndex");
+            selected.set.call(el, option.index);
+          }
           fire(el, "input");
           fire(el, "change");
           fire(el, "blur");
           await settle();
-          const check = () => el.value === value;
+          const check = () => el.selectedIndex === option.index;
           return { ok: check(), note: "filled", check };
+        };
+
+        // The search field of an open list: the text field that has the focus since the list
+        // opened (select2, Chosen), else one in the list's own panel.
+        const searchFieldOf = (host, list) => {
+          const doc = host.ownerDocument;
+          const focused = doc.activeElement;
+          if (focused && focused !== host && isTextField(focused) && !host.contains(focused) && isShown(focused))
+            return focused;
+          for (let box = list && list.parentElement, depth = 0; box && depth < 4; box = box.parentElement, depth++) {
+            const field = Array.from(box.querySelectorAll("input")).find((i) => isTextField(i) && isShown(i));
+            if (field) return field;
+            if (box === doc.body) break;
+          }
+          return null;
         };
 
         // A host that is not a text field (mat-select and the like): opened by a click, else by
@@ -683,9 +769,22 @@
           let result = await awaitChoice(host, before, want, Math.min(timeoutMs, 1500));
           if (result.reason === "list_not_found") {
             before = shownLists(host);
-            host.focus();
+            focusField(host);
             key(host, "keydown", "ArrowDown");
             result = await awaitChoice(host, before, want, timeoutMs);
+          }
+          // A list that shows its options only for a search, or not the one wanted, is searched as
+          // a person would: by the name its options read (many search their text only, never
+          // their values).
+          const search = result.pick || result.reason === "list_not_found" ? null : searchFieldOf(host, result.list);
+          for (const query of search ? (want.queries || []).filter((q) => q) : []) {
+            await typeText(search, query, false);
+            const found = await awaitChoice(host, before, want, timeoutMs, 450);
+            if (found.pick) {
+              result = found;
+              break;
+            }
+            if (found.list) result = found;
           }
           if (!result.pick) {
             await dismiss(host, result.list);
@@ -721,8 +820,11 @@
             const option = result.pick.option;
             click(option.el);
             await waitFor(() => !isShown(result.list), 450);
+            // react-select empties its input and shows the choice beside it.
             const check = () => {
-              const shown = plain(field.value);
+              const own = plain(field.value);
+              const box = own ? null : field.closest("[class*='__control']");
+              const shown = own || (box ? shownText(box) : "");
               return shown === option.text || shown === option.name;
             };
             await waitFor(check, 450);
@@ -733,6 +835,41 @@
           }
           await typeText(field, "", true);
           return { ok: false, note: reason };
+        };
+
+        // A contenteditable box that stands for a text field (not a text field's own inner part).
+        const isEditable = (el) =>
+          !!el &&
+          el.isContentEditable === true &&
+          !isKind(el, "HTMLInputElement") &&
+          !isKind(el, "HTMLTextAreaElement") &&
+          !(el.parentElement && el.parentElement.isContentEditable);
+
+        // Writes a contenteditable box as typing would: its content selected and replaced through
+        // the editing command, which gives the page its beforeinput and input events; a box that
+        // refuses the command is written directly.
+        const writeEditable = async (el, text) => {
+          focusField(el);
+          const doc = el.ownerDocument;
+          let done = false;
+          try {
+            const range = doc.createRange();
+            range.selectNodeContents(el);
+            const selection = doc.getSelection();
+            selection.removeAllRanges();
+            selection.addRange(range);
+            done = doc.execCommand("insertText", false, text);
+          } catch (e) {}
+          if (!done || !sameText(el.textContent, text)) {
+            el.textContent = text;
+            el.dispatchEvent(
+              new InputEvent("input", { data: text, inputType: "insertText", bubbles: true, composed: true }),
+            );
+          }
+          fire(el, "blur");
+          const check = () => sameText(el.textContent, text);
+          await waitFor(check, 450);
+          return { ok: check(), note: "filled", check };
         };
 
         const isTextField = (el) =>
@@ -747,9 +884,26 @@
             el.hasAttribute("aria-autocomplete") ||
             el.hasAttribute("list"));
 
+        // An input with a <datalist>: the browser's own popup shows its options, so the option is
+        // taken from the list and its value typed.
+        const chooseInDatalist = async (el, want) => {
+          const options = Array.from(el.list.options)
+            .filter((o) => !o.disabled && o.value !== "")
+            .map((o) => optionInfo(o, o.label && o.label !== o.value ? o.label + " " + o.value : o.value, [o.value]));
+          const pick = pickOption(options, want);
+          if (!pick.option) return { ok: false, note: pick.reason };
+          const value = pick.option.el.value;
+          await typeText(el, value, true);
+          const check = () => el.value === value;
+          return { ok: check(), note: "filled", check };
+        };
+        const hasDatalist = (el) =>
+          isKind(el, "HTMLInputElement") && !!el.list && isKind(el.list, "HTMLDataListElement");
+
         // A list field of any kind, by what the element is.
         const choose = (el, want) => {
           if (isKind(el, "HTMLSelectElement")) return chooseInSelect(el, want);
+          if (hasDatalist(el)) return chooseInDatalist(el, want);
           if (isTextField(el)) return chooseInAutocomplete(el, want);
           return chooseInPopup(el, want);
         };
@@ -757,6 +911,7 @@
         // Types a value into a text field, or chooses it when the field is a list; answers the same
         // { ok, note, check } as the list routines.
         const fillValue = async (el, k, value) => {
+          if (isEditable(el)) return writeEditable(el, value);
           if (isKind(el, "HTMLSelectElement") || !isTextField(el) || (popsUpOptions(el) && (input.choices || {})[k]))
             return choose(el, wantFor(k, value));
           await typeText(el, value, true);
@@ -790,10 +945,12 @@
 
         // A field's name as the page shows it.
         const fieldLabel = (el) => {
+          const tree = el.getRootNode();
+          const root = tree && typeof tree.getElementById === "function" ? tree : el.ownerDocument;
           const byIds = (ids) =>
             (ids || "")
               .split(/\s+/)
-              .map((id) => id && el.ownerDocument.getElementById(id))
+              .map((id) => id && root.getElementById(id))
               .filter((n) => n)
               .map(ownText)
               .join(" ");
@@ -802,7 +959,7 @@
           );
           const containerLabel =
             container && container.querySelector("mat-label, .mat-mdc-floating-label, label, legend");
-          const forLabel = el.id ? el.ownerDocument.querySelector('label[for="' + CSS.escape(el.id) + '"]') : null;
+          const forLabel = el.id ? root.querySelector('label[for="' + CSS.escape(el.id) + '"]') : null;
           const wrapping = el.closest("label");
           const candidates = [
             el.getAttribute("aria-label"),

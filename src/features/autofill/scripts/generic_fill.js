@@ -174,17 +174,22 @@
 
         const kindOfInput = (el) => (el.getAttribute("type") || "text").toLowerCase();
         const headingSel = "h1, h2, h3, h4, h5, h6, legend, [role='heading']";
-        const comboSel = "[role='combobox'], mat-select";
+        // Chosen's container has no role of its own.
+        const comboSel = "[role='combobox'], mat-select, .chosen-container";
 
         const tagOf = (el) => (el.tagName || "").toLowerCase();
         const isInputEl = (el) => tagOf(el) === "input";
         const isSelectEl = (el) => tagOf(el) === "select";
         const isAreaEl = (el) => tagOf(el) === "textarea";
 
-        // Same-origin frames are part of the form; others cannot be read.
+        // Same-origin frames are part of the form; others cannot be read. So are the open shadow
+        // roots of web components, each surveyed as a tree of its own.
         const documentsOf = () => {
           const docs = [document];
           for (let i = 0; i < docs.length; i++) {
+            for (const el of docs[i].querySelectorAll("*")) {
+              if (el.shadowRoot && !docs.includes(el.shadowRoot)) docs.push(el.shadowRoot);
+            }
             for (const frame of docs[i].querySelectorAll("iframe, frame")) {
               try {
                 const doc = frame.contentDocument;
@@ -194,13 +199,27 @@
           }
           return docs;
         };
+        // The tree an element's ids and labels are looked up in: its shadow root, or its document.
+        const rootOf = (el) => {
+          const root = el.getRootNode();
+          return root && typeof root.getElementById === "function" ? root : el.ownerDocument;
+        };
 
-        // A date field that only its picker may write: read-only, with a picker attached.
+        // A date field that only its picker may write: read-only, with a picker attached — marked
+        // on the input, or wrapped with the picker's button (Bootstrap's input group, Material's
+        // toggle, MUI's adornment).
         const isPickerInput = (el) => {
           if (!isInputEl(el)) return false;
           if (/(hasDatepicker|datepicker|date-picker|flatpickr|pikaday|datetimepicker)/i.test(el.className || ""))
             return true;
           if (["data-provide", "data-toggle"].some((a) => /date/i.test(el.getAttribute(a) || ""))) return true;
+          if (["dialog", "grid"].includes(norm(el.getAttribute("aria-haspopup")))) return true;
+          const wrappers =
+            ".input-group.date, .date-picker, .react-datepicker__input-container, .MuiPickersTextField-root";
+          if (el.closest(wrappers)) return true;
+          const box = el.closest("mat-form-field, .mat-mdc-form-field, .MuiFormControl-root");
+          const toggle = "mat-datepicker-toggle, .mat-datepicker-toggle, [aria-label*='date' i]";
+          if (box && box.querySelector(toggle)) return true;
           return ["data-date-format", "data-format", "data-dateformat"].some((a) => el.hasAttribute(a));
         };
 
@@ -284,7 +303,7 @@
         // its form field when it is that field's only control, its title.
         const labelTexts = (el) => remembered("labels", el, () => readLabelTexts(el));
         const readLabelTexts = (el) => {
-          const doc = el.ownerDocument;
+          const doc = rootOf(el);
           const texts = [];
           // A widget labelled by its own shown choice ("Sila pilih", "China") has no label that way.
           for (const id of (el.getAttribute("aria-labelledby") || "").split(/\s+/).filter((i) => i)) {
@@ -545,7 +564,8 @@
 
         // ---- The fields of the page
 
-        const candidateSel = "input, select, textarea, " + comboSel;
+        const editableSel = "[contenteditable]:not([contenteditable='false'])";
+        const candidateSel = "input, select, textarea, " + comboSel + ", " + editableSel;
         // What the current look at the page (a survey, one field's fill) knows of its elements.
         let sightCache = new Map();
         const hiddenNow = (el) => hiddenWhy(el, sightCache);
@@ -565,6 +585,8 @@
           } else if (el.parentElement && el.parentElement.closest(comboSel) && el.getAttribute("role") !== "combobox") {
             return false;
           }
+          // A contenteditable box, not one of the parts inside it.
+          if (el.matches(editableSel) && !isEditable(el)) return false;
           return true;
         };
         // ... and one a person can see.
@@ -709,7 +731,7 @@
             if (el.hasAttribute(a)) sources.push(["data attribute " + a, el.getAttribute(a)]);
           sources.push(["placeholder", el.getAttribute("placeholder")]);
           for (const id of (el.getAttribute("aria-describedby") || "").split(/\s+/).filter((i) => i)) {
-            const node = el.ownerDocument.getElementById(id);
+            const node = rootOf(el).getElementById(id);
             if (node) sources.push(["hint", node.textContent]);
           }
           for (const t of labelTexts(el)) sources.push(["label", t]);
@@ -758,23 +780,193 @@
 
         // ---- Filling
 
-        const isListField = (el) => isSelectEl(el) || (!isInputEl(el) && !isAreaEl(el));
+        const isListField = (el) => isSelectEl(el) || (!isInputEl(el) && !isAreaEl(el) && !isEditable(el));
         const callingCodeOptions = (el) =>
           isSelectEl(el) && Array.from(el.options).filter((o) => /^\s*\+\d/.test(o.textContent)).length >= 2;
 
+        // The calendars date pickers open, and the days they show with the date of each: jQuery
+        // UI's cells, Bootstrap's (a UTC time), MUI's (a time), Material's and flatpickr's (a
+        // written date). Only days from the 13th on that cannot be read as the month or the year.
+        const calendarSel =
+          "#ui-datepicker-div, .ui-datepicker, .datepicker-dropdown, .flatpickr-calendar.open, " +
+          ".react-datepicker-popper, .mat-datepicker-content, .MuiPickersPopper-root";
+        const telling = (date) =>
+          date && date.d >= 13 && date.d <= 28 && date.d !== date.y % 100 && date.m !== date.y % 100 ? date : null;
+        const shownDays = (doc) => {
+          const days = [];
+          const cells = doc.querySelectorAll(
+            '[data-handler="selectDay"], td.day[data-date], [data-timestamp], .mat-calendar-body-cell[aria-label], ' +
+              ".flatpickr-day[aria-label]",
+          );
+          const local = (t) => (isNaN(t) ? null : { y: t.getFullYear(), m: t.getMonth() + 1, d: t.getDate() });
+          for (const cell of cells) {
+            if (!isShown(cell)) continue;
+            if (cell.matches(".disabled, .old, .new, .ui-state-disabled, .flatpickr-disabled, [aria-disabled='true']"))
+              continue;
+            let date = null;
+            if (cell.hasAttribute("data-handler")) {
+              date = {
+                y: Number(cell.getAttribute("data-year")),
+                m: Number(cell.getAttribute("data-month")) + 1,
+                d: Number(cell.textContent.trim()),
+              };
+            } else if (cell.hasAttribute("data-date")) {
+              const t = new Date(Number(cell.getAttribute("data-date")));
+              date = isNaN(t) ? null : { y: t.getUTCFullYear(), m: t.getUTCMonth() + 1, d: t.getUTCDate() };
+            } else if (cell.hasAttribute("data-timestamp")) {
+              date = local(new Date(Number(cell.getAttribute("data-timestamp"))));
+            } else {
+              date = local(new Date(cell.getAttribute("aria-label")));
+            }
+            if (telling(date)) days.push({ cell, date });
+          }
+          return days;
+        };
+
+        // A date's format read off a text the picker wrote for a known date ("14/01/2027" for
+        // the 14th of January 2027 is dd/mm/yyyy).
+        const inferFormat = (text, date) => {
+          const m = String(text || "")
+            .trim()
+            .match(/^([\p{L}\p{N}]+)([\/\-. ]+)([\p{L}\p{N}]+)\2([\p{L}\p{N}]+)$/u);
+          if (!m) return null;
+          const names = monthNames(date.m);
+          const tokens = [m[1], m[3], m[4]].map((part) => {
+            if (/^\d+$/.test(part)) {
+              const n = Number(part);
+              const two = part.length === 2;
+              if (part.length === 4 && n === date.y) return { t: "y", digits: 4, run: "yyyy" };
+              if (n === date.d) return { t: "d", pad: two, run: two ? "dd" : "d" };
+              if (n === date.m) return { t: "m", as: two ? "num2" : "num", run: two ? "mm" : "m" };
+              if (two && n === date.y % 100) return { t: "y", digits: 2, run: "yy" };
+              return null;
+            }
+            if (names[0] && plain(part) === plain(names[0])) return { t: "m", as: "long", run: "MMMM" };
+            if (names[1] && plain(part) === plain(names[1])) return { t: "m", as: "short", run: "MMM" };
+            return null;
+          });
+          if (tokens.some((t) => !t) || new Set(tokens.map((t) => t.t)).size !== 3) return null;
+          return { tokens, sep: m[2], text: tokens.map((t) => t.run).join(m[2]) };
+        };
+
+        // Closes the calendar a picker opened, as a person would: Escape, else a press beside it.
+        const closePicker = async (el) => {
+          const doc = el.ownerDocument;
+          const open = () => Array.from(doc.querySelectorAll(calendarSel)).some(isShown);
+          if (!open()) return;
+          // Many close on blur, a moment later.
+          key(el, "keydown", "Escape");
+          if (await waitFor(() => !open(), 250)) return;
+          const press = new MouseEvent("mousedown", { bubbles: true, cancelable: true, view: doc.defaultView });
+          doc.body.dispatchEvent(press);
+          await waitFor(() => !open(), 200);
+        };
+
+        // The button beside a field that opens its calendar (Material's toggle, Bootstrap's addon,
+        // one named for a calendar or a date).
+        const pickerToggleOf = (el) => {
+          const box = el.closest(
+            "mat-form-field, .mat-mdc-form-field, .mat-form-field, .MuiFormControl-root, .input-group",
+          );
+          if (!box) return null;
+          const buttons = Array.from(
+            box.querySelectorAll(
+              "mat-datepicker-toggle button, .mat-datepicker-toggle button, .input-group-addon, " +
+                "button[aria-label*='calendar' i], button[aria-label*='date' i]",
+            ),
+          );
+          return buttons.find((b) => b !== el && isShown(b)) || null;
+        };
+
+        // The format of a picker that tells it nowhere on the page: one day chosen in its own
+        // calendar (opened by focus, a click, else its toggle), and the text it wrote for that day
+        // read. The field is emptied again when the format cannot be read off it.
+        const probeFormat = async (el) => {
+          const doc = el.ownerDocument;
+          const before = el.value;
+          const days = () => {
+            const d = shownDays(doc);
+            return d.length ? d : null;
+          };
+          focusField(el);
+          let found = await waitFor(days, 600);
+          if (!found) {
+            click(el);
+            found = await waitFor(days, 600);
+          }
+          const toggle = found ? null : pickerToggleOf(el);
+          if (toggle) {
+            click(toggle);
+            found = await waitFor(days, 600);
+          }
+          if (!found) return null;
+          const { cell, date } = found[0];
+          click(cell.querySelector("a, button") || cell);
+          const written = await waitFor(() => (el.value && el.value !== before ? el.value : null), 450);
+          await closePicker(el);
+          const format = written ? inferFormat(written, date) : null;
+          if (written && !format) {
+            setNativeValue(el, before);
+            fire(el, "change");
+          }
+          return format;
+        };
+
+        // A date field in sections (DD, MM, YYYY), as React date-picker libraries draw it: once
+        // focused it shows its mask, or selects one section of its text.
+        const isSectioned = (el) => {
+          const value = String(el.value || "");
+          if (!value) return false;
+          if (/^[\dDMY]+[\/\-. ]+[\dDMY]+[\/\-. ]+[\dDMY]+$/i.test(value) && /[DMY]/i.test(value)) return true;
+          try {
+            const start = el.selectionStart;
+            const end = el.selectionEnd;
+            return typeof start === "number" && end > start && end - start < value.length;
+          } catch (e) {
+            return false;
+          }
+        };
+
+        // Writes a date into a text field: key by key, or into a sectioned field each section's
+        // digits in turn, the field moving to the next section itself.
+        const writeDateText = async (el, text, date) => {
+          focusField(el);
+          await settle();
+          await settle();
+          if (isSectioned(el)) {
+            for (const t of date.format.tokens) {
+              for (const ch of writeDate(date.iso, { tokens: [t], sep: "" })) {
+                typeChar(el, ch);
+                await settle();
+              }
+            }
+            fire(el, "change");
+            fire(el, "blur");
+            const check = () => sameText(el.value, text);
+            if (await waitFor(check, 450)) return { ok: true, note: "filled", check, how: "section by section" };
+          }
+          await typeText(el, text, true);
+          const check = () => sameText(el.value, text);
+          return { ok: check(), note: "filled", check };
+        };
+
         // Writes a text field: typed key by key, or for a date field only its picker writes, set
-        // as the picker sets it (the value, then its input and change events) and read back.
-        const writeText = async (el, text, picker) => {
+        // as the picker sets it (the value through the element's own setter, then input, change —
+        // which jQuery's handlers see too — and blur) and read back; the calendar it opened closed.
+        const writeText = async (el, text, picker, date) => {
+          if (isEditable(el)) return writeEditable(el, text);
           if (!picker && kindOfInput(el) !== "date") {
+            if (date) return writeDateText(el, text, date);
             await typeText(el, text, true);
             const check = () => sameText(el.value, text);
             return { ok: check(), note: "filled", check };
           }
-          el.focus();
+          focusField(el);
           setNativeValue(el, text);
           fire(el, "input");
           fire(el, "change");
           fire(el, "blur");
+          await closePicker(el);
           await waitFor(() => el.value === text, 450);
           const check = () => el.value === text;
           return { ok: check(), note: check() ? "filled" : "not_kept", check };
@@ -816,11 +1008,15 @@
               if (isListField(el) || popsUpOptions(el)) return { want: partChoice(iso, f.part) };
               return { text: writePart(iso, f.part, el) };
             }
-            if (isListField(el)) return { refuse: "not_a_date_field" };
+            if (isListField(el) || isEditable(el)) return { refuse: "not_a_date_field" };
             if (kindOfInput(el) === "date") return { text: iso, how: "type=date" };
             const format = formatOf(el);
-            if (!format) return { refuse: "date_format_unknown" };
-            return { text: writeDate(iso, format), how: format.source + " '" + format.text + "'" };
+            if (!format) return f.picker || isPickerInput(el) ? { probe: iso } : { refuse: "date_format_unknown" };
+            return {
+              text: writeDate(iso, format),
+              date: { iso, format },
+              how: format.source + " '" + format.text + "'",
+            };
           }
           if (countryConcepts.includes(c)) {
             const country = countries[c] || {};
@@ -871,16 +1067,36 @@
             say(f.ident + ": not filled, " + plan.refuse);
             return;
           }
+          if (plan.probe) {
+            const format = await probeFormat(f.el);
+            if (!format) {
+              row.note = "date_format_unknown";
+              out.push(row);
+              noteField(row, target, null);
+              row.label = labelOf(f) || row.label;
+              say(f.ident + ": not filled, its picker's format is nowhere on the page");
+              return;
+            }
+            plan.text = writeDate(plan.probe, format);
+            plan.date = { iso: plan.probe, format };
+            plan.how = "its picker's own writing '" + format.text + "'";
+          }
           let result;
           if (f.radios) result = await fillRadios(f, plan.want);
           else if (plan.want) result = await choose(f.el, plan.want);
-          else result = await writeText(f.el, plan.text, f.picker);
+          else result = await writeText(f.el, plan.text, f.picker, plan.date);
+          if (plan.probe && result.ok !== true) {
+            // Not the day the picker was shown to write.
+            setNativeValue(f.el, "");
+            fire(f.el, "input");
+            fire(f.el, "change");
+          }
           row.ok = result.ok === true;
           row.note = result.note;
           out.push(row);
           noteField(row, target, result.check);
           row.label = labelOf(f) || row.label;
-          if (plan.how) say(f.ident + ": written as " + plan.how);
+          if (plan.how) say(f.ident + ": written as " + plan.how + (result.how ? ", " + result.how : ""));
           if (!row.ok) say(f.ident + ": not filled, " + result.note);
         };
 
@@ -1008,7 +1224,11 @@
               const twin = twinOf(el);
               const f = { el, twin, ident: identOf(el, twin), ...classify(el, twin) };
               const readOnly = isReadOnly(el);
-              f.picker = readOnly && isPickerInput(el);
+              // An empty read-only field named a date is one its picker writes.
+              f.picker =
+                readOnly &&
+                (isPickerInput(el) ||
+                  (isInputEl(el) && dateConcepts.includes(f.concept) && !f.part && !String(el.value).trim()));
               if (readOnly && !f.picker) {
                 f.veto = { kind: "never", why: "read-only", evidence: "the page keeps it" };
               } else if (f.picker && f.concept && !dateConcepts.includes(f.concept)) {
@@ -1046,15 +1266,117 @@
           return fields;
         };
 
+        // ---- Frames of other origins: their forms are filled by our script in their own isolated
+        // world. Each visible one is asked, over a port of its own, which passport fields it has;
+        // only one that has some is sent the values. The session key opens the conversation and
+        // is never sent on; frames that do not answer are left.
+        const sessionKey = {{frameKey}};
+        const otherOriginFrames = () => {
+          const frames = [];
+          for (const doc of documentsOf()) {
+            for (const frame of doc.querySelectorAll("iframe, frame")) {
+              let readable = false;
+              try {
+                readable = !!frame.contentDocument;
+              } catch (e) {}
+              if (readable || !frame.contentWindow) continue;
+              // The frame itself passes the test a field does in its page.
+              if (isConcealed(frame) || hiddenWhy(frame, new Map(), false)) continue;
+              try {
+                const url = new URL(frame.getAttribute("src") || "", frame.ownerDocument.baseURI);
+                if (url.protocol === "http:" || url.protocol === "https:") frames.push({ frame, origin: url.origin });
+              } catch (e) {}
+            }
+          }
+          return frames;
+        };
+        // A conversation with one frame: the first message goes to exactly its origin (a frame
+        // that has moved elsewhere gets nothing); answers come back on the port, by kind.
+        const talkTo = (frame, origin) => {
+          const channel = new MessageChannel();
+          const waiting = new Map();
+          channel.port1.onmessage = (m) => {
+            const data = m.data && typeof m.data === "object" ? m.data : {};
+            const answer = waiting.get(data.kind);
+            if (answer) answer(data);
+          };
+          const next = (kind, ms) =>
+            new Promise((resolve) => {
+              const timer = setTimeout(() => {
+                waiting.delete(kind);
+                resolve(null);
+              }, ms);
+              waiting.set(kind, (data) => {
+                clearTimeout(timer);
+                waiting.delete(kind);
+                resolve(data);
+              });
+            });
+          const ready = next("ready", 1500);
+          frame.contentWindow.postMessage({ kelmorFrameFill: sessionKey }, origin, [channel.port2]);
+          return {
+            ready,
+            ask: (kind, payload, ms) => {
+              const answer = next(kind, ms);
+              channel.port1.postMessage({ kind, input: payload });
+              return answer;
+            },
+            close: () => channel.port1.close(),
+          };
+        };
+        const frameRequiredLeft = [];
+        const fillOtherOrigins = async () => {
+          // Every frame is greeted at once: one that never answers (scripts off in a sandbox)
+          // costs the run one wait, not one each.
+          const links = otherOriginFrames().map(({ frame, origin }) => ({ origin, link: talkTo(frame, origin) }));
+          const hellos = await Promise.all(links.map(({ link }) => link.ready));
+          for (const [i, { origin, link }] of links.entries()) {
+            const hello = hellos[i];
+            if (!hello) {
+              say("frame " + origin + ": no answer, left");
+              link.close();
+              continue;
+            }
+            const host = String(hello.host || new URL(origin).host);
+            const surveyed = await link.ask("survey", { words }, 5000);
+            const concepts = (surveyed && surveyed.answer && surveyed.answer.concepts) || [];
+            if (!Array.isArray(concepts) || !concepts.length) {
+              say("frame " + host + ": no passport fields, sent nothing");
+              link.close();
+              continue;
+            }
+            const done = await link.ask("fill", { values, choices, countries, words, debug: input.debug }, 60000);
+            link.close();
+            const answer = (done && done.answer) || {};
+            if (done && done.error) say("frame " + host + ": stopped, " + done.error);
+            for (const r of Array.isArray(answer.rows) ? answer.rows : []) {
+              if (!r || typeof r.key !== "string") continue;
+              if (r.key.startsWith("_debug")) {
+                say(host + ": " + String(r.note));
+                continue;
+              }
+              const label = (typeof r.label === "string" && r.label ? r.label + " " : "") + "(" + host + ")";
+              out.push({ key: r.key, ok: r.ok === true, note: String(r.note || ""), label });
+            }
+            for (const l of Array.isArray(answer.requiredLeft) ? answer.requiredLeft : [])
+              frameRequiredLeft.push(String(l) + " (" + host + ")");
+          }
+        };
+
         // Whatever happens to the form while it is filled, it is not sent, in no frame.
         const holdSubmit = (ev) => {
           ev.preventDefault();
           ev.stopImmediatePropagation();
         };
-        const held = documentsOf().map((doc) => doc.defaultView);
+        const held = documentsOf()
+          .map((doc) => doc.defaultView)
+          .filter((view) => view);
         held.forEach((view) => view.addEventListener("submit", holdSubmit, true));
         try {
           let fields = survey();
+          // A frame's run asked only what it has.
+          if (input.surveyOnly === true)
+            return { concepts: fields.filter((f) => f.concept && !f.veto).map((f) => f.concept) };
           const all = [];
           // Fields that a choice brings up are filled in a second round.
           for (let round = 0; round < 3 && fields.length; round++) {
@@ -1095,6 +1417,7 @@
             await settle();
             fields = survey();
           }
+          if (sessionKey && window === window.top) await fillOtherOrigins();
           if (!out.some((r) => !r.key.startsWith("_debug"))) {
             say("nothing to fill here");
             return { rows: out, requiredLeft: [], surveyMs };
@@ -1106,6 +1429,7 @@
             return (text && cleanLabel(text)) || fieldLabel(el);
           };
           const answer = await finishRun(out, { documents: documentsOf(), label: nameOf, dropRemoved: true, say });
+          answer.requiredLeft.push(...frameRequiredLeft);
           // How long the page took to be read, for the benchmark.
           answer.surveyMs = surveyMs;
           return answer;
