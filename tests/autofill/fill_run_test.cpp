@@ -76,6 +76,7 @@ private Q_SLOTS:
     void pageDialogEndsTheRun_data();
     void pageDialogEndsTheRun();
     void warnsOfAPassportThatExpiresSoon();
+    void cancelReachesAFrameOfAnotherSite();
     void cancels_data();
     void cancels();
     void stopsAtTheTimeLimit();
@@ -292,6 +293,28 @@ void FillRunTest::warnsOfAPassportThatExpiresSoon()
     expectSummary(u"Passport expires %1: many countries need six months"_s.arg(soon.expiryDateIso));
     QCOMPARE(pageState().value(u"values"_s).toObject().value(u"expires"_s).toString(),
         expiry.toString(u"dd/MM/yyyy"_s));
+}
+
+// A run that is cancelled while a form in a frame of another site is being filled ends there too:
+// the frame's form receives nothing more.
+void FillRunTest::cancelReachesAFrameOfAnotherSite()
+{
+    open(u"http://portal.example.org/frame.html"_s);
+    QPushButton *button = autofillButton();
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(autofill().isRunning());
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !pageState().value(u"values"_s).toObject().value(u"given"_s).toString().isEmpty(); },
+        30000));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(waitForEnd());
+    // The frame's fill stops at its next pause; what it holds then stays as it is.
+    QTest::qWait(500);
+    const QJsonObject values = pageState().value(u"values"_s).toObject();
+    QVERIFY2(values.value(u"email2"_s).toString().isEmpty(), qPrintable(QJsonDocument(values).toJson()));
+    QTest::qWait(1500);
+    QCOMPARE(pageState().value(u"values"_s).toObject(), values);
+    QCOMPARE(halfTyped(values), QStringList());
 }
 
 void FillRunTest::cancels_data()

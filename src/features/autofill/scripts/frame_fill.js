@@ -7,6 +7,10 @@
 (() => {
   if (window === window.top) return;
   const sessionKey = {{key}};
+  // The run record the shared routines' pauses check (as the top frame's tracker's): the top
+  // frame's run sends "stop" when it is cancelled, times out or is interrupted, and this frame's
+  // fill ends at its next pause.
+  let fillRun = { stop: null };
   const runFill = (input) =>
     (async () => {
 __FILL_BODY__
@@ -21,8 +25,13 @@ __FILL_BODY__
       if (ev.source !== window.parent || window.parent !== window.top || !port) return;
       port.onmessage = async (m) => {
         const msg = m.data && typeof m.data === "object" ? m.data : {};
+        if (msg.kind === "stop") {
+          fillRun.stop = String(msg.reason || "stopped");
+          return;
+        }
         if ((msg.kind !== "survey" && msg.kind !== "fill") || busy) return;
         busy = true;
+        fillRun = { stop: null };
         try {
           const input = Object.assign({}, msg.input, { surveyOnly: msg.kind === "survey" });
           port.postMessage({ kind: msg.kind, answer: await runFill(input) });

@@ -1321,6 +1321,7 @@
               channel.port1.postMessage({ kind, input: payload });
               return answer;
             },
+            stop: (reason) => channel.port1.postMessage({ kind: "stop", reason }),
             close: () => channel.port1.close(),
           };
         };
@@ -1345,8 +1346,20 @@
               link.close();
               continue;
             }
-            const done = await link.ask("fill", { values, choices, countries, words, debug: input.debug }, 60000);
+            // While the frame fills, this run makes no pause of its own: its stop is watched for
+            // and passed on, so a cancelled, timed-out or interrupted run ends in the frame too.
+            const filling = link.ask("fill", { values, choices, countries, words, debug: input.debug }, 60000);
+            const watch = setInterval(() => {
+              if (runHandle.stop) link.stop(runHandle.stop);
+            }, 100);
+            let done;
+            try {
+              done = await filling;
+            } finally {
+              clearInterval(watch);
+            }
             link.close();
+            if (runHandle.stop) throw new Error("stopped: " + runHandle.stop);
             const answer = (done && done.answer) || {};
             if (done && done.error) say("frame " + host + ": stopped, " + done.error);
             for (const r of Array.isArray(answer.rows) ? answer.rows : []) {
