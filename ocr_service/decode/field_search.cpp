@@ -19,7 +19,7 @@ int checkDigitOf(const int *glyphs, int length)
     return sum % 10;
 }
 
-bool bodyHolds(const FieldSpec &f, const int *glyphs, QDate today)
+bool bodyHolds(const FieldPlace &f, const int *glyphs, QDate today)
 {
     if (f.grammar == Grammar::LongDocumentNumber) {
         int number[kLongestSearchedField];
@@ -54,7 +54,7 @@ bool bodyHolds(const FieldSpec &f, const int *glyphs, QDate today)
 constexpr int kNameStates = 7;
 
 // The state after glyph `g` at `pos`, or -1 where the grammar has no such text.
-int nextState(const FieldSpec &f, const LayoutSpec &layout, int state, int pos, int g)
+int nextState(const FieldPlace &f, const ZoneLayout &layout, int state, int pos, int g)
 {
     const bool filler = g == kFiller;
     switch (f.grammar) {
@@ -85,7 +85,7 @@ int nextState(const FieldSpec &f, const LayoutSpec &layout, int state, int pos, 
     return 0;
 }
 
-bool accepts(const FieldSpec &f, int state)
+bool accepts(const FieldPlace &f, int state)
 {
     switch (f.grammar) {
     case Grammar::DocumentCode:
@@ -99,7 +99,7 @@ bool accepts(const FieldSpec &f, int state)
     return true;
 }
 
-bool sameCells(const FieldSpec &a, const FieldSpec &b)
+bool sameCells(const FieldPlace &a, const FieldPlace &b)
 {
     return a.grammar == b.grammar && a.line == b.line && a.start == b.start && a.length == b.length
         && a.check == b.check && a.cells == b.cells && a.innerCheck == b.innerCheck;
@@ -111,7 +111,7 @@ bool sameCells(const FieldSpec &a, const FieldSpec &b)
 // of what their runner-up glyph costs, so that each text has one parent and at most three children,
 // none more probable than it: the last changed cell moves one rank down; a last change at rank one
 // moves to the next cell; or the next cell takes its second glyph.
-FieldTexts searchField(const FieldSpec &f, const Zone &zone, const LayoutSpec &layout,
+FieldTexts searchField(const FieldPlace &f, const Zone &zone, const ZoneLayout &layout,
     const DecodeSettings &settings, QDate today)
 {
     const int n = f.length;
@@ -236,7 +236,7 @@ FieldTexts searchField(const FieldSpec &f, const Zone &zone, const LayoutSpec &l
     return out;
 }
 
-UncheckedBest bestUnchecked(const FieldSpec &f, const Zone &zone, const LayoutSpec &layout)
+UncheckedBest bestUnchecked(const FieldPlace &f, const Zone &zone, const ZoneLayout &layout)
 {
     struct Path
     {
@@ -294,7 +294,7 @@ UncheckedBest bestUnchecked(const FieldSpec &f, const Zone &zone, const LayoutSp
     return out;
 }
 
-const FieldTexts &FieldSearches::find(const FieldSpec &f, const LayoutSpec &layout, const Zone &zone,
+const FieldTexts &FieldSearches::find(const FieldPlace &f, const ZoneLayout &layout, const Zone &zone,
     const DecodeSettings &settings, QDate today)
 {
     for (const Entry &e : m_entries)

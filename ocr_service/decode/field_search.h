@@ -47,7 +47,7 @@ struct FieldTexts
 // The field's texts that keep its grammar and check digit, reached in the order of their cells'
 // probability, down to `settings.zoneDoubt * kSearchDepth` of the best one or until
 // `settings.fieldSearchBudget` texts were tried; `unsearched` bounds the rest.
-FieldTexts searchField(const FieldSpec &f, const Zone &zone, const LayoutSpec &layout,
+FieldTexts searchField(const FieldPlace &f, const Zone &zone, const ZoneLayout &layout,
     const DecodeSettings &settings, QDate today);
 
 // The best and runner-up texts of a field under no check digit: its grammar as a small automaton,
@@ -58,14 +58,14 @@ struct UncheckedBest
     std::vector<int> glyphs[2];
 };
 
-UncheckedBest bestUnchecked(const FieldSpec &f, const Zone &zone, const LayoutSpec &layout);
+UncheckedBest bestUnchecked(const FieldPlace &f, const Zone &zone, const ZoneLayout &layout);
 
 // The texts of the checked fields already searched for a zone: the layouts of a format share most
 // of their fields (a long document number changes two of five), so each is searched once per cut.
 class FieldSearches
 {
 public:
-    const FieldTexts &find(const FieldSpec &f, const LayoutSpec &layout, const Zone &zone,
+    const FieldTexts &find(const FieldPlace &f, const ZoneLayout &layout, const Zone &zone,
         const DecodeSettings &settings, QDate today);
 
 private:
@@ -73,7 +73,7 @@ private:
     {
         mrz::MrzFormat format;
         int offset;
-        const FieldSpec *field;
+        const FieldPlace *field;
         FieldTexts texts;
     };
     std::deque<Entry> m_entries; // references handed out stay valid as it grows

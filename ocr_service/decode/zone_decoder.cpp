@@ -50,7 +50,7 @@ double doubtOf(double logBest, double logOther)
 // The best reading of a zone under one layout and one cut of its lines.
 struct LayoutReading
 {
-    const LayoutSpec *layout = nullptr;
+    const ZoneLayout *layout = nullptr;
     std::vector<int> offset;
     double logp = kNever; // of the best valid zone; kNever when none was found
     std::vector<QString> lines;
@@ -59,7 +59,7 @@ struct LayoutReading
     std::optional<MrzField> overruledField; // a field under no check whose grammar overrules a cell
 };
 
-LayoutReading readLayout(const LayoutSpec &layout, const Zone &zone, FieldSearches &searches,
+LayoutReading readLayout(const ZoneLayout &layout, const Zone &zone, FieldSearches &searches,
     const DecodeSettings &settings, QDate today)
 {
     LayoutReading out;
@@ -67,12 +67,12 @@ LayoutReading readLayout(const LayoutSpec &layout, const Zone &zone, FieldSearch
     out.offset = zone.offset;
     const mrz::MrzLayout &shape = mrz::mrzLayout(layout.format);
     std::vector<std::vector<int>> chosen(shape.lineCount, std::vector<int>(shape.lineLength, -1));
-    std::vector<std::vector<const FieldSpec *>> owner(
-        shape.lineCount, std::vector<const FieldSpec *>(shape.lineLength, nullptr));
+    std::vector<std::vector<const FieldPlace *>> owner(
+        shape.lineCount, std::vector<const FieldPlace *>(shape.lineLength, nullptr));
     double total = 0;
 
     // Fields under no check: each stands on its own.
-    for (const FieldSpec &f : layout.fields) {
+    for (const FieldPlace &f : layout.fields) {
         if (f.checked())
             continue;
         const UncheckedBest b = bestUnchecked(f, zone, layout);
@@ -87,9 +87,9 @@ LayoutReading readLayout(const LayoutSpec &layout, const Zone &zone, FieldSearch
     }
 
     // Fields under check digits: their texts, tied by the composite's sum.
-    std::vector<const FieldSpec *> members;
+    std::vector<const FieldPlace *> members;
     std::vector<const FieldTexts *> texts;
-    for (const FieldSpec &f : layout.fields) {
+    for (const FieldPlace &f : layout.fields) {
         if (!f.checked())
             continue;
         members.push_back(&f);
@@ -185,7 +185,7 @@ LayoutReading readLayout(const LayoutSpec &layout, const Zone &zone, FieldSearch
         mostOfAll += mostOf[k];
     }
     for (int k = 0; k < m; ++k) {
-        const FieldSpec &f = *members[k];
+        const FieldPlace &f = *members[k];
         const FieldText &ft = texts[k]->texts[best.pick[k]];
         for (int i = 0; i < f.length; ++i) {
             chosen[f.line][f.at(i)] = ft.glyphs[i];
@@ -213,7 +213,7 @@ LayoutReading readLayout(const LayoutSpec &layout, const Zone &zone, FieldSearch
             const Cell &cell = zone.at(l, p);
             if (g == cell.top || doubtOf(cell.logp[cell.top], cell.logp[g]) >= settings.overruledShare)
                 continue;
-            const FieldSpec *f = owner[l][p];
+            const FieldPlace *f = owner[l][p];
             if (!f || f->checked())
                 out.overruledUnderCheck = true;
             else if (!out.overruledField)
@@ -222,7 +222,7 @@ LayoutReading readLayout(const LayoutSpec &layout, const Zone &zone, FieldSearch
         out.lines.push_back(line);
     }
     for (FieldReading &r : out.fields) {
-        for (const FieldSpec &f : layout.fields) {
+        for (const FieldPlace &f : layout.fields) {
             if (f.field != r.field)
                 continue;
             r.text.clear();
@@ -238,7 +238,7 @@ LayoutReading readLayout(const LayoutSpec &layout, const Zone &zone, FieldSearch
 
 // No reading of the zone under this layout and cut is more probable than this: each cell at its
 // most probable glyph of those the layout lets it hold.
-double upperBound(const LayoutSpec &layout, const Zone &zone)
+double upperBound(const ZoneLayout &layout, const Zone &zone)
 {
     double bound = 0;
     for (size_t l = 0; l < layout.allowed.size(); ++l) {
@@ -297,7 +297,7 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
         }
     }
 
-    const std::vector<const LayoutSpec *> layouts = layoutsFor(*format);
+    const std::vector<const ZoneLayout *> layouts = layoutsFor(*format);
 
     // Every cut of the lines that drops their stray cells at either end, under every layout. A cut
     // also answers for the cells it drops: a stray cell is one that shows no glyph, so it weighs
@@ -316,7 +316,7 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
     };
     struct Candidate
     {
-        const LayoutSpec *layout;
+        const ZoneLayout *layout;
         std::vector<int> offset;
         double stray;
         double bound;
@@ -325,7 +325,7 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
     Zone cut {&cells, std::vector<int>(zone.size(), 0)};
     for (;;) {
         const double stray = strayLogp(cut.offset);
-        for (const LayoutSpec *layout : layouts)
+        for (const ZoneLayout *layout : layouts)
             candidates.push_back({layout, cut.offset, stray, stray + upperBound(*layout, cut)});
         size_t l = 0;
         for (; l < zone.size(); ++l) {
@@ -387,9 +387,9 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
     double worstExcess = 0;
     for (const FieldReading &f : best.fields) {
         bool checked = false;
-        for (const FieldSpec &spec : best.layout->fields)
-            if (spec.field == f.field)
-                checked = spec.checked();
+        for (const FieldPlace &place : best.layout->fields)
+            if (place.field == f.field)
+                checked = place.checked();
         const double limit = checked ? settings.zoneDoubt : settings.fieldDoubt;
         doubt = std::max(doubt, f.doubt);
         if (f.doubt > limit && f.doubt / limit > worstExcess) {

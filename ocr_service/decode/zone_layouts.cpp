@@ -10,7 +10,7 @@ namespace {
 
 // Whether the `i`th cell of a field under no check digit may hold glyph `g`, whatever its
 // neighbours: what bounds a layout from above before it is read.
-bool mayHoldUnchecked(const FieldSpec &f, MrzFormat format, int i, int g)
+bool mayHoldUnchecked(const FieldPlace &f, MrzFormat format, int i, int g)
 {
     switch (f.grammar) {
     case Grammar::DocumentCode:
@@ -34,15 +34,15 @@ uint64_t maskOf(const auto &allows)
     return mask;
 }
 
-LayoutSpec makeLayout(MrzFormat format, int longNumber = 0)
+ZoneLayout makeLayout(MrzFormat format, int longNumber = 0)
 {
     const mrz::MrzLayout &layout = mrz::mrzLayout(format);
-    LayoutSpec spec {format, format == MrzFormat::MRVA || format == MrzFormat::MRVB, {}, longNumber};
+    ZoneLayout plan {format, format == MrzFormat::MRVA || format == MrzFormat::MRVB, {}, longNumber};
     using G = Grammar;
     using F = MrzField;
     const int len = layout.lineLength;
     if (format == MrzFormat::TD1) {
-        spec.fields = {
+        plan.fields = {
             {F::DocumentCode, 0, 0, 2, G::DocumentCode},
             {F::IssuingState, 0, 2, 3, G::Code},
             {F::DocumentNumber, 0, 5, 9, G::DocumentNumber},
@@ -55,7 +55,7 @@ LayoutSpec makeLayout(MrzFormat format, int longNumber = 0)
             {F::Names, 2, 0, 30, G::Names},
         };
     } else {
-        spec.fields = {
+        plan.fields = {
             {F::DocumentCode, 0, 0, 2, G::DocumentCode},
             {F::IssuingState, 0, 2, 3, G::Code},
             {F::Names, 0, 5, len - 5, G::Names},
@@ -66,16 +66,16 @@ LayoutSpec makeLayout(MrzFormat format, int longNumber = 0)
             {F::ExpiryDate, 1, 21, 6, G::Date, mrz::MrzDateKind::Expiry},
         };
         if (format == MrzFormat::TD3)
-            spec.fields.push_back({F::PersonalNumber, 1, 28, 14, G::PersonalNumber});
+            plan.fields.push_back({F::PersonalNumber, 1, 28, 14, G::PersonalNumber});
         else if (format == MrzFormat::TD2)
-            spec.fields.push_back({F::OptionalData, 1, 28, 7, G::Any});
+            plan.fields.push_back({F::OptionalData, 1, 28, 7, G::Any});
         else
-            spec.fields.push_back({F::OptionalData, 1, 28, len - 28, G::Any});
+            plan.fields.push_back({F::OptionalData, 1, 28, len - 28, G::Any});
     }
 
     // Check digits and the composite come from the layout's own rules.
     const qsizetype fieldChecks = layout.checks.size() - (layout.hasComposite ? 1 : 0);
-    for (FieldSpec &f : spec.fields) {
+    for (FieldPlace &f : plan.fields) {
         for (qsizetype i = 0; i < fieldChecks; ++i) {
             const mrz::MrzCheckRule &rule = layout.checks.at(i);
             const mrz::MrzSpan &s = rule.spans.constFirst();
@@ -86,12 +86,12 @@ LayoutSpec makeLayout(MrzFormat format, int longNumber = 0)
     if (longNumber > 0) {
         // The number's nine cells, the filler in its check cell, then the optional data: the rest
         // of the number, its check digit and a filler.
-        auto number = std::find_if(spec.fields.begin(), spec.fields.end(),
-            [](const FieldSpec &f) { return f.field == MrzField::DocumentNumber; });
-        auto optional = std::find_if(spec.fields.begin(), spec.fields.end(),
-            [](const FieldSpec &f) { return f.field == MrzField::OptionalData; });
+        auto number = std::find_if(plan.fields.begin(), plan.fields.end(),
+            [](const FieldPlace &f) { return f.field == MrzField::DocumentNumber; });
+        auto optional = std::find_if(plan.fields.begin(), plan.fields.end(),
+            [](const FieldPlace &f) { return f.field == MrzField::OptionalData; });
         const bool ends = longNumber < optional->length;
-        FieldSpec longField {
+        FieldPlace longField {
             MrzField::DocumentNumber, number->line, number->start, 0, Grammar::LongDocumentNumber};
         for (int i = 0; i < 9; ++i)
             longField.cells.push_back(number->start + i);
@@ -105,35 +105,35 @@ LayoutSpec makeLayout(MrzFormat format, int longNumber = 0)
         optional->length = rest;
         *number = longField;
         if (rest == 0)
-            spec.fields.erase(optional);
+            plan.fields.erase(optional);
     }
-    spec.compositeWeight.assign(layout.lineCount, std::vector<int>(len, 0));
+    plan.compositeWeight.assign(layout.lineCount, std::vector<int>(len, 0));
     if (layout.hasComposite) {
         static constexpr int weights[3] = {7, 3, 1};
         const mrz::MrzCheckRule &composite = layout.checks.constLast();
         int offset = 0;
         for (const mrz::MrzSpan &s : composite.spans)
             for (int i = 0; i < s.length; ++i)
-                spec.compositeWeight[s.line][s.start + i] = weights[offset++ % 3];
-        spec.compositeLine = composite.digit.line;
-        spec.compositePos = composite.digit.start;
-        for (FieldSpec &f : spec.fields)
-            f.inComposite = spec.compositeWeight[f.line][f.at(0)] != 0;
+                plan.compositeWeight[s.line][s.start + i] = weights[offset++ % 3];
+        plan.compositeLine = composite.digit.line;
+        plan.compositePos = composite.digit.start;
+        for (FieldPlace &f : plan.fields)
+            f.inComposite = plan.compositeWeight[f.line][f.at(0)] != 0;
     }
 
-    spec.allowed.assign(layout.lineCount, std::vector<uint64_t>(len, 0));
-    for (const FieldSpec &f : spec.fields) {
+    plan.allowed.assign(layout.lineCount, std::vector<uint64_t>(len, 0));
+    for (const FieldPlace &f : plan.fields) {
         for (int i = 0; i < f.length; ++i)
-            spec.allowed[f.line][f.at(i)] = f.checked()
+            plan.allowed[f.line][f.at(i)] = f.checked()
                 ? maskOf([&](int g) { return allowedAt(f, i, g); })
-                : maskOf([&](int g) { return mayHoldUnchecked(f, spec.format, i, g); });
+                : maskOf([&](int g) { return mayHoldUnchecked(f, plan.format, i, g); });
         if (f.check >= 0)
-            spec.allowed[f.line][f.check] = maskOf(
+            plan.allowed[f.line][f.check] = maskOf(
                 [&](int g) { return isDigit(g) || (f.grammar == Grammar::PersonalNumber && g == kFiller); });
     }
-    if (spec.compositeLine >= 0)
-        spec.allowed[spec.compositeLine][spec.compositePos] = maskOf(isDigit);
-    return spec;
+    if (plan.compositeLine >= 0)
+        plan.allowed[plan.compositeLine][plan.compositePos] = maskOf(isDigit);
+    return plan;
 }
 
 } // namespace
@@ -164,7 +164,7 @@ Refusal refusalFor(MrzField field)
     return Refusal::OtherFieldUncertain;
 }
 
-bool allowedAt(const FieldSpec &f, int i, int g)
+bool allowedAt(const FieldPlace &f, int i, int g)
 {
     switch (f.grammar) {
     case Grammar::Date:
@@ -196,12 +196,12 @@ bool documentTypeAllowed(MrzFormat format, int g)
     return g >= mrzGlyphIndex('A') && g <= mrzGlyphIndex('Z') && g != mrzGlyphIndex('V');
 }
 
-std::vector<const LayoutSpec *> layoutsFor(MrzFormat format)
+std::vector<const ZoneLayout *> layoutsFor(MrzFormat format)
 {
-    static const std::vector<std::vector<LayoutSpec>> specs = [] {
-        std::vector<std::vector<LayoutSpec>> all(3);
+    static const std::vector<std::vector<ZoneLayout>> plans = [] {
+        std::vector<std::vector<ZoneLayout>> all(3);
         for (MrzFormat f : {MrzFormat::TD1, MrzFormat::TD2, MrzFormat::TD3}) {
-            std::vector<LayoutSpec> &layouts = all[int(f)];
+            std::vector<ZoneLayout> &layouts = all[int(f)];
             layouts.push_back(makeLayout(f));
             if (const auto visa = mrz::mrzVisaFormatFor(f))
                 layouts.push_back(makeLayout(*visa));
@@ -211,9 +211,9 @@ std::vector<const LayoutSpec *> layoutsFor(MrzFormat format)
         }
         return all;
     }();
-    std::vector<const LayoutSpec *> out;
-    for (const LayoutSpec &spec : specs[int(format)])
-        out.push_back(&spec);
+    std::vector<const ZoneLayout *> out;
+    for (const ZoneLayout &plan : plans[int(format)])
+        out.push_back(&plan);
     return out;
 }
 

@@ -40,7 +40,7 @@ enum class Grammar {
     PersonalNumber, // anything; its check digit may be a filler when it is empty
 };
 
-struct FieldSpec
+struct FieldPlace
 {
     MrzField field;
     int line;
@@ -57,11 +57,11 @@ struct FieldSpec
     int at(int i) const { return cells.empty() ? start + i : cells[i]; }
 };
 
-struct LayoutSpec
+struct ZoneLayout
 {
     mrz::MrzFormat format;
     bool visa = false;
-    std::vector<FieldSpec> fields;
+    std::vector<FieldPlace> fields;
     int longNumber = 0; // cells of a long document number carried into the optional data
     std::vector<std::vector<int>> compositeWeight {}; // per line and position, 0 outside the composite
     int compositeLine = -1;
@@ -73,7 +73,7 @@ struct LayoutSpec
 Refusal refusalFor(MrzField field);
 
 // Whether the `i`th cell of a field under check digits may hold glyph `g`.
-bool allowedAt(const FieldSpec &f, int i, int g);
+bool allowedAt(const FieldPlace &f, int i, int g);
 
 // The first character of the document code each layout is printed with: P for passports, V for
 // visas, any other letter for the card sizes (A, C and I mostly; residence cards print R too).
@@ -81,6 +81,6 @@ bool documentTypeAllowed(mrz::MrzFormat format, int g);
 
 // The layouts a zone of this document format may be read under: the format itself, the visa of
 // its shape, and for TD1 and TD2 a document number of every length the optional data can carry.
-std::vector<const LayoutSpec *> layoutsFor(mrz::MrzFormat format);
+std::vector<const ZoneLayout *> layoutsFor(mrz::MrzFormat format);
 
 } // namespace mrzdecode
