@@ -1,5 +1,6 @@
 #include "app_context.h"
 
+#include "app/interface_language.h"
 #include "features/autofill/form_autofill.h"
 #include "features/autofill/tdac_page_hooks.h"
 #include "features/cookies/profile_cookies.h"
@@ -32,6 +33,7 @@ AppContext::AppContext(PreferencesStore &preferences, QObject *parent)
     m_tdacPageHooks = std::make_unique<TdacPageHooks>(*m_profiles, *m_activeProfileId, *m_formAutofill);
     m_passportImport = std::make_unique<PassportImport>(*m_profiles, *m_activeProfileId, &preferences);
     m_trips = std::make_unique<TripStore>(preferences);
+    m_language = std::make_unique<InterfaceLanguage>(preferences);
 
     // A deleted profile's site data goes with it; what profiles deleted in an earlier run left goes
     // at start.

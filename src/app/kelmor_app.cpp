@@ -35,7 +35,6 @@ KelmorApp::KelmorApp(AppContext &context, const QUrl &startUrl, QWidget *parent)
     setWindowTitle(QStringLiteral("Kelmor"));
     setWindowIcon(QIcon::fromTheme(
         QStringLiteral("app.kelmor.Kelmor"), QIcon(QStringLiteral(":/icons/app.kelmor.Kelmor.png"))));
-    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
 
     QHash<QString, Router::Factory> routes;
     routes.insert(QStringLiteral("/"), [this, startUrl] {
@@ -177,5 +176,12 @@ void KelmorApp::applyTheme()
     const QPalette desktop = QApplication::palette();
     QApplication::setStyle(new KelmorStyle);
     QApplication::setPalette(themePalette(desktop));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void KelmorApp::changeEvent(QEvent *event)
+{
+    // The interface language came with a locale: dates and numbers in every screen follow it.
+    if (event->type() == QEvent::LanguageChange)
+        setLocale(QLocale());
+    QMainWindow::changeEvent(event);
 }

@@ -37,6 +37,7 @@ Q_SIGNALS:
 protected:
     // Closing first lets the services save what must outlive the run (the active profile's cookies).
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // Hides the window and ends the program once the services have saved what they must.
