@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="th" sourcelanguage="en_US">
 <context>
+    <name>AutofillDebugSheet</name>
+    <message>
+        <source>Autofill Debug Log</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>BrowserScreen</name>
     <message>
         <source>Leave this page?</source>
@@ -29,6 +40,45 @@
     </message>
     <message>
         <source>Trip saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved cookies for %1 are damaged; the page was loaded without them</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Load error: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HTTP error: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not a web address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switched profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Created profile: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profile saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CookieManager</name>
+    <message>
+        <source>The web engine&apos;s cookie store did not answer. Try again.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -96,9 +146,241 @@
     </message>
 </context>
 <context>
+    <name>CountryCompleter</name>
+    <message>
+        <source>Utopia (specimen passports)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DataPaths</name>
+    <message>
+        <source>The data folder %1 cannot be created.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>DateField</name>
     <message>
         <source>Choose a date</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FieldNames</name>
+    <message>
+        <source>Accommodation name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Accommodation type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Arrival date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Birth day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Birth month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Birth year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Boarding country</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Boarding port</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Country code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Date of birth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Departure date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Destination country</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>District</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dob day</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dob month</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dob year</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Expiry date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Family name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full name given first</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Gender</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Given name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Given names</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Has visa</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Issue date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Issuing country</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Middle name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nationality</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passport no</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Passport number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phone country code</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phone no</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Phone number</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Place of birth</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Place of issue</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Postcode</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Province</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Purpose</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Residence country</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sex</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sub district</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Surname</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Transport no</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Travel mode</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FillScript</name>
+    <message>
+        <source>The page was closed before the fill finished.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The filling script stopped: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The page was left before the fill finished.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -114,6 +396,73 @@
     </message>
     <message>
         <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FormAutofill</name>
+    <message>
+        <source>Autofill %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: not filled. %2 fields ask for passport details, far more than a traveller&apos;s form has; fill this page by hand</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: cancelled · %2 filled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: stopped at the %2 s time limit · %3 filled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: the page interrupted the fill · %2 filled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: nothing to fill here</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2 filled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>the names so far, then one more</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 and %n more</source>
+        <comment>the first names, then how many more</comment>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %2 filled · %n needs you: %3</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %2 filled · %n need you: %3</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Autofill is already running</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Autofilling %1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Autofill %1 failed: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -204,15 +553,97 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The check digit of %1 does not match.</source>
+        <source>%1, %2</source>
+        <comment>the list so far, then one more</comment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>The check digits of %1 do not match.</source>
+        <source>%1 and %2</source>
+        <comment>the list so far, then its last</comment>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>A character is probably mistyped: compare the lines with the passport.</source>
+        <source>The check digit of %1 does not match. A character is probably mistyped: compare the lines with the passport.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The check digits of %1 do not match. A character is probably mistyped: compare the lines with the passport.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MrzScanScreen</name>
+    <message>
+        <source>Could not write %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No camera found. Use &quot;Select from album&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Analyzing passport image...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan Passport MRZ</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select from album</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Images (*.jpg *.jpeg *.png *.bmp *.webp *.tif *.tiff)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not create the temporary folder %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No MRZ lines detected. Please ensure lines are inside the frame.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not read MRZ. Please adjust alignment and rotation.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Processing failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NativeChannel</name>
+    <message>
+        <source>The passport reader (kelmor-ocr) is not installed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The passport reader (kelmor-ocr) is not installed at %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The passport reader could not be started: %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>The passport reader did not answer within %n seconds.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The passport reader stopped unexpectedly while reading the image.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The passport reader could not read the image (exit code %1).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The passport reader could not read the image: %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -240,6 +671,41 @@
     </message>
 </context>
 <context>
+    <name>PassportCropScreen</name>
+    <message>
+        <source>USE TWO FINGERS TO ROTATE AND ZOOM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Important: Align the 2 MRZ lines to the bottom of the frame</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Align Passport</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not capture image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is not enough memory to draw the frame.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not encode image</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Crop failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>PassportImageDrop</name>
     <message>
         <source>Drop one passport image at a time.</source>
@@ -254,6 +720,25 @@
     <name>PassportImport</name>
     <message>
         <source>Check the details read from the photo</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading passport image...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profile creation failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not parse passport image: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>PassportOcrService</name>
+    <message>
+        <source>Exception: Could not extract MRZ from image on Windows</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -353,6 +838,21 @@
     </message>
 </context>
 <context>
+    <name>PreferencesStore</name>
+    <message>
+        <source>Could not create the data folder %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not open the preferences file %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not save your settings: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ProfileBar</name>
     <message>
         <source>Profile</source>
@@ -404,6 +904,13 @@
     </message>
     <message>
         <source>Autofill</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProfileCredentialStore</name>
+    <message>
+        <source>The saved login for %1 is damaged and cannot be read.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -467,6 +974,62 @@
     </message>
     <message>
         <source>E-mail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Male</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Female</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profile saved</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete Profile?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the profile for &quot;%1&quot;? This action cannot be undone.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profile &quot;%1&quot; deleted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Profile Details</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -660,6 +1223,65 @@
         <source>Keep editing</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Male</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Female</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unspecified</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProfileFieldRules</name>
+    <message>
+        <source>Required</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Letters A–Z and digits only</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>At most 15 letters and digits</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Three letters, such as THA</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No country has the code %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write the date as YYYY-MM-DD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no such date</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>An address such as name@example.org</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Put the country calling code in the + box</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Digits only (blanks and dashes are fine)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One to three digits, such as 66</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ProfileSourceMenu</name>
@@ -673,6 +1295,83 @@
     </message>
     <message>
         <source>Paste the MRZ lines…</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProfilesScreen</name>
+    <message>
+        <source>Open Browser</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kelmor • Profiles</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProgramModule</name>
+    <message>
+        <source>Kelmor&apos;s %1 is missing. Install Kelmor again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Kelmor&apos;s %1 could not be loaded: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SavePasswordPrompt</name>
+    <message>
+        <source>Save password?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not now</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save login for %1 to this profile?
+
+Username: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SavedLogins</name>
+    <message>
+        <source>Could not save password: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved credentials for %1 in current profile</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Autofilled saved credentials for %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SecretStore</name>
+    <message>
+        <source>Access to the system keyring was denied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No system keyring is available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The system keyring could not be used</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -769,6 +1468,17 @@
     <message>
         <source>yyyy-MM-dd</source>
         <comment>the format of dates shown to the user, as QDate::toString reads it (M, MM, MMM, d, yyyy)</comment>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TdacPageHooks</name>
+    <message>
+        <source>Could not save the TDAC phone: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved TDAC phone to current profile</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1042,6 +1752,13 @@
         <source>%1
 
 The file was left untouched. Move it aside or restore a backup, then start Kelmor again.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>runFromUi</name>
+    <message>
+        <source>An unexpected error occurred.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
