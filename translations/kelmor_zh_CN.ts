@@ -746,11 +746,11 @@
     <name>PassportValidity</name>
     <message>
         <source>Passport expired %1</source>
-        <translation>护照已于 %1 过期</translation>
+        <translation>护照已于%1过期</translation>
     </message>
     <message>
         <source>Passport expires %1: many countries need six months</source>
-        <translation>护照将于 %1 到期：许多国家要求有效期不少于六个月</translation>
+        <translation>护照将于%1到期：许多国家要求有效期不少于六个月</translation>
     </message>
     <message>
         <source>expired</source>
