@@ -5,144 +5,144 @@
     <name>AutofillDebugSheet</name>
     <message>
         <source>Autofill Debug Log</source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึกดีบักการกรอกอัตโนมัติ</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>ปิด</translation>
     </message>
 </context>
 <context>
     <name>BrowserScreen</name>
     <message>
         <source>Leave this page?</source>
-        <translation type="unfinished"></translation>
+        <translation>ออกจากหน้านี้หรือไม่</translation>
     </message>
     <message>
         <source>What you typed into this page&apos;s form will be lost.</source>
-        <translation type="unfinished"></translation>
+        <translation>ข้อมูลที่กรอกในแบบฟอร์มของหน้านี้จะหายไป</translation>
     </message>
     <message>
         <source>Leave</source>
-        <translation type="unfinished"></translation>
+        <translation>ออก</translation>
     </message>
     <message>
         <source>Stay</source>
-        <translation type="unfinished"></translation>
+        <translation>อยู่ต่อ</translation>
     </message>
     <message>
         <source>Add a traveller first: Autofill fills forms from a passport profile.</source>
-        <translation type="unfinished"></translation>
+        <translation>เพิ่มผู้เดินทางก่อน: การกรอกอัตโนมัติใช้ข้อมูลจากโปรไฟล์หนังสือเดินทาง</translation>
     </message>
     <message>
         <source>Choose a traveller first: Autofill fills forms from the chosen profile.</source>
-        <translation type="unfinished"></translation>
+        <translation>เลือกผู้เดินทางก่อน: การกรอกอัตโนมัติใช้ข้อมูลจากโปรไฟล์ที่เลือก</translation>
     </message>
     <message>
         <source>Trip saved</source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึกทริปแล้ว</translation>
     </message>
     <message>
         <source>Saved cookies for %1 are damaged; the page was loaded without them</source>
-        <translation type="unfinished"></translation>
+        <translation>คุกกี้ที่บันทึกไว้ของ %1 เสียหาย จึงโหลดหน้านี้โดยไม่ใช้คุกกี้</translation>
     </message>
     <message>
         <source>Ready</source>
-        <translation type="unfinished"></translation>
+        <translation>พร้อม</translation>
     </message>
     <message>
         <source>Load error: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>โหลดไม่สำเร็จ: %1</translation>
     </message>
     <message>
         <source>HTTP error: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ข้อผิดพลาด HTTP: %1</translation>
     </message>
     <message>
         <source>Not a web address</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่ใช่ที่อยู่เว็บ</translation>
     </message>
     <message>
         <source>Switched profile</source>
-        <translation type="unfinished"></translation>
+        <translation>สลับโปรไฟล์แล้ว</translation>
     </message>
     <message>
         <source>Created profile: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>สร้างโปรไฟล์แล้ว: %1</translation>
     </message>
     <message>
         <source>Profile saved</source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึกโปรไฟล์แล้ว</translation>
     </message>
 </context>
 <context>
     <name>CookieManager</name>
     <message>
         <source>The web engine&apos;s cookie store did not answer. Try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>ที่เก็บคุกกี้ของเว็บเอนจินไม่ตอบสนอง ลองอีกครั้ง</translation>
     </message>
 </context>
 <context>
     <name>CountryBookmarks</name>
     <message>
         <source>Thailand</source>
-        <translation type="unfinished"></translation>
+        <translation>ไทย</translation>
     </message>
     <message>
         <source>TDAC (Arrival Card)</source>
-        <translation type="unfinished"></translation>
+        <translation>TDAC (บัตรขาเข้า)</translation>
     </message>
     <message>
         <source>TM30 (Residence Notification)</source>
-        <translation type="unfinished"></translation>
+        <translation>ตม.30 (แจ้งที่พักคนต่างด้าว)</translation>
     </message>
     <message>
         <source>DTV e-Visa</source>
-        <translation type="unfinished"></translation>
+        <translation>DTV e-Visa</translation>
     </message>
     <message>
         <source>Thailand Privilege (Elite Visa)</source>
-        <translation type="unfinished"></translation>
+        <translation>Thailand Privilege (วีซ่า Elite)</translation>
     </message>
     <message>
         <source>Thailand Immigration</source>
-        <translation type="unfinished"></translation>
+        <translation>สำนักงานตรวจคนเข้าเมือง</translation>
     </message>
     <message>
         <source>Singapore</source>
-        <translation type="unfinished"></translation>
+        <translation>สิงคโปร์</translation>
     </message>
     <message>
         <source>ICA e-Services</source>
-        <translation type="unfinished"></translation>
+        <translation>ICA e-Services</translation>
     </message>
     <message>
         <source>SG Arrival Card</source>
-        <translation type="unfinished"></translation>
+        <translation>SG Arrival Card</translation>
     </message>
     <message>
         <source>Malaysia</source>
-        <translation type="unfinished"></translation>
+        <translation>มาเลเซีย</translation>
     </message>
     <message>
         <source>Malaysia Digital Arrival Card</source>
-        <translation type="unfinished"></translation>
+        <translation>บัตรขาเข้าดิจิทัลมาเลเซีย</translation>
     </message>
     <message>
         <source>eVISA Malaysia</source>
-        <translation type="unfinished"></translation>
+        <translation>eVISA Malaysia</translation>
     </message>
     <message>
         <source>United States</source>
-        <translation type="unfinished"></translation>
+        <translation>สหรัฐอเมริกา</translation>
     </message>
     <message>
         <source>EVUS (Electronic Visa Update System)</source>
-        <translation type="unfinished"></translation>
+        <translation>EVUS (ระบบอัปเดตข้อมูลวีซ่าสหรัฐฯ)</translation>
     </message>
     <message>
         <source>ESTA (Visa Waiver Program)</source>
-        <translation type="unfinished"></translation>
+        <translation>ESTA (โครงการยกเว้นวีซ่า)</translation>
     </message>
 </context>
 <context>
@@ -170,300 +170,300 @@
     <name>FieldNames</name>
     <message>
         <source>Accommodation name</source>
-        <translation type="unfinished"></translation>
+        <translation>ชื่อที่พัก</translation>
     </message>
     <message>
         <source>Accommodation type</source>
-        <translation type="unfinished"></translation>
+        <translation>ประเภทที่พัก</translation>
     </message>
     <message>
         <source>Address</source>
-        <translation type="unfinished"></translation>
+        <translation>ที่อยู่</translation>
     </message>
     <message>
         <source>Arrival date</source>
-        <translation type="unfinished"></translation>
+        <translation>วันเดินทางถึง</translation>
     </message>
     <message>
         <source>Birth day</source>
-        <translation type="unfinished"></translation>
+        <translation>วันที่เกิด</translation>
     </message>
     <message>
         <source>Birth month</source>
-        <translation type="unfinished"></translation>
+        <translation>เดือนเกิด</translation>
     </message>
     <message>
         <source>Birth year</source>
-        <translation type="unfinished"></translation>
+        <translation>ปีเกิด</translation>
     </message>
     <message>
         <source>Boarding country</source>
-        <translation type="unfinished"></translation>
+        <translation>ประเทศที่ขึ้นเครื่อง</translation>
     </message>
     <message>
         <source>Boarding port</source>
-        <translation type="unfinished"></translation>
+        <translation>ท่าที่ขึ้นเครื่อง</translation>
     </message>
     <message>
         <source>City</source>
-        <translation type="unfinished"></translation>
+        <translation>เมือง</translation>
     </message>
     <message>
         <source>Country code</source>
-        <translation type="unfinished"></translation>
+        <translation>รหัสประเทศ</translation>
     </message>
     <message>
         <source>Date of birth</source>
-        <translation type="unfinished"></translation>
+        <translation>วันเกิด</translation>
     </message>
     <message>
         <source>Departure date</source>
-        <translation type="unfinished"></translation>
+        <translation>วันเดินทางออก</translation>
     </message>
     <message>
         <source>Destination country</source>
-        <translation type="unfinished"></translation>
+        <translation>ประเทศปลายทาง</translation>
     </message>
     <message>
         <source>District</source>
-        <translation type="unfinished"></translation>
+        <translation>อำเภอ/เขต</translation>
     </message>
     <message>
         <source>Dob day</source>
-        <translation type="unfinished"></translation>
+        <translation>วันที่เกิด</translation>
     </message>
     <message>
         <source>Dob month</source>
-        <translation type="unfinished"></translation>
+        <translation>เดือนเกิด</translation>
     </message>
     <message>
         <source>Dob year</source>
-        <translation type="unfinished"></translation>
+        <translation>ปีเกิด</translation>
     </message>
     <message>
         <source>Email</source>
-        <translation type="unfinished"></translation>
+        <translation>อีเมล</translation>
     </message>
     <message>
         <source>Expiry date</source>
-        <translation type="unfinished"></translation>
+        <translation>วันหมดอายุ</translation>
     </message>
     <message>
         <source>Family name</source>
-        <translation type="unfinished"></translation>
+        <translation>นามสกุล</translation>
     </message>
     <message>
         <source>First name</source>
-        <translation type="unfinished"></translation>
+        <translation>ชื่อ</translation>
     </message>
     <message>
         <source>Full name</source>
-        <translation type="unfinished"></translation>
+        <translation>ชื่อ-นามสกุล</translation>
     </message>
     <message>
         <source>Full name given first</source>
-        <translation type="unfinished"></translation>
+        <translation>ชื่อ-นามสกุล (ชื่อขึ้นก่อน)</translation>
     </message>
     <message>
         <source>Gender</source>
-        <translation type="unfinished"></translation>
+        <translation>เพศ</translation>
     </message>
     <message>
         <source>Given name</source>
-        <translation type="unfinished"></translation>
+        <translation>ชื่อตัว</translation>
     </message>
     <message>
         <source>Given names</source>
-        <translation type="unfinished"></translation>
+        <translation>ชื่อตัว</translation>
     </message>
     <message>
         <source>Has visa</source>
-        <translation type="unfinished"></translation>
+        <translation>มีวีซ่า</translation>
     </message>
     <message>
         <source>Issue date</source>
-        <translation type="unfinished"></translation>
+        <translation>วันที่ออก</translation>
     </message>
     <message>
         <source>Issuing country</source>
-        <translation type="unfinished"></translation>
+        <translation>ประเทศที่ออกหนังสือเดินทาง</translation>
     </message>
     <message>
         <source>Last name</source>
-        <translation type="unfinished"></translation>
+        <translation>นามสกุล</translation>
     </message>
     <message>
         <source>Middle name</source>
-        <translation type="unfinished"></translation>
+        <translation>ชื่อกลาง</translation>
     </message>
     <message>
         <source>Nationality</source>
-        <translation type="unfinished"></translation>
+        <translation>สัญชาติ</translation>
     </message>
     <message>
         <source>Passport no</source>
-        <translation type="unfinished"></translation>
+        <translation>เลขที่หนังสือเดินทาง</translation>
     </message>
     <message>
         <source>Passport number</source>
-        <translation type="unfinished"></translation>
+        <translation>เลขที่หนังสือเดินทาง</translation>
     </message>
     <message>
         <source>Phone</source>
-        <translation type="unfinished"></translation>
+        <translation>โทรศัพท์</translation>
     </message>
     <message>
         <source>Phone country code</source>
-        <translation type="unfinished"></translation>
+        <translation>รหัสประเทศของโทรศัพท์</translation>
     </message>
     <message>
         <source>Phone no</source>
-        <translation type="unfinished"></translation>
+        <translation>หมายเลขโทรศัพท์</translation>
     </message>
     <message>
         <source>Phone number</source>
-        <translation type="unfinished"></translation>
+        <translation>หมายเลขโทรศัพท์</translation>
     </message>
     <message>
         <source>Place of birth</source>
-        <translation type="unfinished"></translation>
+        <translation>สถานที่เกิด</translation>
     </message>
     <message>
         <source>Place of issue</source>
-        <translation type="unfinished"></translation>
+        <translation>สถานที่ออก</translation>
     </message>
     <message>
         <source>Postcode</source>
-        <translation type="unfinished"></translation>
+        <translation>รหัสไปรษณีย์</translation>
     </message>
     <message>
         <source>Province</source>
-        <translation type="unfinished"></translation>
+        <translation>จังหวัด</translation>
     </message>
     <message>
         <source>Purpose</source>
-        <translation type="unfinished"></translation>
+        <translation>วัตถุประสงค์</translation>
     </message>
     <message>
         <source>Residence country</source>
-        <translation type="unfinished"></translation>
+        <translation>ประเทศที่พำนัก</translation>
     </message>
     <message>
         <source>Sex</source>
-        <translation type="unfinished"></translation>
+        <translation>เพศ</translation>
     </message>
     <message>
         <source>Sub district</source>
-        <translation type="unfinished"></translation>
+        <translation>ตำบล/แขวง</translation>
     </message>
     <message>
         <source>Surname</source>
-        <translation type="unfinished"></translation>
+        <translation>นามสกุล</translation>
     </message>
     <message>
         <source>Transport no</source>
-        <translation type="unfinished"></translation>
+        <translation>เลขที่เที่ยวบิน/พาหนะ</translation>
     </message>
     <message>
         <source>Travel mode</source>
-        <translation type="unfinished"></translation>
+        <translation>การเดินทาง</translation>
     </message>
 </context>
 <context>
     <name>FillScript</name>
     <message>
         <source>The page was closed before the fill finished.</source>
-        <translation type="unfinished"></translation>
+        <translation>หน้าเว็บถูกปิดก่อนกรอกเสร็จ</translation>
     </message>
     <message>
         <source>The filling script stopped: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>สคริปต์กรอกข้อมูลหยุดทำงาน: %1</translation>
     </message>
     <message>
         <source>The page was left before the fill finished.</source>
-        <translation type="unfinished"></translation>
+        <translation>ออกจากหน้าเว็บก่อนกรอกเสร็จ</translation>
     </message>
 </context>
 <context>
     <name>FirstStartBar</name>
     <message>
         <source>Add a traveller first: Kelmor fills forms from a passport profile, made from a photo of the passport, its machine-readable lines, or typed by hand.</source>
-        <translation type="unfinished"></translation>
+        <translation>เพิ่มผู้เดินทางก่อน: Kelmor กรอกแบบฟอร์มจากโปรไฟล์หนังสือเดินทาง ซึ่งสร้างได้จากรูปหนังสือเดินทาง จากบรรทัด MRZ หรือกรอกเอง</translation>
     </message>
     <message>
         <source>Add traveller</source>
-        <translation type="unfinished"></translation>
+        <translation>เพิ่มผู้เดินทาง</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>ปิด</translation>
     </message>
 </context>
 <context>
     <name>FormAutofill</name>
     <message>
         <source>Autofill %1</source>
-        <translation type="unfinished"></translation>
+        <translation>กรอกอัตโนมัติ %1</translation>
     </message>
     <message>
         <source>%1: not filled. %2 fields ask for passport details, far more than a traveller&apos;s form has; fill this page by hand</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: ไม่ได้กรอก หน้านี้มี %2 ช่องที่ถามข้อมูลหนังสือเดินทาง มากกว่าแบบฟอร์มของผู้เดินทางทั่วไปมาก โปรดกรอกหน้านี้เอง</translation>
     </message>
     <message>
         <source>%1: cancelled · %2 filled</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: ยกเลิกแล้ว · กรอกแล้ว %2 ช่อง</translation>
     </message>
     <message>
         <source>%1: stopped at the %2 s time limit · %3 filled</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: หยุดเมื่อครบเวลา %2 วินาที · กรอกแล้ว %3 ช่อง</translation>
     </message>
     <message>
         <source>%1: the page interrupted the fill · %2 filled</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: หน้าเว็บขัดจังหวะการกรอก · กรอกแล้ว %2 ช่อง</translation>
     </message>
     <message>
         <source>%1: nothing to fill here</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: ไม่มีช่องให้กรอกที่นี่</translation>
     </message>
     <message>
         <source>%1: %2 filled</source>
-        <translation type="unfinished"></translation>
+        <translation>%1: กรอกแล้ว %2 ช่อง</translation>
     </message>
     <message>
         <source>%1, %2</source>
         <comment>the names so far, then one more</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1, %2</translation>
     </message>
     <message numerus="yes">
         <source>%1 and %n more</source>
         <comment>the first names, then how many more</comment>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1 และอีก %n ช่อง</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1: %2 filled · %n needs you: %3</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1: กรอกแล้ว %2 ช่อง · รอคุณกรอก %n ช่อง: %3</numerusform>
         </translation>
     </message>
     <message numerus="yes">
         <source>%1: %2 filled · %n need you: %3</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>%1: กรอกแล้ว %2 ช่อง · รอคุณกรอก %n ช่อง: %3</numerusform>
         </translation>
     </message>
     <message>
         <source>Autofill is already running</source>
-        <translation type="unfinished"></translation>
+        <translation>กำลังกรอกอัตโนมัติอยู่แล้ว</translation>
     </message>
     <message>
         <source>Autofilling %1...</source>
-        <translation type="unfinished"></translation>
+        <translation>กำลังกรอกอัตโนมัติ %1...</translation>
     </message>
     <message>
         <source>Autofill %1 failed: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>กรอกอัตโนมัติ %1 ไม่สำเร็จ: %2</translation>
     </message>
 </context>
 <context>
@@ -471,39 +471,39 @@
     <message>
         <source>System</source>
         <comment>the interface language: as the desktop&apos;s</comment>
-        <translation type="unfinished"></translation>
+        <translation>ตามระบบ</translation>
     </message>
 </context>
 <context>
     <name>LauncherBar</name>
     <message>
         <source>Country</source>
-        <translation type="unfinished"></translation>
+        <translation>ประเทศ</translation>
     </message>
     <message>
         <source>Popular visa / arrival links</source>
-        <translation type="unfinished"></translation>
+        <translation>ลิงก์วีซ่า / บัตรขาเข้ายอดนิยม</translation>
     </message>
     <message>
         <source>Settings / Profiles</source>
-        <translation type="unfinished"></translation>
+        <translation>การตั้งค่า / โปรไฟล์</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>การตั้งค่า</translation>
     </message>
     <message>
         <source>Set as homepage</source>
-        <translation type="unfinished"></translation>
+        <translation>ตั้งเป็นหน้าแรก</translation>
     </message>
     <message>
         <source>site</source>
         <comment>the homepage when it has no name</comment>
-        <translation type="unfinished"></translation>
+        <translation>เว็บไซต์</translation>
     </message>
     <message>
         <source>Set %1 as homepage</source>
-        <translation type="unfinished"></translation>
+        <translation>ตั้ง %1 เป็นหน้าแรกแล้ว</translation>
     </message>
 </context>
 <context>
@@ -651,23 +651,23 @@
     <name>NavigationBar</name>
     <message>
         <source>Back</source>
-        <translation type="unfinished"></translation>
+        <translation>ย้อนกลับ</translation>
     </message>
     <message>
         <source>Forward</source>
-        <translation type="unfinished"></translation>
+        <translation>ไปข้างหน้า</translation>
     </message>
     <message>
         <source>Reload</source>
-        <translation type="unfinished"></translation>
+        <translation>โหลดใหม่</translation>
     </message>
     <message>
         <source>Search or enter address</source>
-        <translation type="unfinished"></translation>
+        <translation>ค้นหาหรือใส่ที่อยู่เว็บ</translation>
     </message>
     <message>
         <source>Address</source>
-        <translation type="unfinished"></translation>
+        <translation>ที่อยู่เว็บ</translation>
     </message>
 </context>
 <context>
@@ -856,62 +856,62 @@
     <name>ProfileBar</name>
     <message>
         <source>Profile</source>
-        <translation type="unfinished"></translation>
+        <translation>โปรไฟล์</translation>
     </message>
     <message>
         <source>Edit profile</source>
-        <translation type="unfinished"></translation>
+        <translation>แก้ไขโปรไฟล์</translation>
     </message>
     <message>
         <source>Create profile</source>
-        <translation type="unfinished"></translation>
+        <translation>สร้างโปรไฟล์</translation>
     </message>
     <message>
         <source>Autofill debug</source>
-        <translation type="unfinished"></translation>
+        <translation>ดีบักการกรอกอัตโนมัติ</translation>
     </message>
     <message>
         <source>Debug</source>
-        <translation type="unfinished"></translation>
+        <translation>ดีบัก</translation>
     </message>
     <message>
         <source>Autofill is running: press to stop it (Esc)</source>
-        <translation type="unfinished"></translation>
+        <translation>กำลังกรอกอัตโนมัติ: กดเพื่อหยุด (Esc)</translation>
     </message>
     <message>
         <source>Fill this page from the chosen profile (Ctrl+Shift+L)</source>
-        <translation type="unfinished"></translation>
+        <translation>กรอกหน้านี้จากโปรไฟล์ที่เลือก (Ctrl+Shift+L)</translation>
     </message>
     <message>
         <source>Add a traveller first: Autofill fills forms from a passport profile.</source>
-        <translation type="unfinished"></translation>
+        <translation>เพิ่มผู้เดินทางก่อน: การกรอกอัตโนมัติใช้ข้อมูลจากโปรไฟล์หนังสือเดินทาง</translation>
     </message>
     <message>
         <source>Choose a traveller first: Autofill fills forms from the chosen profile.</source>
-        <translation type="unfinished"></translation>
+        <translation>เลือกผู้เดินทางก่อน: การกรอกอัตโนมัติใช้ข้อมูลจากโปรไฟล์ที่เลือก</translation>
     </message>
     <message>
         <source>⏹ Stop autofill</source>
-        <translation type="unfinished"></translation>
+        <translation>⏹ หยุดกรอกอัตโนมัติ</translation>
     </message>
     <message>
         <source>🪄 Autofill</source>
-        <translation type="unfinished"></translation>
+        <translation>🪄 กรอกอัตโนมัติ</translation>
     </message>
     <message>
         <source>Stop autofill</source>
-        <translation type="unfinished"></translation>
+        <translation>หยุดกรอกอัตโนมัติ</translation>
     </message>
     <message>
         <source>Autofill</source>
-        <translation type="unfinished"></translation>
+        <translation>กรอกอัตโนมัติ</translation>
     </message>
 </context>
 <context>
     <name>ProfileCredentialStore</name>
     <message>
         <source>The saved login for %1 is damaged and cannot be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>ข้อมูลเข้าสู่ระบบที่บันทึกไว้ของ %1 เสียหายและอ่านไม่ได้</translation>
     </message>
 </context>
 <context>
@@ -1328,51 +1328,53 @@
     <name>SavePasswordPrompt</name>
     <message>
         <source>Save password?</source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึกรหัสผ่านหรือไม่</translation>
     </message>
     <message>
         <source>Not now</source>
-        <translation type="unfinished"></translation>
+        <translation>ไว้ทีหลัง</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึก</translation>
     </message>
     <message>
         <source>Save login for %1 to this profile?
 
 Username: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึกข้อมูลเข้าสู่ระบบของ %1 ไว้ในโปรไฟล์นี้หรือไม่
+
+ชื่อผู้ใช้: %2</translation>
     </message>
 </context>
 <context>
     <name>SavedLogins</name>
     <message>
         <source>Could not save password: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึกรหัสผ่านไม่ได้: %1</translation>
     </message>
     <message>
         <source>Saved credentials for %1 in current profile</source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึกข้อมูลเข้าสู่ระบบของ %1 ในโปรไฟล์นี้แล้ว</translation>
     </message>
     <message>
         <source>Autofilled saved credentials for %1</source>
-        <translation type="unfinished"></translation>
+        <translation>กรอกข้อมูลเข้าสู่ระบบที่บันทึกไว้ของ %1 แล้ว</translation>
     </message>
 </context>
 <context>
     <name>SecretStore</name>
     <message>
         <source>Access to the system keyring was denied</source>
-        <translation type="unfinished"></translation>
+        <translation>ถูกปฏิเสธการเข้าถึงที่เก็บรหัสผ่านของระบบ</translation>
     </message>
     <message>
         <source>No system keyring is available</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่มีที่เก็บรหัสผ่านของระบบ</translation>
     </message>
     <message>
         <source>The system keyring could not be used</source>
-        <translation type="unfinished"></translation>
+        <translation>ใช้ที่เก็บรหัสผ่านของระบบไม่ได้</translation>
     </message>
 </context>
 <context>
@@ -1468,18 +1470,18 @@ Username: %2</source>
     <message>
         <source>yyyy-MM-dd</source>
         <comment>the format of dates shown to the user, as QDate::toString reads it (M, MM, MMM, d, yyyy)</comment>
-        <translation type="unfinished"></translation>
+        <translation>d MMM yyyy</translation>
     </message>
 </context>
 <context>
     <name>TdacPageHooks</name>
     <message>
         <source>Could not save the TDAC phone: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึกหมายเลขโทรศัพท์จาก TDAC ไม่ได้: %1</translation>
     </message>
     <message>
         <source>Saved TDAC phone to current profile</source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึกหมายเลขโทรศัพท์จาก TDAC ลงโปรไฟล์นี้แล้ว</translation>
     </message>
 </context>
 <context>
