@@ -149,21 +149,21 @@
     <name>CountryCompleter</name>
     <message>
         <source>Utopia (specimen passports)</source>
-        <translation type="unfinished"></translation>
+        <translation>Utopia (หนังสือเดินทางตัวอย่าง)</translation>
     </message>
 </context>
 <context>
     <name>DataPaths</name>
     <message>
         <source>The data folder %1 cannot be created.</source>
-        <translation type="unfinished"></translation>
+        <translation>สร้างโฟลเดอร์ข้อมูล %1 ไม่ได้</translation>
     </message>
 </context>
 <context>
     <name>DateField</name>
     <message>
         <source>Choose a date</source>
-        <translation type="unfinished"></translation>
+        <translation>เลือกวันที่</translation>
     </message>
 </context>
 <context>
@@ -510,141 +510,141 @@
     <name>MrzPasteDialog</name>
     <message>
         <source>Paste the MRZ lines</source>
-        <translation type="unfinished"></translation>
+        <translation>วางบรรทัด MRZ</translation>
     </message>
     <message>
         <source>Type or paste the two lines at the bottom of the passport&apos;s photo page (three lines on an ID card), as they are printed, with every &lt;.</source>
-        <translation type="unfinished"></translation>
+        <translation>พิมพ์หรือวางสองบรรทัดที่ด้านล่างของหน้าข้อมูลหนังสือเดินทาง (บัตรประจำตัวมีสามบรรทัด) ให้ตรงตามที่พิมพ์ไว้ รวมทั้งเครื่องหมาย &lt; ทุกตัว</translation>
     </message>
     <message>
         <source>Machine-readable zone</source>
-        <translation type="unfinished"></translation>
+        <translation>แถบอักษรที่เครื่องอ่านได้ (MRZ)</translation>
     </message>
     <message>
         <source>Fill the form</source>
-        <translation type="unfinished"></translation>
+        <translation>กรอกลงแบบฟอร์ม</translation>
     </message>
     <message>
         <source>Type or paste the lines first.</source>
-        <translation type="unfinished"></translation>
+        <translation>พิมพ์หรือวางบรรทัดก่อน</translation>
     </message>
     <message>
         <source>These lines are not a machine-readable zone: a passport has two lines of 44 characters, an ID card two of 36 or three of 30, made of A–Z, 0–9 and &lt;.</source>
-        <translation type="unfinished"></translation>
+        <translation>บรรทัดเหล่านี้ไม่ใช่แถบ MRZ: หนังสือเดินทางมี 2 บรรทัด บรรทัดละ 44 ตัวอักษร บัตรประจำตัวมี 2 บรรทัด บรรทัดละ 36 ตัว หรือ 3 บรรทัด บรรทัดละ 30 ตัว ประกอบด้วย A–Z, 0–9 และ &lt;</translation>
     </message>
     <message>
         <source>the document number</source>
-        <translation type="unfinished"></translation>
+        <translation>เลขที่เอกสาร</translation>
     </message>
     <message>
         <source>the date of birth</source>
-        <translation type="unfinished"></translation>
+        <translation>วันเกิด</translation>
     </message>
     <message>
         <source>the date of expiry</source>
-        <translation type="unfinished"></translation>
+        <translation>วันหมดอายุ</translation>
     </message>
     <message>
         <source>the personal number</source>
-        <translation type="unfinished"></translation>
+        <translation>เลขประจำตัว</translation>
     </message>
     <message>
         <source>the whole zone</source>
-        <translation type="unfinished"></translation>
+        <translation>แถบ MRZ ทั้งหมด</translation>
     </message>
     <message>
         <source>%1, %2</source>
         <comment>the list so far, then one more</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1, %2</translation>
     </message>
     <message>
         <source>%1 and %2</source>
         <comment>the list so far, then its last</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1 และ %2</translation>
     </message>
     <message>
         <source>The check digit of %1 does not match. A character is probably mistyped: compare the lines with the passport.</source>
-        <translation type="unfinished"></translation>
+        <translation>ตัวเลขตรวจสอบของ %1 ไม่ตรงกัน อาจพิมพ์ผิดไปหนึ่งตัว: ลองเทียบบรรทัดกับหนังสือเดินทาง</translation>
     </message>
     <message>
         <source>The check digits of %1 do not match. A character is probably mistyped: compare the lines with the passport.</source>
-        <translation type="unfinished"></translation>
+        <translation>ตัวเลขตรวจสอบของ %1 ไม่ตรงกัน อาจพิมพ์ผิดไปหนึ่งตัว: ลองเทียบบรรทัดกับหนังสือเดินทาง</translation>
     </message>
 </context>
 <context>
     <name>MrzScanScreen</name>
     <message>
         <source>Could not write %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>เขียน %1 ไม่ได้: %2</translation>
     </message>
     <message>
         <source>No camera found. Use &quot;Select from album&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่พบกล้อง ใช้ &quot;เลือกจากอัลบั้ม&quot;</translation>
     </message>
     <message>
         <source>Analyzing passport image...</source>
-        <translation type="unfinished"></translation>
+        <translation>กำลังวิเคราะห์รูปหนังสือเดินทาง...</translation>
     </message>
     <message>
         <source>Scan Passport MRZ</source>
-        <translation type="unfinished"></translation>
+        <translation>สแกน MRZ หนังสือเดินทาง</translation>
     </message>
     <message>
         <source>Select from album</source>
-        <translation type="unfinished"></translation>
+        <translation>เลือกจากอัลบั้ม</translation>
     </message>
     <message>
         <source>Images (*.jpg *.jpeg *.png *.bmp *.webp *.tif *.tiff)</source>
-        <translation type="unfinished"></translation>
+        <translation>รูปภาพ (*.jpg *.jpeg *.png *.bmp *.webp *.tif *.tiff)</translation>
     </message>
     <message>
         <source>Could not create the temporary folder %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>สร้างโฟลเดอร์ชั่วคราว %1 ไม่ได้</translation>
     </message>
     <message>
         <source>No MRZ lines detected. Please ensure lines are inside the frame.</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่พบบรรทัด MRZ โปรดตรวจสอบว่าบรรทัดอยู่ในกรอบ</translation>
     </message>
     <message>
         <source>Could not read MRZ. Please adjust alignment and rotation.</source>
-        <translation type="unfinished"></translation>
+        <translation>อ่าน MRZ ไม่ได้ โปรดปรับตำแหน่งและการหมุน</translation>
     </message>
     <message>
         <source>Processing failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ประมวลผลไม่สำเร็จ: %1</translation>
     </message>
 </context>
 <context>
     <name>NativeChannel</name>
     <message>
         <source>The passport reader (kelmor-ocr) is not installed.</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่ได้ติดตั้งตัวอ่านหนังสือเดินทาง (kelmor-ocr)</translation>
     </message>
     <message>
         <source>The passport reader (kelmor-ocr) is not installed at %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่พบตัวอ่านหนังสือเดินทาง (kelmor-ocr) ที่ %1</translation>
     </message>
     <message>
         <source>The passport reader could not be started: %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>เปิดตัวอ่านหนังสือเดินทางไม่ได้: %1</translation>
     </message>
     <message numerus="yes">
         <source>The passport reader did not answer within %n seconds.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>ตัวอ่านหนังสือเดินทางไม่ตอบภายใน %n วินาที</numerusform>
         </translation>
     </message>
     <message>
         <source>The passport reader stopped unexpectedly while reading the image.</source>
-        <translation type="unfinished"></translation>
+        <translation>ตัวอ่านหนังสือเดินทางหยุดทำงานกะทันหันระหว่างอ่านรูป</translation>
     </message>
     <message>
         <source>The passport reader could not read the image (exit code %1).</source>
-        <translation type="unfinished"></translation>
+        <translation>ตัวอ่านหนังสือเดินทางอ่านรูปไม่ได้ (รหัสออก %1)</translation>
     </message>
     <message>
         <source>The passport reader could not read the image: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ตัวอ่านหนังสือเดินทางอ่านรูปไม่ได้: %1</translation>
     </message>
 </context>
 <context>
@@ -674,167 +674,167 @@
     <name>PassportCropScreen</name>
     <message>
         <source>USE TWO FINGERS TO ROTATE AND ZOOM</source>
-        <translation type="unfinished"></translation>
+        <translation>ใช้สองนิ้วเพื่อหมุนและซูม</translation>
     </message>
     <message>
         <source>Important: Align the 2 MRZ lines to the bottom of the frame</source>
-        <translation type="unfinished"></translation>
+        <translation>สำคัญ: จัดบรรทัด MRZ ทั้ง 2 บรรทัดให้ชิดขอบล่างของกรอบ</translation>
     </message>
     <message>
         <source>Align Passport</source>
-        <translation type="unfinished"></translation>
+        <translation>จัดตำแหน่งหนังสือเดินทาง</translation>
     </message>
     <message>
         <source>Scan</source>
-        <translation type="unfinished"></translation>
+        <translation>สแกน</translation>
     </message>
     <message>
         <source>Could not capture image</source>
-        <translation type="unfinished"></translation>
+        <translation>จับภาพไม่ได้</translation>
     </message>
     <message>
         <source>There is not enough memory to draw the frame.</source>
-        <translation type="unfinished"></translation>
+        <translation>หน่วยความจำไม่พอสำหรับวาดกรอบ</translation>
     </message>
     <message>
         <source>Could not encode image</source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึกภาพไม่ได้</translation>
     </message>
     <message>
         <source>Crop failed: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ตัดภาพไม่สำเร็จ: %1</translation>
     </message>
 </context>
 <context>
     <name>PassportImageDrop</name>
     <message>
         <source>Drop one passport image at a time.</source>
-        <translation type="unfinished"></translation>
+        <translation>วางรูปหนังสือเดินทางทีละรูป</translation>
     </message>
     <message>
         <source>Only a passport image (JPG, PNG or HEIC) can make a profile.</source>
-        <translation type="unfinished"></translation>
+        <translation>สร้างโปรไฟล์ได้จากรูปหนังสือเดินทางเท่านั้น (JPG, PNG หรือ HEIC)</translation>
     </message>
 </context>
 <context>
     <name>PassportImport</name>
     <message>
         <source>Check the details read from the photo</source>
-        <translation type="unfinished"></translation>
+        <translation>ตรวจสอบข้อมูลที่อ่านได้จากรูป</translation>
     </message>
     <message>
         <source>Reading passport image...</source>
-        <translation type="unfinished"></translation>
+        <translation>กำลังอ่านรูปหนังสือเดินทาง...</translation>
     </message>
     <message>
         <source>Profile creation failed</source>
-        <translation type="unfinished"></translation>
+        <translation>สร้างโปรไฟล์ไม่สำเร็จ</translation>
     </message>
     <message>
         <source>Could not parse passport image: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>อ่านรูปหนังสือเดินทางไม่ได้: %1</translation>
     </message>
 </context>
 <context>
     <name>PassportOcrService</name>
     <message>
         <source>Exception: Could not extract MRZ from image on Windows</source>
-        <translation type="unfinished"></translation>
+        <translation>ข้อผิดพลาด: ดึง MRZ จากรูปบน Windows ไม่ได้</translation>
     </message>
 </context>
 <context>
     <name>PassportValidity</name>
     <message>
         <source>Passport expired %1</source>
-        <translation type="unfinished"></translation>
+        <translation>หนังสือเดินทางหมดอายุแล้วเมื่อ %1</translation>
     </message>
     <message>
         <source>Passport expires %1: many countries need six months</source>
-        <translation type="unfinished"></translation>
+        <translation>หนังสือเดินทางหมดอายุวันที่ %1: หลายประเทศกำหนดให้เหลืออายุอย่างน้อย 6 เดือน</translation>
     </message>
     <message>
         <source>expired</source>
-        <translation type="unfinished"></translation>
+        <translation>หมดอายุแล้ว</translation>
     </message>
     <message>
         <source>expires soon</source>
-        <translation type="unfinished"></translation>
+        <translation>ใกล้หมดอายุ</translation>
     </message>
     <message>
         <source>%1 • %2</source>
         <comment>a profile in a list, then its passport&apos;s badge</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1 • %2</translation>
     </message>
 </context>
 <context>
     <name>PhotoRefusedDialog</name>
     <message>
         <source>The photo could not be read</source>
-        <translation type="unfinished"></translation>
+        <translation>อ่านรูปไม่ได้</translation>
     </message>
     <message>
         <source>Try another photo</source>
-        <translation type="unfinished"></translation>
+        <translation>ลองรูปอื่น</translation>
     </message>
     <message>
         <source>Paste the MRZ lines</source>
-        <translation type="unfinished"></translation>
+        <translation>วางบรรทัด MRZ</translation>
     </message>
     <message>
         <source>Enter by hand</source>
-        <translation type="unfinished"></translation>
+        <translation>กรอกเอง</translation>
     </message>
     <message>
         <source>No machine-readable zone was found in this photo: the two lines of letters, digits and &lt;&lt;&lt; at the bottom of the passport&apos;s photo page (three lines on the back of an ID card). Take the photo with the whole page in the picture.</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่พบแถบ MRZ ในรูปนี้ ซึ่งคือตัวอักษร ตัวเลข และ &lt;&lt;&lt; สองบรรทัดที่ด้านล่างของหน้าข้อมูลหนังสือเดินทาง (สามบรรทัดที่ด้านหลังบัตรประจำตัว) ถ่ายรูปให้เห็นทั้งหน้า</translation>
     </message>
     <message>
         <source>The lines at the bottom of the page are too blurred or too small to read. Take the photo again closer to the page, in even light, and hold still.</source>
-        <translation type="unfinished"></translation>
+        <translation>บรรทัดที่ด้านล่างของหน้าเบลอหรือเล็กเกินกว่าจะอ่านได้ ถ่ายใหม่ให้ใกล้หน้ามากขึ้น ในที่ที่แสงสม่ำเสมอ และถือให้นิ่ง</translation>
     </message>
     <message>
         <source>What was read does not match the check digits printed in the zone, so it was not used. Type the lines as they are printed, or enter the details by hand.</source>
-        <translation type="unfinished"></translation>
+        <translation>ข้อมูลที่อ่านได้ไม่ตรงกับตัวเลขตรวจสอบที่พิมพ์ในแถบ MRZ จึงไม่ได้นำมาใช้ พิมพ์บรรทัดให้ตรงตามที่พิมพ์ไว้ หรือกรอกข้อมูลเอง</translation>
     </message>
     <message>
         <source>the passport number</source>
-        <translation type="unfinished"></translation>
+        <translation>เลขที่หนังสือเดินทาง</translation>
     </message>
     <message>
         <source>the date of birth</source>
-        <translation type="unfinished"></translation>
+        <translation>วันเกิด</translation>
     </message>
     <message>
         <source>the date of expiry</source>
-        <translation type="unfinished"></translation>
+        <translation>วันหมดอายุ</translation>
     </message>
     <message>
         <source>the name</source>
-        <translation type="unfinished"></translation>
+        <translation>ชื่อ</translation>
     </message>
     <message>
         <source>the issuing country</source>
-        <translation type="unfinished"></translation>
+        <translation>ประเทศที่ออกหนังสือเดินทาง</translation>
     </message>
     <message>
         <source>the nationality</source>
-        <translation type="unfinished"></translation>
+        <translation>สัญชาติ</translation>
     </message>
     <message>
         <source>the sex</source>
-        <translation type="unfinished"></translation>
+        <translation>เพศ</translation>
     </message>
     <message>
         <source>a field of the zone</source>
-        <translation type="unfinished"></translation>
+        <translation>ช่องหนึ่งในแถบ MRZ</translation>
     </message>
     <message>
         <source>The zone was found, but %1 could not be read with certainty, so nothing was guessed. A sharper photo without glare on the lines may read; or type the lines.</source>
-        <translation type="unfinished"></translation>
+        <translation>พบแถบ MRZ แต่อ่าน %1 ได้ไม่แน่ชัด จึงไม่เดาข้อมูลใด ๆ รูปที่คมชัดขึ้นและไม่มีแสงสะท้อนบนบรรทัดอาจอ่านได้ หรือพิมพ์บรรทัดเอง</translation>
     </message>
     <message>
         <source>The passport reader could not read this photo. Try a sharper photo of the whole page, or type the lines at the bottom of the page.</source>
-        <translation type="unfinished"></translation>
+        <translation>ตัวอ่านหนังสือเดินทางอ่านรูปนี้ไม่ได้ ลองใช้รูปที่คมชัดขึ้นและเห็นทั้งหน้า หรือพิมพ์บรรทัดที่ด้านล่างของหน้าเอง</translation>
     </message>
 </context>
 <context>
@@ -918,399 +918,399 @@
     <name>ProfileDetailScreen</name>
     <message>
         <source>Passport number</source>
-        <translation type="unfinished"></translation>
+        <translation>เลขที่หนังสือเดินทาง</translation>
     </message>
     <message>
         <source>Issuing country</source>
-        <translation type="unfinished"></translation>
+        <translation>ประเทศที่ออกหนังสือเดินทาง</translation>
     </message>
     <message>
         <source>Nationality</source>
-        <translation type="unfinished"></translation>
+        <translation>สัญชาติ</translation>
     </message>
     <message>
         <source>Surname</source>
-        <translation type="unfinished"></translation>
+        <translation>นามสกุล</translation>
     </message>
     <message>
         <source>Given names</source>
-        <translation type="unfinished"></translation>
+        <translation>ชื่อตัว</translation>
     </message>
     <message>
         <source>Middle name</source>
-        <translation type="unfinished"></translation>
+        <translation>ชื่อกลาง</translation>
     </message>
     <message>
         <source>Sex</source>
-        <translation type="unfinished"></translation>
+        <translation>เพศ</translation>
     </message>
     <message>
         <source>Date of birth</source>
-        <translation type="unfinished"></translation>
+        <translation>วันเกิด</translation>
     </message>
     <message>
         <source>Place of birth</source>
-        <translation type="unfinished"></translation>
+        <translation>สถานที่เกิด</translation>
     </message>
     <message>
         <source>Date of issue</source>
-        <translation type="unfinished"></translation>
+        <translation>วันที่ออก</translation>
     </message>
     <message>
         <source>Place of issue</source>
-        <translation type="unfinished"></translation>
+        <translation>สถานที่ออก</translation>
     </message>
     <message>
         <source>Date of expiry</source>
-        <translation type="unfinished"></translation>
+        <translation>วันหมดอายุ</translation>
     </message>
     <message>
         <source>Validity</source>
-        <translation type="unfinished"></translation>
+        <translation>อายุหนังสือเดินทาง</translation>
     </message>
     <message>
         <source>Phone</source>
-        <translation type="unfinished"></translation>
+        <translation>โทรศัพท์</translation>
     </message>
     <message>
         <source>E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>อีเมล</translation>
     </message>
     <message>
         <source>Delete Profile</source>
-        <translation type="unfinished"></translation>
+        <translation>ลบโปรไฟล์</translation>
     </message>
     <message>
         <source>Display Name</source>
-        <translation type="unfinished"></translation>
+        <translation>ชื่อที่แสดง</translation>
     </message>
     <message>
         <source>Male</source>
-        <translation type="unfinished"></translation>
+        <translation>ชาย</translation>
     </message>
     <message>
         <source>Female</source>
-        <translation type="unfinished"></translation>
+        <translation>หญิง</translation>
     </message>
     <message>
         <source>Unknown</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่ทราบ</translation>
     </message>
     <message>
         <source>Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>แก้ไข</translation>
     </message>
     <message>
         <source>Edit profile</source>
-        <translation type="unfinished"></translation>
+        <translation>แก้ไขโปรไฟล์</translation>
     </message>
     <message>
         <source>Profile saved</source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึกโปรไฟล์แล้ว</translation>
     </message>
     <message>
         <source>Delete Profile?</source>
-        <translation type="unfinished"></translation>
+        <translation>ลบโปรไฟล์หรือไม่</translation>
     </message>
     <message>
         <source>Are you sure you want to delete the profile for &quot;%1&quot;? This action cannot be undone.</source>
-        <translation type="unfinished"></translation>
+        <translation>ต้องการลบโปรไฟล์ของ &quot;%1&quot; หรือไม่ การลบนี้ย้อนกลับไม่ได้</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>ยกเลิก</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>ลบ</translation>
     </message>
     <message>
         <source>Profile &quot;%1&quot; deleted</source>
-        <translation type="unfinished"></translation>
+        <translation>ลบโปรไฟล์ &quot;%1&quot; แล้ว</translation>
     </message>
     <message>
         <source>Profile Details</source>
-        <translation type="unfinished"></translation>
+        <translation>รายละเอียดโปรไฟล์</translation>
     </message>
 </context>
 <context>
     <name>ProfileEditorScreen</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>ยกเลิก</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึก</translation>
     </message>
     <message>
         <source>Passport</source>
-        <translation type="unfinished"></translation>
+        <translation>หนังสือเดินทาง</translation>
     </message>
     <message>
         <source>Passport number</source>
-        <translation type="unfinished"></translation>
+        <translation>เลขที่หนังสือเดินทาง</translation>
     </message>
     <message>
         <source>Issuing country</source>
-        <translation type="unfinished"></translation>
+        <translation>ประเทศที่ออกหนังสือเดินทาง</translation>
     </message>
     <message>
         <source>Nationality</source>
-        <translation type="unfinished"></translation>
+        <translation>สัญชาติ</translation>
     </message>
     <message>
         <source>Code or name, e.g. THA or Thailand</source>
-        <translation type="unfinished"></translation>
+        <translation>รหัสหรือชื่อ เช่น THA หรือ Thailand</translation>
     </message>
     <message>
         <source>Surname</source>
-        <translation type="unfinished"></translation>
+        <translation>นามสกุล</translation>
     </message>
     <message>
         <source>Given names</source>
-        <translation type="unfinished"></translation>
+        <translation>ชื่อตัว</translation>
     </message>
     <message>
         <source>Middle name</source>
-        <translation type="unfinished"></translation>
+        <translation>ชื่อกลาง</translation>
     </message>
     <message>
         <source>Sex</source>
-        <translation type="unfinished"></translation>
+        <translation>เพศ</translation>
     </message>
     <message>
         <source>Choose</source>
-        <translation type="unfinished"></translation>
+        <translation>เลือก</translation>
     </message>
     <message>
         <source>Date of birth</source>
-        <translation type="unfinished"></translation>
+        <translation>วันเกิด</translation>
     </message>
     <message>
         <source>Place of birth</source>
-        <translation type="unfinished"></translation>
+        <translation>สถานที่เกิด</translation>
     </message>
     <message>
         <source>Date of issue</source>
-        <translation type="unfinished"></translation>
+        <translation>วันที่ออก</translation>
     </message>
     <message>
         <source>Place of issue</source>
-        <translation type="unfinished"></translation>
+        <translation>สถานที่ออก</translation>
     </message>
     <message>
         <source>Date of expiry</source>
-        <translation type="unfinished"></translation>
+        <translation>วันหมดอายุ</translation>
     </message>
     <message>
         <source>Contact</source>
-        <translation type="unfinished"></translation>
+        <translation>ข้อมูลติดต่อ</translation>
     </message>
     <message>
         <source>E-mail</source>
-        <translation type="unfinished"></translation>
+        <translation>อีเมล</translation>
     </message>
     <message>
         <source>e.g. name@example.org</source>
-        <translation type="unfinished"></translation>
+        <translation>เช่น name@example.org</translation>
     </message>
     <message>
         <source>New Profile</source>
-        <translation type="unfinished"></translation>
+        <translation>โปรไฟล์ใหม่</translation>
     </message>
     <message>
         <source>Edit Profile</source>
-        <translation type="unfinished"></translation>
+        <translation>แก้ไขโปรไฟล์</translation>
     </message>
     <message>
         <source>Country calling code</source>
-        <translation type="unfinished"></translation>
+        <translation>รหัสประเทศ</translation>
     </message>
     <message>
         <source>e.g. 66</source>
-        <translation type="unfinished"></translation>
+        <translation>เช่น 66</translation>
     </message>
     <message>
         <source>Phone number</source>
-        <translation type="unfinished"></translation>
+        <translation>หมายเลขโทรศัพท์</translation>
     </message>
     <message>
         <source>e.g. 81 234 5678</source>
-        <translation type="unfinished"></translation>
+        <translation>เช่น 81 234 5678</translation>
     </message>
     <message>
         <source>Phone</source>
-        <translation type="unfinished"></translation>
+        <translation>โทรศัพท์</translation>
     </message>
     <message>
         <source>Numbers typed into forms</source>
-        <translation type="unfinished"></translation>
+        <translation>หมายเลขที่เคยกรอก</translation>
     </message>
     <message>
         <source>The newest of these is filled into forms before the phone above.</source>
-        <translation type="unfinished"></translation>
+        <translation>หมายเลขล่าสุดในรายการนี้จะถูกกรอกก่อนหมายเลขโทรศัพท์ด้านบน</translation>
     </message>
     <message>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่มี</translation>
     </message>
     <message>
         <source>Delete %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ลบ %1</translation>
     </message>
     <message>
         <source>The date of birth is in the future</source>
-        <translation type="unfinished"></translation>
+        <translation>วันเกิดเป็นวันในอนาคต</translation>
     </message>
     <message>
         <source>Must come after the date of issue</source>
-        <translation type="unfinished"></translation>
+        <translation>ต้องอยู่หลังวันที่ออก</translation>
     </message>
     <message>
         <source>Fill in and correct the marked fields to save.</source>
-        <translation type="unfinished"></translation>
+        <translation>กรอกและแก้ไขช่องที่มีเครื่องหมายก่อนบันทึก</translation>
     </message>
     <message>
         <source>The zone as read</source>
-        <translation type="unfinished"></translation>
+        <translation>แถบ MRZ ที่อ่านได้</translation>
     </message>
     <message>
         <source>The passport photo</source>
-        <translation type="unfinished"></translation>
+        <translation>รูปหนังสือเดินทาง</translation>
     </message>
     <message>
         <source>Which country?</source>
-        <translation type="unfinished"></translation>
+        <translation>ประเทศใด</translation>
     </message>
     <message>
         <source>This profile was deleted while you were editing it, so it was not saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>โปรไฟล์นี้ถูกลบระหว่างที่คุณกำลังแก้ไข จึงไม่ได้บันทึก</translation>
     </message>
     <message>
         <source>The profile was not saved: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่ได้บันทึกโปรไฟล์: %1</translation>
     </message>
     <message>
         <source>Save this new profile before leaving?</source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึกโปรไฟล์ใหม่นี้ก่อนออกหรือไม่</translation>
     </message>
     <message>
         <source>Save the changes to this profile before leaving?</source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึกการเปลี่ยนแปลงของโปรไฟล์นี้ก่อนออกหรือไม่</translation>
     </message>
     <message>
         <source>Save this new profile before quitting?</source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึกโปรไฟล์ใหม่นี้ก่อนปิดโปรแกรมหรือไม่</translation>
     </message>
     <message>
         <source>Save the changes to this profile before quitting?</source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึกการเปลี่ยนแปลงของโปรไฟล์นี้ก่อนปิดโปรแกรมหรือไม่</translation>
     </message>
     <message>
         <source>Unsaved changes</source>
-        <translation type="unfinished"></translation>
+        <translation>การเปลี่ยนแปลงที่ยังไม่บันทึก</translation>
     </message>
     <message>
         <source>Some fields need correcting before it can be saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>บางช่องต้องแก้ไขก่อนจึงจะบันทึกได้</translation>
     </message>
     <message>
         <source>Discard</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่บันทึก</translation>
     </message>
     <message>
         <source>Keep editing</source>
-        <translation type="unfinished"></translation>
+        <translation>แก้ไขต่อ</translation>
     </message>
     <message>
         <source>Male</source>
-        <translation type="unfinished"></translation>
+        <translation>ชาย</translation>
     </message>
     <message>
         <source>Female</source>
-        <translation type="unfinished"></translation>
+        <translation>หญิง</translation>
     </message>
     <message>
         <source>Unspecified</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่ระบุ</translation>
     </message>
 </context>
 <context>
     <name>ProfileFieldRules</name>
     <message>
         <source>Required</source>
-        <translation type="unfinished"></translation>
+        <translation>ต้องกรอก</translation>
     </message>
     <message>
         <source>Letters A–Z and digits only</source>
-        <translation type="unfinished"></translation>
+        <translation>ตัวอักษร A–Z และตัวเลขเท่านั้น</translation>
     </message>
     <message>
         <source>At most 15 letters and digits</source>
-        <translation type="unfinished"></translation>
+        <translation>ตัวอักษรและตัวเลขไม่เกิน 15 ตัว</translation>
     </message>
     <message>
         <source>Three letters, such as THA</source>
-        <translation type="unfinished"></translation>
+        <translation>ตัวอักษร 3 ตัว เช่น THA</translation>
     </message>
     <message>
         <source>No country has the code %1</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่มีประเทศที่ใช้รหัส %1</translation>
     </message>
     <message>
         <source>Write the date as YYYY-MM-DD</source>
-        <translation type="unfinished"></translation>
+        <translation>ใส่วันที่ในรูปแบบ YYYY-MM-DD</translation>
     </message>
     <message>
         <source>There is no such date</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่มีวันที่นี้</translation>
     </message>
     <message>
         <source>An address such as name@example.org</source>
-        <translation type="unfinished"></translation>
+        <translation>อีเมล เช่น name@example.org</translation>
     </message>
     <message>
         <source>Put the country calling code in the + box</source>
-        <translation type="unfinished"></translation>
+        <translation>ใส่รหัสประเทศในช่อง +</translation>
     </message>
     <message>
         <source>Digits only (blanks and dashes are fine)</source>
-        <translation type="unfinished"></translation>
+        <translation>ตัวเลขเท่านั้น (เว้นวรรคและขีดได้)</translation>
     </message>
     <message>
         <source>One to three digits, such as 66</source>
-        <translation type="unfinished"></translation>
+        <translation>ตัวเลข 1–3 หลัก เช่น 66</translation>
     </message>
 </context>
 <context>
     <name>ProfileSourceMenu</name>
     <message>
         <source>From a passport photo…</source>
-        <translation type="unfinished"></translation>
+        <translation>จากรูปหนังสือเดินทาง…</translation>
     </message>
     <message>
         <source>Enter by hand…</source>
-        <translation type="unfinished"></translation>
+        <translation>กรอกเอง…</translation>
     </message>
     <message>
         <source>Paste the MRZ lines…</source>
-        <translation type="unfinished"></translation>
+        <translation>วางบรรทัด MRZ…</translation>
     </message>
 </context>
 <context>
     <name>ProfilesScreen</name>
     <message>
         <source>Open Browser</source>
-        <translation type="unfinished"></translation>
+        <translation>เปิดเบราว์เซอร์</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>ลบ</translation>
     </message>
     <message>
         <source>Kelmor • Profiles</source>
-        <translation type="unfinished"></translation>
+        <translation>Kelmor • โปรไฟล์</translation>
     </message>
 </context>
 <context>
