@@ -841,15 +841,15 @@
     <name>PreferencesStore</name>
     <message>
         <source>Could not create the data folder %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>สร้างโฟลเดอร์ข้อมูล %1 ไม่ได้</translation>
     </message>
     <message>
         <source>Could not open the preferences file %1: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>เปิดไฟล์การตั้งค่า %1 ไม่ได้: %2</translation>
     </message>
     <message>
         <source>Could not save your settings: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึกการตั้งค่าไม่ได้: %1</translation>
     </message>
 </context>
 <context>
@@ -1317,11 +1317,11 @@
     <name>ProgramModule</name>
     <message>
         <source>Kelmor&apos;s %1 is missing. Install Kelmor again.</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่พบ %1 ของ Kelmor โปรดติดตั้ง Kelmor ใหม่</translation>
     </message>
     <message>
         <source>Kelmor&apos;s %1 could not be loaded: %2</source>
-        <translation type="unfinished"></translation>
+        <translation>โหลด %1 ของ Kelmor ไม่ได้: %2</translation>
     </message>
 </context>
 <context>
@@ -1381,88 +1381,88 @@ Username: %2</source>
     <name>SettingsScreen</name>
     <message>
         <source>Profile Management</source>
-        <translation type="unfinished"></translation>
+        <translation>การจัดการโปรไฟล์</translation>
     </message>
     <message>
         <source>Add traveller</source>
-        <translation type="unfinished"></translation>
+        <translation>เพิ่มผู้เดินทาง</translation>
     </message>
     <message>
         <source>From a passport photo, by hand or from the zone&apos;s lines</source>
-        <translation type="unfinished"></translation>
+        <translation>จากรูปหนังสือเดินทาง กรอกเอง หรือจากบรรทัด MRZ</translation>
     </message>
     <message>
         <source>Manage profiles</source>
-        <translation type="unfinished"></translation>
+        <translation>จัดการโปรไฟล์</translation>
     </message>
     <message>
         <source>Choose the active profile, delete profiles</source>
-        <translation type="unfinished"></translation>
+        <translation>เลือกโปรไฟล์ที่ใช้ ลบโปรไฟล์</translation>
     </message>
     <message>
         <source>Join Community</source>
-        <translation type="unfinished"></translation>
+        <translation>เข้าร่วมชุมชน</translation>
     </message>
     <message>
         <source>Telegram Group</source>
-        <translation type="unfinished"></translation>
+        <translation>กลุ่ม Telegram</translation>
     </message>
     <message>
         <source>WeChat Group</source>
-        <translation type="unfinished"></translation>
+        <translation>กลุ่ม WeChat</translation>
     </message>
     <message>
         <source>Scan QR code to join</source>
-        <translation type="unfinished"></translation>
+        <translation>สแกนคิวอาร์โค้ดเพื่อเข้าร่วม</translation>
     </message>
     <message>
         <source>About Kelmor</source>
-        <translation type="unfinished"></translation>
+        <translation>เกี่ยวกับ Kelmor</translation>
     </message>
     <message>
         <source>Version</source>
-        <translation type="unfinished"></translation>
+        <translation>เวอร์ชัน</translation>
     </message>
     <message>
         <source>Official Website</source>
-        <translation type="unfinished"></translation>
+        <translation>เว็บไซต์ทางการ</translation>
     </message>
     <message>
         <source>Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>นโยบายความเป็นส่วนตัว</translation>
     </message>
     <message>
         <source>How we protect your data</source>
-        <translation type="unfinished"></translation>
+        <translation>วิธีที่เราปกป้องข้อมูลของคุณ</translation>
     </message>
     <message>
         <source>Language</source>
-        <translation type="unfinished"></translation>
+        <translation>ภาษา</translation>
     </message>
     <message>
         <source>No profiles found</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่พบโปรไฟล์</translation>
     </message>
     <message>
         <source>Profiles created via MRZ scanning will appear here.</source>
-        <translation type="unfinished"></translation>
+        <translation>โปรไฟล์ที่สร้างจากการสแกน MRZ จะแสดงที่นี่</translation>
     </message>
     <message>
         <source>%1 • active</source>
         <comment>a profile&apos;s line in the list, then that it is the active one</comment>
-        <translation type="unfinished"></translation>
+        <translation>%1 • ใช้อยู่</translation>
     </message>
     <message>
         <source>Scan the QR code to join our WeChat community:</source>
-        <translation type="unfinished"></translation>
+        <translation>สแกนคิวอาร์โค้ดเพื่อเข้าร่วมชุมชน WeChat ของเรา:</translation>
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished"></translation>
+        <translation>ปิด</translation>
     </message>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>การตั้งค่า</translation>
     </message>
 </context>
 <context>
@@ -1488,280 +1488,282 @@ Username: %2</source>
     <name>TitleBar</name>
     <message>
         <source>Back</source>
-        <translation type="unfinished"></translation>
+        <translation>ย้อนกลับ</translation>
     </message>
 </context>
 <context>
     <name>TripBar</name>
     <message>
         <source>Trip</source>
-        <translation type="unfinished"></translation>
+        <translation>ทริป</translation>
     </message>
     <message>
         <source>New trip…</source>
-        <translation type="unfinished"></translation>
+        <translation>ทริปใหม่…</translation>
     </message>
     <message>
         <source>Edit trip…</source>
-        <translation type="unfinished"></translation>
+        <translation>แก้ไขทริป…</translation>
     </message>
     <message>
         <source>New or edit trip</source>
-        <translation type="unfinished"></translation>
+        <translation>สร้างหรือแก้ไขทริป</translation>
     </message>
     <message>
         <source>Next traveller</source>
-        <translation type="unfinished"></translation>
+        <translation>ผู้เดินทางคนถัดไป</translation>
     </message>
     <message>
         <source>Switch to the trip&apos;s next traveller</source>
-        <translation type="unfinished"></translation>
+        <translation>สลับไปยังผู้เดินทางคนถัดไปของทริป</translation>
     </message>
     <message>
         <source>No trip</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่มีทริป</translation>
     </message>
 </context>
 <context>
     <name>TripEditorScreen</name>
     <message>
         <source>Save</source>
-        <translation type="unfinished"></translation>
+        <translation>บันทึก</translation>
     </message>
     <message>
         <source>Name of the trip</source>
-        <translation type="unfinished"></translation>
+        <translation>ชื่อทริป</translation>
     </message>
     <message>
         <source>e.g. Bangkok, March</source>
-        <translation type="unfinished"></translation>
+        <translation>เช่น กรุงเทพฯ มีนาคม</translation>
     </message>
     <message>
         <source>Destination country</source>
-        <translation type="unfinished"></translation>
+        <translation>ประเทศปลายทาง</translation>
     </message>
     <message>
         <source>e.g. THA or Thailand</source>
-        <translation type="unfinished"></translation>
+        <translation>เช่น THA หรือ Thailand</translation>
     </message>
     <message>
         <source>Arrival</source>
-        <translation type="unfinished"></translation>
+        <translation>วันเดินทางถึง</translation>
     </message>
     <message>
         <source>Departure</source>
-        <translation type="unfinished"></translation>
+        <translation>วันเดินทางออก</translation>
     </message>
     <message>
         <source>Travelling by</source>
-        <translation type="unfinished"></translation>
+        <translation>เดินทางโดย</translation>
     </message>
     <message>
         <source>Air</source>
-        <translation type="unfinished"></translation>
+        <translation>ทางอากาศ</translation>
     </message>
     <message>
         <source>Land</source>
-        <translation type="unfinished"></translation>
+        <translation>ทางบก</translation>
     </message>
     <message>
         <source>Sea</source>
-        <translation type="unfinished"></translation>
+        <translation>ทางเรือ</translation>
     </message>
     <message>
         <source>Flight, vessel or vehicle number</source>
-        <translation type="unfinished"></translation>
+        <translation>เลขที่เที่ยวบิน เรือ หรือยานพาหนะ</translation>
     </message>
     <message>
         <source>e.g. TG 931</source>
-        <translation type="unfinished"></translation>
+        <translation>เช่น TG 931</translation>
     </message>
     <message>
         <source>Country boarded in</source>
-        <translation type="unfinished"></translation>
+        <translation>ประเทศที่ขึ้นเครื่อง</translation>
     </message>
     <message>
         <source>e.g. D or Germany</source>
-        <translation type="unfinished"></translation>
+        <translation>เช่น D หรือ Germany</translation>
     </message>
     <message>
         <source>Airport or port boarded at</source>
-        <translation type="unfinished"></translation>
+        <translation>ท่าอากาศยานหรือท่าเรือที่ขึ้น</translation>
     </message>
     <message>
         <source>e.g. FRA</source>
-        <translation type="unfinished"></translation>
+        <translation>เช่น FRA</translation>
     </message>
     <message>
         <source>Purpose</source>
-        <translation type="unfinished"></translation>
+        <translation>วัตถุประสงค์</translation>
     </message>
     <message>
         <source>Holiday</source>
-        <translation type="unfinished"></translation>
+        <translation>ท่องเที่ยว</translation>
     </message>
     <message>
         <source>Business</source>
-        <translation type="unfinished"></translation>
+        <translation>ธุรกิจ</translation>
     </message>
     <message>
         <source>Meeting</source>
-        <translation type="unfinished"></translation>
+        <translation>ประชุม</translation>
     </message>
     <message>
         <source>Education</source>
-        <translation type="unfinished"></translation>
+        <translation>ศึกษา</translation>
     </message>
     <message>
         <source>Employment</source>
-        <translation type="unfinished"></translation>
+        <translation>ทำงาน</translation>
     </message>
     <message>
         <source>Medical</source>
-        <translation type="unfinished"></translation>
+        <translation>รักษาพยาบาล</translation>
     </message>
     <message>
         <source>Transit</source>
-        <translation type="unfinished"></translation>
+        <translation>เดินทางผ่าน</translation>
     </message>
     <message>
         <source>Visiting</source>
-        <translation type="unfinished"></translation>
+        <translation>เยี่ยมญาติหรือเพื่อน</translation>
     </message>
     <message>
         <source>Other</source>
-        <translation type="unfinished"></translation>
+        <translation>อื่น ๆ</translation>
     </message>
     <message>
         <source>Staying at</source>
-        <translation type="unfinished"></translation>
+        <translation>ที่พัก</translation>
     </message>
     <message>
         <source>Hotel</source>
-        <translation type="unfinished"></translation>
+        <translation>โรงแรม</translation>
     </message>
     <message>
         <source>Hostel</source>
-        <translation type="unfinished"></translation>
+        <translation>โฮสเทล</translation>
     </message>
     <message>
         <source>Guest house</source>
-        <translation type="unfinished"></translation>
+        <translation>เกสต์เฮาส์</translation>
     </message>
     <message>
         <source>Friends or family</source>
-        <translation type="unfinished"></translation>
+        <translation>บ้านเพื่อนหรือญาติ</translation>
     </message>
     <message>
         <source>Apartment</source>
-        <translation type="unfinished"></translation>
+        <translation>อพาร์ตเมนต์</translation>
     </message>
     <message>
         <source>Name of the place</source>
-        <translation type="unfinished"></translation>
+        <translation>ชื่อที่พัก</translation>
     </message>
     <message>
         <source>Address</source>
-        <translation type="unfinished"></translation>
+        <translation>ที่อยู่</translation>
     </message>
     <message>
         <source>Sub-district</source>
-        <translation type="unfinished"></translation>
+        <translation>ตำบล/แขวง</translation>
     </message>
     <message>
         <source>District</source>
-        <translation type="unfinished"></translation>
+        <translation>อำเภอ/เขต</translation>
     </message>
     <message>
         <source>City</source>
-        <translation type="unfinished"></translation>
+        <translation>เมือง</translation>
     </message>
     <message>
         <source>Province or state</source>
-        <translation type="unfinished"></translation>
+        <translation>จังหวัดหรือรัฐ</translation>
     </message>
     <message>
         <source>Post code</source>
-        <translation type="unfinished"></translation>
+        <translation>รหัสไปรษณีย์</translation>
     </message>
     <message>
         <source>Countries visited in the last 14 days</source>
-        <translation type="unfinished"></translation>
+        <translation>ประเทศที่ไปในช่วง 14 วันที่ผ่านมา</translation>
     </message>
     <message>
         <source>e.g. VNM, KHM</source>
-        <translation type="unfinished"></translation>
+        <translation>เช่น VNM, KHM</translation>
     </message>
     <message>
         <source>Travellers</source>
-        <translation type="unfinished"></translation>
+        <translation>ผู้เดินทาง</translation>
     </message>
     <message>
         <source>Travellers (drag to order)</source>
-        <translation type="unfinished"></translation>
+        <translation>ผู้เดินทาง (ลากเพื่อจัดลำดับ)</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>ยกเลิก</translation>
     </message>
     <message>
         <source>New Trip</source>
-        <translation type="unfinished"></translation>
+        <translation>ทริปใหม่</translation>
     </message>
     <message>
         <source>Edit Trip</source>
-        <translation type="unfinished"></translation>
+        <translation>แก้ไขทริป</translation>
     </message>
     <message>
         <source>Not given</source>
-        <translation type="unfinished"></translation>
+        <translation>ไม่ระบุ</translation>
     </message>
     <message>
         <source>Required</source>
-        <translation type="unfinished"></translation>
+        <translation>ต้องกรอก</translation>
     </message>
     <message>
         <source>This trip was deleted meanwhile; it was not saved.</source>
-        <translation type="unfinished"></translation>
+        <translation>ทริปนี้ถูกลบไประหว่างนั้น จึงไม่ได้บันทึก</translation>
     </message>
 </context>
 <context>
     <name>TripFieldRules</name>
     <message>
         <source>A flight number such as TG 931</source>
-        <translation type="unfinished"></translation>
+        <translation>เลขที่เที่ยวบิน เช่น TG 931</translation>
     </message>
     <message>
         <source>A country code such as THA, or its name</source>
-        <translation type="unfinished"></translation>
+        <translation>รหัสประเทศ เช่น THA หรือชื่อประเทศ</translation>
     </message>
     <message>
         <source>The arrival is in the past</source>
-        <translation type="unfinished"></translation>
+        <translation>วันเดินทางถึงผ่านไปแล้ว</translation>
     </message>
     <message>
         <source>The departure comes before the arrival</source>
-        <translation type="unfinished"></translation>
+        <translation>วันเดินทางออกอยู่ก่อนวันเดินทางถึง</translation>
     </message>
 </context>
 <context>
     <name>main</name>
     <message>
         <source>Kelmor is already running with this data folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Kelmor เปิดอยู่แล้วโดยใช้โฟลเดอร์ข้อมูลนี้</translation>
     </message>
     <message>
         <source>%1
 
 The file was left untouched. Move it aside or restore a backup, then start Kelmor again.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1
+
+ไฟล์นี้ยังอยู่ตามเดิม ย้ายไฟล์ไปไว้ที่อื่นหรือกู้คืนจากไฟล์สำรอง แล้วเปิด Kelmor อีกครั้ง</translation>
     </message>
 </context>
 <context>
     <name>runFromUi</name>
     <message>
         <source>An unexpected error occurred.</source>
-        <translation type="unfinished"></translation>
+        <translation>เกิดข้อผิดพลาดที่ไม่คาดคิด</translation>
     </message>
 </context>
 </TS>
