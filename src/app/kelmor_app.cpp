@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFont>
 #include <QIcon>
 #include <QLocale>
 #include <QPalette>
@@ -176,6 +177,11 @@ void KelmorApp::applyTheme()
     const QPalette desktop = QApplication::palette();
     QApplication::setStyle(new KelmorStyle);
     QApplication::setPalette(themePalette(desktop));
+    // Thai and Chinese come from the Noto families the program depends on, after the desktop's
+    // own font: the fonts a machine's font configuration would pick instead are often a serif.
+    QFont font = QApplication::font();
+    font.setFamilies({font.family(), QStringLiteral("Noto Sans Thai"), QStringLiteral("Noto Sans CJK SC")});
+    QApplication::setFont(font);
 }
 
 void KelmorApp::changeEvent(QEvent *event)

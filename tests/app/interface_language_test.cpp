@@ -62,9 +62,9 @@ QStringList shownTexts(QWidget *root)
 QStringList englishLeft(const QStringList &texts, const QStringList &typed)
 {
     static const QStringList names {u"Kelmor"_s, u"TDAC"_s, u"TM"_s, u"EVUS"_s, u"ESTA"_s, u"DTV"_s, u"ICA"_s,
-        u"SGAC"_s, u"MDAC"_s, u"MRZ"_s, u"Thailand"_s, u"Privilege"_s, u"Telegram"_s, u"English"_s, u"Ctrl"_s,
-        u"Shift"_s, u"Esc"_s, u"THA"_s, u"DEU"_s, u"YYYY"_s, u"MM"_s, u"DD"_s, u"https"_s, u"kelmor"_s,
-        u"travel"_s, u"app"_s, u"name"_s, u"example"_s, u"org"_s};
+        u"SGAC"_s, u"MDAC"_s, u"MRZ"_s, u"Thailand"_s, u"Privilege"_s, u"Elite"_s, u"Visa"_s, u"Telegram"_s,
+        u"WeChat"_s, u"English"_s, u"Ctrl"_s, u"Shift"_s, u"Esc"_s, u"THA"_s, u"DEU"_s, u"YYYY"_s, u"MM"_s,
+        u"DD"_s, u"https"_s, u"kelmor"_s, u"travel"_s, u"app"_s, u"name"_s, u"example"_s, u"org"_s};
     static const QRegularExpression word(u"[A-Za-z]{2,}"_s);
     QStringList left;
     for (const QString &text : texts) {
@@ -121,6 +121,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("withTraveller");
         QTest::newRow("Chinese, first start") << Choice::SimplifiedChinese << false;
         QTest::newRow("Chinese, a traveller") << Choice::SimplifiedChinese << true;
+        QTest::newRow("Thai, first start") << Choice::Thai << false;
+        QTest::newRow("Thai, a traveller") << Choice::Thai << true;
     }
 
     void noEnglishLeft()
