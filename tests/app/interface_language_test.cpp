@@ -1,5 +1,7 @@
 #include "app/interface_language.h"
 #include "browser_harness.h"
+#include "features/autofill/mappings/evus_mapping.h"
+#include "features/autofill/mappings/generic_mapping.h"
 #include "features/profiles/profile_editor_screen.h"
 #include "features/profiles/profile_repository.h"
 #include "platform/blocking_wait.h"
@@ -191,7 +193,26 @@ private Q_SLOTS:
         QTRY_COMPARE(h.preferences().getString(InterfaceLanguage::preferenceKey()), std::optional(u"en"_s));
     }
 
+    // What the fill types into forms is the same in every interface language: dates as the form
+    // writes them, English month names where a form asks for them, codes and names as stored.
+    void whatFormsGetDoesNotFollowTheLanguage()
+    {
+        const PassportProfile traveller = fullProfile();
+        InterfaceLanguage::install(Choice::English);
+        settle();
+        const FieldValues evus = EvusFieldMapping::values(traveller);
+        const FieldValues generic = GenericFillMapping::values(traveller);
+        QVERIFY(evus.contains(qMakePair(u"birthMonth"_s, u"April"_s)));
+        for (const Choice language : {Choice::SimplifiedChinese, Choice::Thai}) {
+            InterfaceLanguage::install(language);
+            settle();
+            QCOMPARE(EvusFieldMapping::values(traveller), evus);
+            QCOMPARE(GenericFillMapping::values(traveller), generic);
+        }
+    }
+
     // A stored choice is what the next start shows; "System" follows the desktop's languages.
+
     void storedChoiceAndSystem_data()
     {
         QTest::addColumn<QString>("stored");
