@@ -388,7 +388,7 @@
     <name>FirstStartBar</name>
     <message>
         <source>Add a traveller first: Kelmor fills forms from a passport profile, made from a photo of the passport, its machine-readable lines, or typed by hand.</source>
-        <translation>เพิ่มผู้เดินทางก่อน: Kelmor กรอกแบบฟอร์มจากโปรไฟล์หนังสือเดินทาง ซึ่งสร้างได้จากรูปหนังสือเดินทาง จากบรรทัด MRZ หรือกรอกเอง</translation>
+        <translation>เพิ่มผู้เดินทางก่อน: Kelmor กรอกแบบฟอร์มจากโปรไฟล์หนังสือเดินทาง ซึ่งสร้างจากรูปถ่าย บรรทัด MRZ หรือพิมพ์เองก็ได้</translation>
     </message>
     <message>
         <source>Add traveller</source>
