@@ -1570,7 +1570,7 @@ Username: %2</source>
     </message>
     <message>
         <source>Flight, vessel or vehicle number</source>
-        <translation>เลขที่เที่ยวบิน เรือ หรือยานพาหนะ</translation>
+        <translation>เที่ยวบินหรือเลขที่พาหนะ</translation>
     </message>
     <message>
         <source>e.g. TG 931</source>
@@ -1686,7 +1686,7 @@ Username: %2</source>
     </message>
     <message>
         <source>Countries visited in the last 14 days</source>
-        <translation>ประเทศที่ไปในช่วง 14 วันที่ผ่านมา</translation>
+        <translation>ประเทศที่ไปใน 14 วันที่ผ่านมา</translation>
     </message>
     <message>
         <source>e.g. VNM, KHM</source>
