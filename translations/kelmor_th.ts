@@ -570,6 +570,10 @@
         <source>The check digits of %1 do not match. A character is probably mistyped: compare the lines with the passport.</source>
         <translation>ตัวเลขตรวจสอบของ %1 ไม่ตรงกัน อาจพิมพ์ผิดไปหนึ่งตัว: ลองเทียบบรรทัดกับหนังสือเดินทาง</translation>
     </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">ยกเลิก</translation>
+    </message>
 </context>
 <context>
     <name>MrzScanScreen</name>
@@ -734,6 +738,10 @@
         <source>Could not parse passport image: %1</source>
         <translation>อ่านรูปหนังสือเดินทางไม่ได้: %1</translation>
     </message>
+    <message>
+        <source>images (*.jpg *.jpeg *.png *.heic)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>PassportOcrService</name>
@@ -835,6 +843,10 @@
     <message>
         <source>The passport reader could not read this photo. Try a sharper photo of the whole page, or type the lines at the bottom of the page.</source>
         <translation>ตัวอ่านหนังสือเดินทางอ่านรูปนี้ไม่ได้ ลองใช้รูปที่คมชัดขึ้นและเห็นทั้งหน้า หรือพิมพ์บรรทัดที่ด้านล่างของหน้าเอง</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished">ปิด</translation>
     </message>
 </context>
 <context>

@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QPalette>
 #include <QPointer>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -47,8 +48,19 @@ KelmorApp::KelmorApp(AppContext &context, const QUrl &startUrl, QWidget *parent)
     routes.insert(QStringLiteral("/settings"), [this] { return new SettingsScreen(m_context, *m_router); });
     m_router = new Router(routes, this);
     setCentralWidget(m_router);
-    resize(1200, 860);
+    resize(fittingSize(screen()));
     m_router->start();
+}
+
+// Roomy, but never beyond the screen's free area (the editor's buttons and the toasts sit at the
+// bottom).
+QSize KelmorApp::fittingSize(const QScreen *screen)
+{
+    const QSize preferred(1200, 860);
+    if (!screen)
+        return preferred;
+    const QSize available = screen->availableGeometry().size() * 0.9;
+    return preferred.boundedTo(available).expandedTo(QSize(640, 480));
 }
 
 BrowserScreen &KelmorApp::browserScreen() const

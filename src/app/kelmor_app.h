@@ -4,6 +4,7 @@
 #include <QUrl>
 
 class AppContext;
+class QScreen;
 class BrowserScreen;
 class Router;
 
@@ -29,6 +30,8 @@ public:
     static void applyTheme();
     // That palette for a desktop whose own palette is `desktop`: dark where its windows are dark.
     static QPalette themePalette(const QPalette &desktop);
+    // The size a new window opens at on screen.
+    static QSize fittingSize(const QScreen *screen);
 
 Q_SIGNALS:
     // The window was closed and the services have saved what they must: the program may end.

@@ -72,6 +72,7 @@ MrzPasteDialog::MrzPasteDialog(QWidget *parent)
 
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *cancel = buttons->addButton(QDialogButtonBox::Cancel);
+    cancel->setText(tr("Cancel")); // Qt has no Thai for its own buttons
     cancel->setObjectName(QStringLiteral("cancelButton"));
     m_fill = buttons->addButton(tr("Fill the form"), QDialogButtonBox::AcceptRole);
     m_fill->setObjectName(QStringLiteral("fillButton"));

@@ -20,7 +20,7 @@ PassportImport::PassportImport(ProfilesController &profiles, ActiveProfileId &ac
     , m_activeProfileId(activeProfileId)
     , m_imagePicker([preferences](QWidget *parent) {
         return pickImageFile(parent, QStringLiteral("passportImageDialog"), QString(),
-            QStringLiteral("images (*.jpg *.jpeg *.png *.heic)"), preferences);
+            tr("images (*.jpg *.jpeg *.png *.heic)"), preferences);
     })
 {
 }
