@@ -388,7 +388,7 @@
     <name>FirstStartBar</name>
     <message>
         <source>Add a traveller first: Kelmor fills forms from a passport profile, made from a photo of the passport, its machine-readable lines, or typed by hand.</source>
-        <translation>เพิ่มผู้เดินทางก่อน: Kelmor กรอกแบบฟอร์มจากโปรไฟล์หนังสือเดินทาง ซึ่งสร้างได้จากรูปหนังสือเดินทาง จากบรรทัด MRZ หรือกรอกเอง</translation>
+        <translation>เพิ่มผู้เดินทางก่อน: Kelmor กรอกแบบฟอร์มจากโปรไฟล์หนังสือเดินทาง ซึ่งสร้างจากรูปถ่าย บรรทัด MRZ หรือพิมพ์เองก็ได้</translation>
     </message>
     <message>
         <source>Add traveller</source>
@@ -572,7 +572,7 @@
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished">ยกเลิก</translation>
+        <translation>ยกเลิก</translation>
     </message>
 </context>
 <context>
@@ -740,7 +740,7 @@
     </message>
     <message>
         <source>images (*.jpg *.jpeg *.png *.heic)</source>
-        <translation type="unfinished"></translation>
+        <translation>รูปภาพ (*.jpg *.jpeg *.png *.heic)</translation>
     </message>
 </context>
 <context>
@@ -846,7 +846,7 @@
     </message>
     <message>
         <source>Close</source>
-        <translation type="unfinished">ปิด</translation>
+        <translation>ปิด</translation>
     </message>
 </context>
 <context>
@@ -1582,7 +1582,7 @@ Username: %2</source>
     </message>
     <message>
         <source>Flight, vessel or vehicle number</source>
-        <translation>เลขที่เที่ยวบิน เรือ หรือยานพาหนะ</translation>
+        <translation>เที่ยวบินหรือเลขที่พาหนะ</translation>
     </message>
     <message>
         <source>e.g. TG 931</source>
@@ -1698,7 +1698,7 @@ Username: %2</source>
     </message>
     <message>
         <source>Countries visited in the last 14 days</source>
-        <translation>ประเทศที่ไปในช่วง 14 วันที่ผ่านมา</translation>
+        <translation>ประเทศที่ไปใน 14 วันที่ผ่านมา</translation>
     </message>
     <message>
         <source>e.g. VNM, KHM</source>
