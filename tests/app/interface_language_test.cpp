@@ -199,6 +199,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<Choice>("language");
         QTest::newRow("Chinese") << Choice::SimplifiedChinese;
+        QTest::newRow("Thai") << Choice::Thai;
+
     }
 
     void qtOwnTexts()
