@@ -141,6 +141,9 @@ private Q_SLOTS:
                     {QString::fromUtf8(traveller.toCompactJson())}));
         });
         QVERIFY(h.waitForWebView());
+        // Sites are asked for in English whatever the interface speaks: the fill reads their labels.
+        QVERIFY(h.waitForLoadStop());
+        QCOMPARE(h.evaluate(u"navigator.language"_s).toString(), u"en-US"_s);
         const QStringList typed {traveller.givenName, traveller.surname, traveller.passportNo};
 
         expectTranslated(shownTexts(&h.app()), typed);
@@ -200,7 +203,6 @@ private Q_SLOTS:
         QTest::addColumn<Choice>("language");
         QTest::newRow("Chinese") << Choice::SimplifiedChinese;
         QTest::newRow("Thai") << Choice::Thai;
-
     }
 
     void qtOwnTexts()
