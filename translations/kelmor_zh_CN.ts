@@ -19,7 +19,7 @@
         <translation>离开此页面？</translation>
     </message>
     <message>
-        <source>What you typed into this page's form will be lost.</source>
+        <source>What you typed into this page&apos;s form will be lost.</source>
         <translation>您在此页表单中填写的内容将会丢失。</translation>
     </message>
     <message>
@@ -78,7 +78,7 @@
 <context>
     <name>CookieManager</name>
     <message>
-        <source>The web engine's cookie store did not answer. Try again.</source>
+        <source>The web engine&apos;s cookie store did not answer. Try again.</source>
         <translation>网页引擎的 Cookie 存储没有响应，请重试。</translation>
     </message>
 </context>
@@ -406,7 +406,7 @@
         <translation>自动填写 %1</translation>
     </message>
     <message>
-        <source>%1: not filled. %2 fields ask for passport details, far more than a traveller's form has; fill this page by hand</source>
+        <source>%1: not filled. %2 fields ask for passport details, far more than a traveller&apos;s form has; fill this page by hand</source>
         <translation>%1：未填写。有 %2 个字段要求填写护照信息，远超一般旅客表单，请手动填写此页</translation>
     </message>
     <message>
@@ -437,15 +437,21 @@
     <message numerus="yes">
         <source>%1 and %n more</source>
         <comment>the first names, then how many more</comment>
-        <translation><numerusform>%1 等另外 %n 项</numerusform></translation>
+        <translation>
+            <numerusform>%1 等另外 %n 项</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>%1: %2 filled · %n needs you: %3</source>
-        <translation><numerusform>%1：已填 %2 项 · %n 项需您填写：%3</numerusform></translation>
+        <translation>
+            <numerusform>%1：已填 %2 项 · %n 项需您填写：%3</numerusform>
+        </translation>
     </message>
     <message numerus="yes">
         <source>%1: %2 filled · %n need you: %3</source>
-        <translation><numerusform>%1：已填 %2 项 · %n 项需您填写：%3</numerusform></translation>
+        <translation>
+            <numerusform>%1：已填 %2 项 · %n 项需您填写：%3</numerusform>
+        </translation>
     </message>
     <message>
         <source>Autofill is already running</source>
@@ -464,7 +470,7 @@
     <name>InterfaceLanguage</name>
     <message>
         <source>System</source>
-        <comment>the interface language: as the desktop's</comment>
+        <comment>the interface language: as the desktop&apos;s</comment>
         <translation>跟随系统</translation>
     </message>
 </context>
@@ -507,7 +513,7 @@
         <translation>粘贴机读区文字</translation>
     </message>
     <message>
-        <source>Type or paste the two lines at the bottom of the passport's photo page (three lines on an ID card), as they are printed, with every &lt;.</source>
+        <source>Type or paste the two lines at the bottom of the passport&apos;s photo page (three lines on an ID card), as they are printed, with every &lt;.</source>
         <translation>输入或粘贴护照资料页底部的两行文字（身份证为三行），按原样照录，每个 &lt; 都不能少。</translation>
     </message>
     <message>
@@ -576,7 +582,7 @@
         <translation>无法写入 %1：%2</translation>
     </message>
     <message>
-        <source>No camera found. Use "Select from album".</source>
+        <source>No camera found. Use &quot;Select from album&quot;.</source>
         <translation>未找到摄像头。请使用“从相册选择”。</translation>
     </message>
     <message>
@@ -628,7 +634,9 @@
     </message>
     <message numerus="yes">
         <source>The passport reader did not answer within %n seconds.</source>
-        <translation><numerusform>护照识别程序在 %n 秒内没有响应。</numerusform></translation>
+        <translation>
+            <numerusform>护照识别程序在 %n 秒内没有响应。</numerusform>
+        </translation>
     </message>
     <message>
         <source>The passport reader stopped unexpectedly while reading the image.</source>
@@ -762,7 +770,7 @@
     </message>
     <message>
         <source>%1 • %2</source>
-        <comment>a profile in a list, then its passport's badge</comment>
+        <comment>a profile in a list, then its passport&apos;s badge</comment>
         <translation>%1 • %2</translation>
     </message>
 </context>
@@ -785,7 +793,7 @@
         <translation>手动输入</translation>
     </message>
     <message>
-        <source>No machine-readable zone was found in this photo: the two lines of letters, digits and &lt;&lt;&lt; at the bottom of the passport's photo page (three lines on the back of an ID card). Take the photo with the whole page in the picture.</source>
+        <source>No machine-readable zone was found in this photo: the two lines of letters, digits and &lt;&lt;&lt; at the bottom of the passport&apos;s photo page (three lines on the back of an ID card). Take the photo with the whole page in the picture.</source>
         <translation>这张照片中没有找到机读区，即护照资料页底部由字母、数字和 &lt;&lt;&lt; 组成的两行文字（身份证背面为三行）。拍照时请把整页拍进画面。</translation>
     </message>
     <message>
@@ -1017,7 +1025,7 @@
         <translation>删除旅客资料？</translation>
     </message>
     <message>
-        <source>Are you sure you want to delete the profile for "%1"? This action cannot be undone.</source>
+        <source>Are you sure you want to delete the profile for &quot;%1&quot;? This action cannot be undone.</source>
         <translation>确定要删除“%1”的旅客资料吗？此操作无法撤销。</translation>
     </message>
     <message>
@@ -1029,7 +1037,7 @@
         <translation>删除</translation>
     </message>
     <message>
-        <source>Profile "%1" deleted</source>
+        <source>Profile &quot;%1&quot; deleted</source>
         <translation>已删除旅客资料“%1”</translation>
     </message>
     <message>
@@ -1320,11 +1328,11 @@
 <context>
     <name>ProgramModule</name>
     <message>
-        <source>Kelmor's %1 is missing. Install Kelmor again.</source>
+        <source>Kelmor&apos;s %1 is missing. Install Kelmor again.</source>
         <translation>Kelmor 缺少 %1，请重新安装 Kelmor。</translation>
     </message>
     <message>
-        <source>Kelmor's %1 could not be loaded: %2</source>
+        <source>Kelmor&apos;s %1 could not be loaded: %2</source>
         <translation>无法加载 Kelmor 的 %1：%2</translation>
     </message>
 </context>
@@ -1489,7 +1497,7 @@ Username: %2</source>
         <translation>添加旅客</translation>
     </message>
     <message>
-        <source>From a passport photo, by hand or from the zone's lines</source>
+        <source>From a passport photo, by hand or from the zone&apos;s lines</source>
         <translation>通过护照照片、手动输入或机读区文字添加</translation>
     </message>
     <message>
@@ -1550,7 +1558,7 @@ Username: %2</source>
     </message>
     <message>
         <source>%1 • active</source>
-        <comment>a profile's line in the list, then that it is the active one</comment>
+        <comment>a profile&apos;s line in the list, then that it is the active one</comment>
         <translation>%1 • 当前</translation>
     </message>
     <message>
@@ -1615,7 +1623,7 @@ Username: %2</source>
         <translation>下一位旅客</translation>
     </message>
     <message>
-        <source>Switch to the trip's next traveller</source>
+        <source>Switch to the trip&apos;s next traveller</source>
         <translation>切换到本行程的下一位旅客</translation>
     </message>
     <message>
