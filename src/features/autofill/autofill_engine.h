@@ -2,6 +2,7 @@
 
 #include "autofill_models.h"
 #include "features/profiles/profile.h"
+#include "features/trips/trip.h"
 #include "platform/target_platform.h"
 
 #include <QUrl>
@@ -31,12 +32,17 @@ public:
     // whose result carries the page's site name ("genericVisa" or "unknown"). EVUS pages on the
     // apple variant get an empty result, and nothing is injected. With a control, a stop of the
     // control ends the run with the fields filled until then, and the result says why it stopped.
+    // With a trip, the sites' trip fields are filled too; without one nothing of a trip is.
+    // travellerCard: on a page that takes several travellers on one submission, the card to fill
+    // (from 0), which the page's add-traveller control adds when it is not there yet; none: the
+    // last card the page shows.
     QCoro::Task<FillRunResult> fill(WebViewController *webView, bool debug, PassportProfile profile, QUrl url,
-        FillRunControl *control = nullptr) const;
+        FillRunControl *control = nullptr, std::optional<Trip> trip = std::nullopt,
+        std::optional<int> travellerCard = std::nullopt) const;
 
 private:
-    QCoro::Task<FillRunResult> fillTdac(
-        WebViewController *webView, PassportProfile profile, bool debug, FillRunControl *control) const;
+    QCoro::Task<FillRunResult> fillTdac(WebViewController *webView, PassportProfile profile, bool debug,
+        FillRunControl *control, std::optional<Trip> trip, std::optional<int> travellerCard) const;
     static QCoro::Task<FillRunResult> fillTm30(
         WebViewController *webView, PassportProfile profile, FillRunControl *control);
     static QCoro::Task<FillRunResult> fillEvus(

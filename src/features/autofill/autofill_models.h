@@ -67,6 +67,16 @@ struct FillRunResult
     FillStop stop = FillStop::none;
     // The fields that name a passport detail, when the form was refused for having too many.
     int passportFields = 0;
+    // On a page that takes several travellers on one submission: the travellers' cards it shows,
+    // the one this run filled (from 0; none when it filled none), and whether it offers to add one.
+    struct Group
+    {
+        int cards = 0;
+        std::optional<int> filledCard;
+        bool canAdd = false;
+        bool operator==(const Group &) const = default;
+    };
+    std::optional<Group> group = std::nullopt;
 
     QList<FillFieldResult> dataResults() const;
     QList<FillFieldResult> debugResults() const;

@@ -2,6 +2,7 @@
 
 #include "autofill_models.h"
 #include "features/profiles/profile.h"
+#include "features/trips/trip.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <optional>
 
 class FillRunControl;
 class QWidget;
@@ -39,6 +41,10 @@ public:
     // early, with the fields filled until then, when it is cancelled, when its time limit passes
     // and when the page raises a dialog of its own (which still shows as always).
     QCoro::Task<> autoFill(WebViewController *webView, PassportProfile profile, QUrl url, QWidget *window);
+    // The same with the active trip, whose fields are filled too (none: nothing of a trip is), and
+    // on a page that takes several travellers the card to fill (see AutofillEngine::fill).
+    QCoro::Task<> autoFill(WebViewController *webView, PassportProfile profile, std::optional<Trip> trip,
+        QUrl url, QWidget *window, std::optional<int> travellerCard = std::nullopt);
 
     // Stops the run going on, if any: the page's script stops at its next pause.
     void cancel();

@@ -12,6 +12,7 @@
 #include "features/profiles/profiles_controller.h"
 #include "features/trips/trip_bar.h"
 #include "features/trips/trip_editor_screen.h"
+#include "features/trips/trip_group.h"
 #include "features/trips/trip_store.h"
 #include "first_start_bar.h"
 #include "launcher_bar.h"
@@ -99,6 +100,13 @@ BrowserScreen::BrowserScreen(AppContext &context, Router &router, QWidget *paren
     connect(&context.trips(), &TripStore::activeTripChanged, this, orderTravellers);
     connect(&context.trips(), &TripStore::tripsChanged, this, orderTravellers);
     orderTravellers();
+    // The group's follow-up, beside the trip.
+    m_followUp = new QPushButton(m_profileBar);
+    m_followUp->setObjectName(QStringLiteral("fillNextTravellerButton"));
+    m_followUp->hide();
+    m_profileBar->addBesidePicker(m_followUp);
+    connect(m_followUp, &QPushButton::clicked, this, [this] { runFromUi(fillNextTraveller(), this); });
+    connect(&context.formAutofill(), &FormAutofill::finished, this, &BrowserScreen::offerNextTraveller);
     auto *firstStart = new FirstStartBar(context.profiles(), this);
     column->addWidget(firstStart);
     connect(firstStart, &FirstStartBar::createProfileRequested, this,
@@ -452,7 +460,67 @@ QCoro::Task<> BrowserScreen::autoFill()
                 : tr("Choose a traveller first: Autofill fills forms from the chosen profile."));
         co_return;
     }
-    co_await m_context.formAutofill().autoFill(m_webView, *profile, m_currentUrl, this);
+    co_await m_context.formAutofill().autoFill(
+        m_webView, *profile, m_context.trips().activeTrip(), m_currentUrl, this);
+}
+
+QCoro::Task<> BrowserScreen::fillNextTraveller()
+{
+    const std::optional<NextInGroup> next = m_nextInGroup;
+    if (!next || m_context.formAutofill().isRunning())
+        co_return;
+    std::optional<PassportProfile> profile;
+    for (const PassportProfile &p : m_context.profiles().profiles()) {
+        if (p.id == next->profileId)
+            profile = p;
+    }
+    if (!profile) {
+        setFollowUp(QString());
+        toast(tr("The trip's next traveller has no profile any more."));
+        co_return;
+    }
+    QPointer<BrowserScreen> self(this);
+    m_groupRunProfileId = profile->id;
+    co_await m_context.formAutofill().autoFill(
+        m_webView, *profile, m_context.trips().activeTrip(), m_currentUrl, this, next->card);
+    if (!self)
+        co_return;
+    showQueued(tr("Traveller %1 of %2: %3 %4")
+                   .arg(next->number)
+                   .arg(next->total)
+                   .arg(profile->givenName, profile->surname));
+}
+
+QString BrowserScreen::followUpText() const
+{
+    return m_nextInGroup ? m_followUp->text() : QString();
+}
+
+void BrowserScreen::setFollowUp(const QString &text)
+{
+    if (text.isEmpty())
+        m_nextInGroup.reset();
+    m_followUp->setText(text);
+    m_followUp->setAccessibleName(text);
+    m_followUp->setVisible(!text.isEmpty());
+}
+
+void BrowserScreen::offerNextTraveller(const FillRunResult &result)
+{
+    const std::optional<QString> filled
+        = m_groupRunProfileId ? m_groupRunProfileId : m_context.activeProfileId().value();
+    m_groupRunProfileId.reset();
+    setFollowUp(QString());
+    const std::optional<Trip> trip = m_context.trips().activeTrip();
+    if (!trip || !filled || !result.group || !result.group->filledCard)
+        return;
+    const std::optional<TripGroupStep> step = nextInGroup(*trip, *filled);
+    const int card = *result.group->filledCard + 1;
+    // Only where a next card can come: the page shows it, or can add it.
+    if (!step || (result.group->cards <= card && !result.group->canAdd))
+        return;
+    m_nextInGroup = NextInGroup {step->profileId, card, step->number, step->total};
+    setFollowUp(tr("Fill the next traveller (%1 of %2)").arg(step->number).arg(step->total));
 }
 
 QCoro::Task<> BrowserScreen::onAddProfilePressed(ProfileSource source)

@@ -14,6 +14,8 @@ class LauncherBar;
 class NavigationBar;
 class PageSequence;
 class ProfileBar;
+class QPushButton;
+struct FillRunResult;
 class QProgressBar;
 class QStackedWidget;
 class Router;
@@ -54,8 +56,15 @@ public:
     // The trip editor on a new trip (with the active traveller) or on the active one; a saved trip
     // becomes the active one.
     QCoro::Task<> editTrip(bool newTrip);
-    // "Autofill" with the active profile; while a run is going on, stops it.
+    // "Autofill" with the active profile and the active trip; while a run is going on, stops it.
     QCoro::Task<> autoFill();
+    // "Fill the next traveller (2 of 3)", offered after a fill of a page that takes the trip's
+    // travellers on one submission: the next card of the page (added through the page's own
+    // control when it is not there yet) is filled with the trip's next traveller. The page stays
+    // the lead traveller's: the submission is one session of the site, in that profile's cookies.
+    QCoro::Task<> fillNextTraveller();
+    // The text of the follow-up on offer, empty when there is none.
+    QString followUpText() const;
     // "Create profile" in the way the user chose; the new profile is made active and the page
     // reloaded under it.
     QCoro::Task<> onAddProfilePressed(ProfileSource source = ProfileSource::PassportPhoto);
@@ -89,6 +98,21 @@ private:
     void connectServiceMessages();
     void addShortcuts();
     QCoro::Task<> showCreatedProfile(std::optional<PassportProfile> created);
+    // After a run: offers the trip's next traveller when the page takes a group.
+    void offerNextTraveller(const FillRunResult &result);
+    void setFollowUp(const QString &text);
+
+    struct NextInGroup
+    {
+        QString profileId;
+        int card = 0; // the page's card for them, from 0
+        int number = 0; // their place in the trip, from 1
+        int total = 0;
+    };
+    std::optional<NextInGroup> m_nextInGroup;
+    // The traveller a follow-up run fills; none for a run of the active profile.
+    std::optional<QString> m_groupRunProfileId;
+    QPushButton *m_followUp = nullptr;
 
     AppContext &m_context;
     Router &m_router;

@@ -621,8 +621,35 @@
           return { option: null, reason: best ? "ambiguous" : "no_match" };
         };
 
+        // ---- A site's rows (see its mapping): every member there, in fill order.
+        const siteRows = () =>
+          (input.rows || []).map((r) => ({
+            control: "text",
+            part: "traveller",
+            required: true,
+            selectors: [],
+            labels: [],
+            choice: null,
+            container: "",
+            ownLabels: [],
+            exactNearLabels: [],
+            nearLabels: [],
+            notNearLabels: [],
+            words: [],
+            dependsOn: "",
+            logAs: "",
+            ...r,
+            value: r.value ?? "",
+          }));
+
+        // The option a key's row (or the input's table of choices) asks for; null when none does.
+        const choiceOf = (k) => {
+          const row = (input.rows || []).find((r) => r.key === k);
+          return (row && row.choice) || (input.choices || {})[k] || null;
+        };
+
         const wantFor = (k, value) => {
-          const given = (input.choices || {})[k];
+          const given = choiceOf(k);
           if (given) return given;
           return { codes: [value], texts: [value], queries: [value] };
         };
@@ -748,15 +775,25 @@
 
         // The search field of an open list: the text field that has the focus since the list
         // opened (select2, Chosen), else one in the list's own panel.
-        const searchFieldOf = (host, list) => {
+        // focusedBefore: the element that had the focus before the list was opened, which is some
+        // other field the run filled, never the list's search.
+        const searchFieldOf = (host, list, focusedBefore = null) => {
           const doc = host.ownerDocument;
           const focused = doc.activeElement;
-          if (focused && focused !== host && isTextField(focused) && !host.contains(focused) && isShown(focused))
+          if (
+            focused &&
+            focused !== host &&
+            focused !== focusedBefore &&
+            isTextField(focused) &&
+            !host.contains(focused) &&
+            isShown(focused)
+          )
             return focused;
+          // The panel's own boxes only: the page around it holds the form's other fields.
           for (let box = list && list.parentElement, depth = 0; box && depth < 4; box = box.parentElement, depth++) {
+            if (box === doc.body || box === doc.documentElement) break;
             const field = Array.from(box.querySelectorAll("input")).find((i) => isTextField(i) && isShown(i));
             if (field) return field;
-            if (box === doc.body) break;
           }
           return null;
         };
@@ -764,6 +801,7 @@
         // A host that is not a text field (mat-select and the like): opened by a click, else by
         // the keyboard; the option clicked; the list gone; the host showing the choice.
         const chooseInPopup = async (host, want, timeoutMs = 2500) => {
+          const focusedBefore = host.ownerDocument.activeElement;
           let before = shownLists(host);
           click(host);
           let result = await awaitChoice(host, before, want, Math.min(timeoutMs, 1500));
@@ -776,7 +814,8 @@
           // A list that shows its options only for a search, or not the one wanted, is searched as
           // a person would: by the name its options read (many search their text only, never
           // their values).
-          const search = result.pick || result.reason === "list_not_found" ? null : searchFieldOf(host, result.list);
+          const search =
+            result.pick || result.reason === "list_not_found" ? null : searchFieldOf(host, result.list, focusedBefore);
           for (const query of search ? (want.queries || []).filter((q) => q) : []) {
             await typeText(search, query, false);
             const found = await awaitChoice(host, before, want, timeoutMs, 450);
@@ -912,11 +951,83 @@
         // { ok, note, check } as the list routines.
         const fillValue = async (el, k, value) => {
           if (isEditable(el)) return writeEditable(el, value);
-          if (isKind(el, "HTMLSelectElement") || !isTextField(el) || (popsUpOptions(el) && (input.choices || {})[k]))
+          if (isKind(el, "HTMLSelectElement") || !isTextField(el) || (popsUpOptions(el) && choiceOf(k)))
             return choose(el, wantFor(k, value));
           await typeText(el, value, true);
           const check = () => sameText(el.value, value);
           return { ok: check(), note: "filled", check };
+        };
+
+        // ---- Lists that depend on another field: a district list appears once its province is
+        // chosen, a transport list is enabled once a mode of travel is, often after the page has
+        // asked its server. The list is waited for by watching the document, not by a fixed pause.
+
+        // Whether a list can take a choice now: shown, enabled, not busy, and (a <select>) offering
+        // an option.
+        const listReady = (el) => {
+          if (!el || !isShown(el)) return false;
+          if (el.disabled || el.getAttribute("aria-disabled") === "true" || el.getAttribute("aria-busy") === "true")
+            return false;
+          if (el.closest("fieldset[disabled]")) return false;
+          if (isKind(el, "HTMLSelectElement")) return Array.from(el.options).some((o) => !o.disabled && o.value !== "");
+          return true;
+        };
+
+        // Waits until find() answers a list that is ready and that the page has then left alone for
+        // quietMs (a list it fills option by option), for at most timeoutMs. Wakes on each change of
+        // the document, and ends at the run's stop as every pause does. Answers the list, or null.
+        const awaitDependentList = async (find, timeoutMs = 8000, quietMs = 120) => {
+          const start = performance.now();
+          let watched = null;
+          let changed = start;
+          let wake = null;
+          const observer = new MutationObserver((records) => {
+            if (watched && records.some((r) => watched === r.target || watched.contains(r.target)))
+              changed = performance.now();
+            if (wake) wake();
+          });
+          observer.observe(document.documentElement, {
+            subtree: true,
+            childList: true,
+            attributes: true,
+            characterData: true,
+          });
+          try {
+            for (;;) {
+              checkStop();
+              const el = find();
+              const now = performance.now();
+              if (el !== watched) {
+                watched = el;
+                changed = now;
+              }
+              const ready = listReady(el);
+              if (ready && now - changed >= quietMs) return el;
+              const left = timeoutMs - (now - start);
+              if (left <= 0) return null;
+              // Until the next change, the end of the quiet time, or a quarter second at most.
+              const step = Math.max(1, Math.min(left, ready ? quietMs - (now - changed) : 250));
+              await new Promise((resolve) => {
+                wake = resolve;
+                setTimeout(resolve, step);
+              });
+              wake = null;
+              waitedMs += performance.now() - now;
+            }
+          } finally {
+            observer.disconnect();
+          }
+        };
+
+        // Fills a list that depends on another field once that one holds its value (parentFilled):
+        // waits for the list (see awaitDependentList) and hands it to fill, an async routine that
+        // answers { ok, note, check }. Answers fill's answer with the list as "el", or, when there is
+        // nothing to fill, { ok: false, note: "parent_not_filled" | "not_ready", el: null }.
+        const fillDependent = async (parentFilled, find, fill, timeoutMs = 8000) => {
+          if (!parentFilled) return { ok: false, note: "parent_not_filled", el: null };
+          const el = await awaitDependentList(find, timeoutMs);
+          if (!el) return { ok: false, note: "not_ready", el: null };
+          return { ...(await fill(el)), el };
         };
 
         // ---- The end of a run: what the form still needs, read back and outlined.

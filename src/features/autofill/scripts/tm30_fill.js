@@ -12,23 +12,31 @@
           return !unreachableWhy(el);
         };
 
-        for (const [k, value] of Object.entries(input.values || {})) {
+        for (const row of siteRows()) {
+          const k = row.key;
+          const value = row.value;
           if (!value) continue;
           // The first element of each selector only: a hidden or locked one is passed over.
           let target = null;
-          for (const sel of (input.selectors || {})[k] || []) {
+          for (const sel of row.selectors) {
             const el = document.querySelector(sel);
             if (isVisibleEditable(el)) {
               target = el;
               break;
             }
           }
-          // A field the page does not offer (or keeps locked) is not one of ours to report.
-          if (!target) continue;
+          if (!target) {
+            if (row.required) {
+              const missing = { key: k, ok: false, note: "not_found" };
+              out.push(missing);
+              noteField(missing, null, null);
+            }
+            continue;
+          }
           const result = await fillValue(target, k, value);
-          const row = { key: k, ok: result.ok === true, note: result.note };
-          out.push(row);
-          noteField(row, target, result.check);
+          const filled = { key: k, ok: result.ok === true, note: result.note };
+          out.push(filled);
+          noteField(filled, target, result.check);
         }
 
         window.scrollTo(0, 0);
