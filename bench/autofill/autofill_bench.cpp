@@ -178,9 +178,10 @@ int benchTdacTrip(WebView &view, int runs)
     QList<double> travellerWalls, tripWalls, sums;
     int complete = 0;
     std::printf("== tdac-trip: a whole TDAC card with a trip (traveller page, then trip page)\n");
-    std::printf("run  traveller_ms  trip_ms  sum_ms  ok/failed  forms\n");
+    std::printf("run  traveller_ms  trip_ms  sum_ms  waited_ms  ok/failed  forms\n");
     for (int i = 0; i < runs; ++i) {
         double walls[2] = {0, 0};
+        double waited[2] = {0, 0};
         int ok = 0, failed = 0;
         bool done = true;
         for (int page = 0; page < 2; ++page) {
@@ -192,8 +193,9 @@ int benchTdacTrip(WebView &view, int runs)
             QElapsedTimer timer;
             timer.start();
             const FillRunResult result
-                = QCoro::waitFor(AutofillEngine().fill(&view, false, traveller(), url, nullptr, trip));
+                = QCoro::waitFor(AutofillEngine().fill(&view, true, traveller(), url, nullptr, trip));
             walls[page] = double(timer.nsecsElapsed()) / 1e6;
+            waited[page] = waitedMs(result);
             ok += result.successCount();
             failed += result.failCount();
             done = formComplete(view) && done;
@@ -202,8 +204,8 @@ int benchTdacTrip(WebView &view, int runs)
         travellerWalls << walls[0];
         tripWalls << walls[1];
         sums << walls[0] + walls[1];
-        std::printf("%3d  %11.0f  %7.0f  %6.0f  %5d/%d  %s\n", i + 1, walls[0], walls[1], walls[0] + walls[1],
-            ok, failed, done ? "complete" : "INCOMPLETE");
+        std::printf("%3d  %11.0f  %7.0f  %6.0f  %9.0f  %5d/%d  %s\n", i + 1, walls[0], walls[1],
+            walls[0] + walls[1], waited[0] + waited[1], ok, failed, done ? "complete" : "INCOMPLETE");
     }
     std::printf(
         "median traveller %.0f ms, trip %.0f ms, sum %.0f ms (target <= 3000); forms complete in %d of "

@@ -42,7 +42,8 @@ QCoro::Task<FillRunResult> AutofillEngine::fill(WebViewController *webView, bool
         co_return stoppedBy(control,
             co_await fillTdac(webView, std::move(profile), debug, control, std::move(trip), travellerCard));
     case SupportedSite::tm30:
-        co_return stoppedBy(control, co_await fillTm30(webView, std::move(profile), control));
+        co_return stoppedBy(
+            control, co_await fillTm30(webView, std::move(profile), control, std::move(trip)));
     case SupportedSite::evus:
         if (m_variant == Variant::desktop)
             co_return stoppedBy(control, co_await fillEvus(webView, std::move(profile), control));
@@ -77,9 +78,9 @@ QCoro::Task<FillRunResult> AutofillEngine::fillTdac(WebViewController *webView, 
 }
 
 QCoro::Task<FillRunResult> AutofillEngine::fillTm30(
-    WebViewController *webView, PassportProfile profile, FillRunControl *control)
+    WebViewController *webView, PassportProfile profile, FillRunControl *control, std::optional<Trip> trip)
 {
-    const FillScriptInput input {Tm30FieldMapping::rows(profile), {}};
+    const FillScriptInput input {Tm30FieldMapping::rows(profile, trip), {}};
     const QString script = FillScript::build(input, QStringLiteral("tm30_fill.js"));
     const QJsonValue answer = co_await FillScript::run(webView, script, control);
     co_return FillRunResult {QStringLiteral("tm30"),

@@ -43,8 +43,8 @@ public:
 private:
     QCoro::Task<FillRunResult> fillTdac(WebViewController *webView, PassportProfile profile, bool debug,
         FillRunControl *control, std::optional<Trip> trip, std::optional<int> travellerCard) const;
-    static QCoro::Task<FillRunResult> fillTm30(
-        WebViewController *webView, PassportProfile profile, FillRunControl *control);
+    static QCoro::Task<FillRunResult> fillTm30(WebViewController *webView, PassportProfile profile,
+        FillRunControl *control, std::optional<Trip> trip);
     static QCoro::Task<FillRunResult> fillEvus(
         WebViewController *webView, PassportProfile profile, FillRunControl *control);
     static QCoro::Task<FillRunResult> fillGeneric(WebViewController *webView, PassportProfile profile,

@@ -1,8 +1,11 @@
 #include "tm30_mapping.h"
 
 #include "choices.h"
+#include "trip_choices.h"
 
-FieldRows Tm30FieldMapping::rows(const PassportProfile &p)
+#include <QDate>
+
+FieldRows Tm30FieldMapping::rows(const PassportProfile &p, const std::optional<Trip> &trip)
 {
     const QStringList date = p.dateOfBirthIso.split(QLatin1Char('-'));
     const bool dateOk = date.size() == 3;
@@ -14,7 +17,7 @@ FieldRows Tm30FieldMapping::rows(const PassportProfile &p)
             .choice = std::move(choice),
             .required = false};
     };
-    return {
+    FieldRows rows {
         row("passportNo", p.passportNo,
             {R"(input[name="passportNo"])", R"(#passportNo)", R"(input[placeholder*="Passport" i])",
                 R"(input[aria-label*="Passport" i])"}),
@@ -45,4 +48,41 @@ FieldRows Tm30FieldMapping::rows(const PassportProfile &p)
             {R"(input[name="phone"])", R"(#phone)", R"(input[type="tel"])",
                 R"(input[placeholder*="Phone" i])", R"(input[aria-label*="Phone" i])"}),
     };
+    if (!trip)
+        return rows;
+    const Trip &t = *trip;
+    const auto tripRow = [&](const char *key, const QString &value, QStringList selectors,
+                             std::optional<FieldChoice> choice = std::nullopt, const char *dependsOn = "") {
+        FieldRow r = row(key, value, std::move(selectors), std::move(choice));
+        r.part = FieldRow::Part::trip;
+        r.control = r.choice ? FieldRow::Control::list : FieldRow::Control::text;
+        r.dependsOn = QString::fromLatin1(dependsOn);
+        return r;
+    };
+    const QDate arrival = QDate::fromString(t.arrivalDate.value_or(QString()), Qt::ISODate);
+    const QString province = t.province.value_or(t.city.value_or(QString()));
+    rows += {
+        tripRow("arrivalDate", arrival.isValid() ? arrival.toString(QStringLiteral("dd/MM/yyyy")) : QString(),
+            {R"([formcontrolname="arrivalDate" i])", R"(input[name="arrivalDate"])",
+                R"(input[aria-label*="Date of arrival" i])"}),
+        tripRow("address", t.address.value_or(QString()),
+            {R"([formcontrolname="addressNo" i])", R"(textarea[name="address"])", R"(input[name="address"])",
+                R"([aria-label*="Address" i])"}),
+        tripRow("province", province,
+            {R"([formcontrolname="addressProvince" i])", R"(select[name="province"])",
+                R"([role="combobox"][aria-label*="Province" i])"},
+            TripChoices::place(province)),
+        tripRow("district", t.district.value_or(QString()),
+            {R"([formcontrolname="addressDistrict" i])", R"(select[name="district"])",
+                R"([role="combobox"][aria-label*="District" i]:not([aria-label*="Sub" i]))"},
+            TripChoices::place(t.district.value_or(QString())), "province"),
+        tripRow("subDistrict", t.subDistrict.value_or(QString()),
+            {R"([formcontrolname="addressSubDistrict" i])", R"(select[name="subDistrict"])",
+                R"([role="combobox"][aria-label*="Sub-district" i])"},
+            TripChoices::place(t.subDistrict.value_or(QString())), "district"),
+        tripRow("postcode", t.postcode.value_or(QString()),
+            {R"([formcontrolname="postCode" i])", R"(input[name="postcode"])",
+                R"(input[aria-label*="Post" i])"}),
+    };
+    return rows;
 }

@@ -958,6 +958,23 @@
           return { ok: check(), note: "filled", check };
         };
 
+        // What a fill may leave open over the page: a date input's calendar over a backdrop that
+        // covers the page, a dialog.
+        const overlaySel = '.cdk-overlay-backdrop, .mat-datepicker-content, [role="dialog"]';
+        const shownOverlays = () => new Set(Array.from(document.querySelectorAll(overlaySel)).filter(isShown));
+        // Closes what was opened since before (shownOverlays() then) as a person would: Escape, then
+        // a click on the backdrop. Answers whether there was anything to close.
+        const closeOverlaysSince = async (before, field) => {
+          const opened = Array.from(shownOverlays()).filter((el) => !before.has(el));
+          if (!opened.length) return false;
+          key(field, "keydown", "Escape");
+          if (await waitFor(() => opened.every((el) => !isShown(el)), 300)) return true;
+          const backdrop = opened.find((el) => el.matches(".cdk-overlay-backdrop"));
+          if (backdrop && isShown(backdrop)) click(backdrop);
+          await waitFor(() => opened.every((el) => !isShown(el)), 300);
+          return true;
+        };
+
         // ---- Lists that depend on another field: a district list appears once its province is
         // chosen, a transport list is enabled once a mode of travel is, often after the page has
         // asked its server. The list is waited for by watching the document, not by a fixed pause.
@@ -973,9 +990,10 @@
           return true;
         };
 
-        // Waits until find() answers a list that is ready and that the page has then left alone for
-        // quietMs (a list it fills option by option), for at most timeoutMs. Wakes on each change of
-        // the document, and ends at the run's stop as every pause does. Answers the list, or null.
+        // Waits until find() answers a list that is ready (and, a <select>, that the page has then left
+        // alone for quietMs: a list it fills option by option), for at most timeoutMs. Wakes on each
+        // change of the document, and ends at the run's stop as every pause does. Answers the list,
+        // or null.
         const awaitDependentList = async (find, timeoutMs = 8000, quietMs = 120) => {
           const start = performance.now();
           let watched = null;
@@ -1002,11 +1020,13 @@
                 changed = now;
               }
               const ready = listReady(el);
-              if (ready && now - changed >= quietMs) return el;
+              // Only a <select> shows its options: a framework list's are drawn when it opens.
+              const quiet = isKind(el, "HTMLSelectElement") ? quietMs : 0;
+              if (ready && now - changed >= quiet) return el;
               const left = timeoutMs - (now - start);
               if (left <= 0) return null;
               // Until the next change, the end of the quiet time, or a quarter second at most.
-              const step = Math.max(1, Math.min(left, ready ? quietMs - (now - changed) : 250));
+              const step = Math.max(1, Math.min(left, ready ? quiet - (now - changed) : 250));
               await new Promise((resolve) => {
                 wake = resolve;
                 setTimeout(resolve, step);

@@ -283,27 +283,13 @@
           return field;
         };
 
-        // What a fill may leave open over the page: a date input's calendar, a list's backdrop.
-        const overlaySel = '.cdk-overlay-backdrop, .mat-datepicker-content, [role="dialog"]';
-        const shownOverlays = () => new Set(Array.from(document.querySelectorAll(overlaySel)).filter(isShown));
-        const closeOverlaysSince = async (before, field) => {
-          const opened = Array.from(shownOverlays()).filter((el) => !before.has(el));
-          if (!opened.length) return;
-          dbg("tdac:closing_overlay");
-          key(field, "keydown", "Escape");
-          if (await waitFor(() => opened.every((el) => !isShown(el)), 300)) return;
-          const backdrop = opened.find((el) => el.matches(".cdk-overlay-backdrop"));
-          if (backdrop && isShown(backdrop)) click(backdrop);
-          await waitFor(() => opened.every((el) => !isShown(el)), 300);
-        };
-
         const fillField = async (row, field) => {
           const before = shownOverlays();
           const result =
             row.control === "list"
               ? await fillComboLike(field, row.value, row.key)
               : await fillValue(field, row.key, row.value);
-          await closeOverlaysSince(before, field);
+          if (await closeOverlaysSince(before, field)) dbg("tdac:closed_overlay");
           return result;
         };
 
@@ -426,19 +412,36 @@
               return;
             }
           }
-          for (const row of rows) {
-            if (row.value === "") continue;
+          // A list that depends on another waits for the page to bring it (often from its server):
+          // it is filled after the rows that need no wait, which are filled meanwhile.
+          const deferred = [];
+          const fillInTurn = async (row) => {
+            if (row.value === "") return;
             // The trip half belongs to the whole group: filled with the first card, and on a later
             // card only where the card has trip fields of its own.
             const ownTrip = card && row.part === "trip" && groupAnswer.card > 0;
             root = card && (row.part === "traveller" || ownTrip) ? card : document;
             // A card asks what it asks (a co-traveller's card leaves out the contact details): a
             // field it does not have is not one to name.
-            if (root === card && row.control !== "radios" && !row.dependsOn && !findReachable(row)) continue;
-            if (root === card && row.dependsOn && !outcome[row.dependsOn]) continue;
+            if (root === card && row.control !== "radios" && !row.dependsOn && !findReachable(row)) return;
+            if (root === card && row.dependsOn && !outcome[row.dependsOn]) return;
             outcome[row.key] = await fillRow(row);
+          };
+          for (const row of rows) {
+            if (row.dependsOn && row.value !== "") deferred.push(row);
+            else await fillInTurn(row);
           }
+          for (const row of deferred) await fillInTurn(row);
           root = document;
+          // The rows read in the table's order, whatever the order they were filled in; the debug
+          // lines keep theirs.
+          const place = new Map(rows.map((r, i) => [r.key, i]));
+          const slots = [];
+          out.forEach((r, i) => {
+            if (place.has(r.key)) slots.push(i);
+          });
+          const inOrder = slots.map((i) => out[i]).sort((a, b) => place.get(a.key) - place.get(b.key));
+          slots.forEach((slot, i) => (out[slot] = inOrder[i]));
           // The card spreads its halves over pages: with both halves asked for, a half none of whose
           // fields is on this page is not this page's to name.
           const parts = new Set(rows.map((r) => r.part));

@@ -1,8 +1,9 @@
-// The trip half of the Thai arrival card, in the real web engine: the trip and accommodation page
-// as the site builds it (date inputs whose calendar covers the page, a mode of travel whose means
-// of transport are fetched before they can be chosen, province, district and sub-district lists
+// The trip half of the site fills, in the real web engine. The Thai arrival card's trip and
+// accommodation page as the site builds it (date inputs whose calendar covers the page, a mode of travel
+// whose means of transport are fetched before they can be chosen, province, district and sub-district lists
 // that each come into the page only after their parent is chosen, a post code the page writes).
-// The page publishes what its own model holds in <pre id="state">.
+// A group's cards, one per traveller. TM30's address of residence. The pages publish what their
+// own model holds in <pre id="state">.
 
 #include "test_main.h"
 
@@ -76,7 +77,7 @@ QString shown(const QString &iso)
 
 } // namespace
 
-class TdacTripTest : public QObject
+class SiteTripTest : public QObject
 {
     Q_OBJECT
 
@@ -89,6 +90,7 @@ private Q_SLOTS:
     void tripValuesWithoutAnOptionAreLeftAndNamed();
     void noTripFillsNothingOfTheTrip();
     void groupFillsEachTravellersCard();
+    void tm30ResidenceFromTheTrip();
 
 private:
     WebView &view() { return *m_harness->waitForWebView(); }
@@ -101,36 +103,36 @@ private:
     std::unique_ptr<BrowserHarness> m_harness;
 };
 
-void TdacTripTest::initTestCase()
+void SiteTripTest::initTestCase()
 {
     m_harness = std::make_unique<BrowserHarness>();
     QVERIFY(m_harness->waitForWebView());
 }
 
-void TdacTripTest::cleanupTestCase()
+void SiteTripTest::cleanupTestCase()
 {
     m_harness.reset();
 }
 
-void TdacTripTest::open(const QString &url)
+void SiteTripTest::open(const QString &url)
 {
     QVERIFY2(m_harness->navigate(url), qPrintable(u"The page did not load: "_s + url));
     QVERIFY(QTest::qWaitFor([&] { return !pageState().isEmpty(); }, 5000));
 }
 
-QJsonObject TdacTripTest::pageReport()
+QJsonObject SiteTripTest::pageReport()
 {
     const QJsonValue text = evaluate(u"(() => { const s = document.getElementById('state');"
                                      " return s ? s.textContent : ''; })()"_s);
     return QJsonDocument::fromJson(text.toString().toUtf8()).object();
 }
 
-FillRunResult TdacTripTest::fill(const PassportProfile &profile, const std::optional<Trip> &trip, bool debug)
+FillRunResult SiteTripTest::fill(const PassportProfile &profile, const std::optional<Trip> &trip, bool debug)
 {
     return waitForTask(AutofillEngine().fill(&view(), debug, profile, view().url(), nullptr, trip));
 }
 
-void TdacTripTest::tripPageIsFilledAndComplete()
+void SiteTripTest::tripPageIsFilledAndComplete()
 {
     open(kTripPage);
     const Trip trip = bangkokTrip();
@@ -173,7 +175,7 @@ void TdacTripTest::tripPageIsFilledAndComplete()
         evaluate(u"document.getElementById('mat-input-20').value"_s).toString(), shown(*trip.arrivalDate));
 }
 
-void TdacTripTest::tripValuesWithoutAnOptionAreLeftAndNamed_data()
+void SiteTripTest::tripValuesWithoutAnOptionAreLeftAndNamed_data()
 {
     QTest::addColumn<Trip>("trip");
     QTest::addColumn<QStringList>("failed"); // rows, "key|note"
@@ -198,7 +200,7 @@ void TdacTripTest::tripValuesWithoutAnOptionAreLeftAndNamed_data()
         << QStringList {u"District/Area"_s, u"Sub district"_s} << QStringList {u"district"_s};
 }
 
-void TdacTripTest::tripValuesWithoutAnOptionAreLeftAndNamed()
+void SiteTripTest::tripValuesWithoutAnOptionAreLeftAndNamed()
 {
     QFETCH(Trip, trip);
     QFETCH(QStringList, failed);
@@ -223,7 +225,7 @@ void TdacTripTest::tripValuesWithoutAnOptionAreLeftAndNamed()
     QCOMPARE(state.value(u"arrivalDate"_s).toString(), *trip.arrivalDate);
 }
 
-void TdacTripTest::noTripFillsNothingOfTheTrip()
+void SiteTripTest::noTripFillsNothingOfTheTrip()
 {
     open(kTripPage);
     const FillRunResult result = fill(formTraveller(), std::nullopt);
@@ -236,7 +238,7 @@ void TdacTripTest::noTripFillsNothingOfTheTrip()
         QVERIFY2(it.value().toString().isEmpty(), qPrintable(it.key()));
 }
 
-void TdacTripTest::groupFillsEachTravellersCard()
+void SiteTripTest::groupFillsEachTravellersCard()
 {
     // A couple on one submission: she is the active profile, he travels with her.
     AppContext &context = m_harness->context();
@@ -285,5 +287,34 @@ void TdacTripTest::groupFillsEachTravellersCard()
     QVERIFY(!followUp->isVisible());
 }
 
-KELMOR_TEST_MAIN(TdacTripTest)
-#include "tdac_trip_test.moc"
+void SiteTripTest::tm30ResidenceFromTheTrip()
+{
+    open(u"http://tm30.immigration.go.th/tm30/residence.html"_s);
+    const Trip trip = bangkokTrip();
+    const FillRunResult result = fill(formTraveller(), trip);
+
+    QCOMPARE(result.site, u"tm30"_s);
+    // The passport's fields are on the notification's first step: nothing of them is named here.
+    QCOMPARE(rowsOf(result.dataResults()),
+        QStringList({u"arrivalDate|true|filled"_s, u"address|true|filled"_s, u"province|true|filled"_s,
+            u"district|true|filled"_s, u"subDistrict|true|filled"_s, u"postcode|true|filled"_s}));
+    const QJsonObject want {
+        {u"arrivalDate"_s, *trip.arrivalDate},
+        {u"address"_s, u"88 Witthayu Road"_s},
+        {u"province"_s, u"BKK"_s},
+        {u"district"_s, u"1003"_s},
+        {u"subDistrict"_s, u"100301"_s},
+        {u"postcode"_s, u"10330"_s},
+    };
+    QCOMPARE(pageState(), want);
+    QCOMPARE(pageReport().value(u"invalid"_s).toArray(), QJsonArray());
+    QCOMPARE(result.needsYou(), QStringList());
+
+    // Without a trip the page is left as it is.
+    open(u"http://tm30.immigration.go.th/tm30/residence.html"_s);
+    QCOMPARE(fill(formTraveller(), std::nullopt).dataResults().size(), 0);
+    QCOMPARE(pageState().value(u"address"_s).toString(), QString());
+}
+
+KELMOR_TEST_MAIN(SiteTripTest)
+#include "site_trip_test.moc"
