@@ -129,7 +129,7 @@ QJsonObject SiteTripTest::pageReport()
 
 FillRunResult SiteTripTest::fill(const PassportProfile &profile, const std::optional<Trip> &trip, bool debug)
 {
-    return waitForTask(AutofillEngine().fill(&view(), debug, profile, view().url(), nullptr, trip));
+    return waitForTask(AutofillEngine().fill(&view(), debug, profile, trip, view().url()));
 }
 
 void SiteTripTest::tripPageIsFilledAndComplete()

@@ -33,30 +33,31 @@ FillRunResult stoppedBy(FillRunControl *control, FillRunResult result)
 } // namespace
 
 QCoro::Task<FillRunResult> AutofillEngine::fill(WebViewController *webView, bool debug,
-    PassportProfile profile, QUrl url, FillRunControl *control, std::optional<Trip> trip,
+    PassportProfile profile, std::optional<Trip> trip, QUrl url, FillRunControl *control,
     std::optional<int> travellerCard) const
 {
     const SupportedSite site = PageDetector::detect(url);
     switch (site) {
     case SupportedSite::tdac:
         co_return stoppedBy(control,
-            co_await fillTdac(webView, std::move(profile), debug, control, std::move(trip), travellerCard));
+            co_await fillTdac(webView, std::move(profile), std::move(trip), debug, control, travellerCard));
     case SupportedSite::tm30:
         co_return stoppedBy(
-            control, co_await fillTm30(webView, std::move(profile), control, std::move(trip)));
+            control, co_await fillTm30(webView, std::move(profile), std::move(trip), control));
     case SupportedSite::evus:
         if (m_variant == Variant::desktop)
             co_return stoppedBy(control, co_await fillEvus(webView, std::move(profile), control));
         break;
     case SupportedSite::genericVisa:
     case SupportedSite::unknown:
-        co_return stoppedBy(control, co_await fillGeneric(webView, std::move(profile), debug, site, control));
+        co_return stoppedBy(control,
+            co_await fillGeneric(webView, std::move(profile), std::move(trip), debug, site, control));
     }
     co_return FillRunResult {supportedSiteName(site), {}};
 }
 
 QCoro::Task<FillRunResult> AutofillEngine::fillTdac(WebViewController *webView, PassportProfile profile,
-    bool debug, FillRunControl *control, std::optional<Trip> trip, std::optional<int> travellerCard) const
+    std::optional<Trip> trip, bool debug, FillRunControl *control, std::optional<int> travellerCard) const
 {
     const QString startMessage
         = m_variant == Variant::apple ? QStringLiteral("tdac:ios:start") : QStringLiteral("tdac:start");
@@ -78,7 +79,7 @@ QCoro::Task<FillRunResult> AutofillEngine::fillTdac(WebViewController *webView, 
 }
 
 QCoro::Task<FillRunResult> AutofillEngine::fillTm30(
-    WebViewController *webView, PassportProfile profile, FillRunControl *control, std::optional<Trip> trip)
+    WebViewController *webView, PassportProfile profile, std::optional<Trip> trip, FillRunControl *control)
 {
     const FillScriptInput input {Tm30FieldMapping::rows(profile, trip), {}};
     const QString script = FillScript::build(input, QStringLiteral("tm30_fill.js"));
@@ -98,9 +99,9 @@ QCoro::Task<FillRunResult> AutofillEngine::fillEvus(
 }
 
 QCoro::Task<FillRunResult> AutofillEngine::fillGeneric(WebViewController *webView, PassportProfile profile,
-    bool debug, SupportedSite site, FillRunControl *control)
+    std::optional<Trip> trip, bool debug, SupportedSite site, FillRunControl *control)
 {
-    const QString script = FillScript::build(GenericFillMapping::input(profile, debug),
+    const QString script = FillScript::build(GenericFillMapping::input(profile, trip, debug),
         QStringLiteral("generic_fill.js"), {{QStringLiteral("frameKey"), FillScript::frameKey()}});
     const QJsonValue answer = co_await FillScript::run(webView, script, control);
     FillRunResult result {supportedSiteName(site), FillScript::rowsInOrder(FillScript::toList(answer, false)),

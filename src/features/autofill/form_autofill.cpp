@@ -131,12 +131,6 @@ void FormAutofill::setDebugEnabled(bool enabled)
     Q_EMIT debugEnabledChanged(enabled);
 }
 
-QCoro::Task<> FormAutofill::autoFill(
-    WebViewController *webView, PassportProfile profile, QUrl url, QWidget *window)
-{
-    co_await autoFill(webView, std::move(profile), std::nullopt, std::move(url), window);
-}
-
 QCoro::Task<> FormAutofill::autoFill(WebViewController *webView, PassportProfile profile,
     std::optional<Trip> trip, QUrl url, QWidget *window, std::optional<int> travellerCard)
 {
@@ -185,7 +179,7 @@ QCoro::Task<> FormAutofill::autoFill(WebViewController *webView, PassportProfile
     limit.start(timeLimit);
     try {
         result = co_await AutofillEngine::forPlatform(currentTargetPlatform())
-                     .fill(webView, debug, profile, url, &control, trip, travellerCard);
+                     .fill(webView, debug, profile, std::move(trip), url, &control, travellerCard);
         stopWatching();
     } catch (const std::exception &error) {
         // A script that failed as a whole fills nothing the user can rely on: say so, not "0 ok".
