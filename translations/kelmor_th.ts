@@ -74,6 +74,10 @@
         <source>Profile saved</source>
         <translation>บันทึกโปรไฟล์แล้ว</translation>
     </message>
+    <message>
+        <source>That field is no longer on the page</source>
+        <translation>ช่องนั้นไม่อยู่ในหน้านี้แล้ว</translation>
+    </message>
 </context>
 <context>
     <name>CookieManager</name>
@@ -382,6 +386,37 @@
     <message>
         <source>The page was left before the fill finished.</source>
         <translation>ออกจากหน้าเว็บก่อนกรอกเสร็จ</translation>
+    </message>
+</context>
+<context>
+    <name>FillSummaryBar</name>
+    <message>
+        <source>Needs you:</source>
+        <translation>รอคุณกรอก:</translation>
+    </message>
+    <message>
+        <source>Autofill summary</source>
+        <translation>สรุปการกรอกอัตโนมัติ</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>ปิด</translation>
+    </message>
+    <message>
+        <source>Close the autofill summary</source>
+        <translation>ปิดสรุปการกรอกอัตโนมัติ</translation>
+    </message>
+    <message>
+        <source>Scrolls the page to this field and puts the cursor in it</source>
+        <translation>เลื่อนหน้าไปที่ช่องนี้และวางเคอร์เซอร์ไว้ในช่อง</translation>
+    </message>
+    <message>
+        <source>%1: not found on the page</source>
+        <translation>%1: ไม่พบในหน้านี้</translation>
+    </message>
+    <message>
+        <source>Show %1 more</source>
+        <translation>แสดงอีก %1 ช่อง</translation>
     </message>
 </context>
 <context>

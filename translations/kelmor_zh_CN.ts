@@ -74,6 +74,10 @@
         <source>Profile saved</source>
         <translation>资料已保存</translation>
     </message>
+    <message>
+        <source>That field is no longer on the page</source>
+        <translation>该栏已不在页面上</translation>
+    </message>
 </context>
 <context>
     <name>CookieManager</name>
@@ -382,6 +386,37 @@
     <message>
         <source>The page was left before the fill finished.</source>
         <translation>填写完成前已离开页面。</translation>
+    </message>
+</context>
+<context>
+    <name>FillSummaryBar</name>
+    <message>
+        <source>Needs you:</source>
+        <translation>需您填写：</translation>
+    </message>
+    <message>
+        <source>Autofill summary</source>
+        <translation>自动填写摘要</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Close the autofill summary</source>
+        <translation>关闭自动填写摘要</translation>
+    </message>
+    <message>
+        <source>Scrolls the page to this field and puts the cursor in it</source>
+        <translation>将页面滚动到此栏并把光标放入其中</translation>
+    </message>
+    <message>
+        <source>%1: not found on the page</source>
+        <translation>%1：页面上未找到</translation>
+    </message>
+    <message>
+        <source>Show %1 more</source>
+        <translation>再显示 %1 项</translation>
     </message>
 </context>
 <context>

@@ -137,6 +137,9 @@ FillFieldResult rowOf(const QJsonObject &entry)
         entry.value(QLatin1String("ok")) == QJsonValue(true),
         textOf(entry.value(QLatin1String("note"))),
         textOf(entry.value(QLatin1String("label"))),
+        entry.value(QLatin1String("mark")).isString()
+            ? std::optional<QString>(entry.value(QLatin1String("mark")).toString())
+            : std::nullopt,
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/router.h"
+#include "features/autofill/fill_summary.h"
 #include "features/autofill/form_autofill.h"
 #include "features/autofill/tdac_page_hooks.h"
 #include "features/cookies/profile_cookies.h"
@@ -13,6 +14,7 @@
 #include "features/trips/trip_bar.h"
 #include "features/trips/trip_editor_screen.h"
 #include "features/trips/trip_store.h"
+#include "fill_summary_bar.h"
 #include "first_start_bar.h"
 #include "launcher_bar.h"
 #include "navigation_bar.h"
@@ -103,6 +105,8 @@ BrowserScreen::BrowserScreen(AppContext &context, Router &router, QWidget *paren
     column->addWidget(firstStart);
     connect(firstStart, &FirstStartBar::createProfileRequested, this,
         [this](ProfileSource source) { runFromUi(onAddProfilePressed(source), this); });
+    m_summaryBar = new FillSummaryBar(this);
+    column->addWidget(m_summaryBar);
 
     // Until the launcher has chosen the first page, a busy indicator holds the web view's place.
     m_webArea->setObjectName(QStringLiteral("webArea"));
@@ -150,6 +154,7 @@ BrowserScreen::BrowserScreen(AppContext &context, Router &router, QWidget *paren
     connect(drop, &PassportImageDrop::dropRefused, this, &BrowserScreen::toast);
     connect(m_profileBar, &ProfileBar::autofillRequested, this, [this] { runFromUi(autoFill(), this); });
     connectServiceMessages();
+    connectSummaryBar();
     addShortcuts();
     // Whichever way the active profile changes (the bar, the profiles screen, a new or deleted
     // profile), the page follows it once its cookies are in.
@@ -173,6 +178,54 @@ void BrowserScreen::connectServiceMessages()
     connect(&m_context.profileCookies(), &ProfileCookies::snapshotDamaged, this, [this](const QString &host) {
         showQueued(tr("Saved cookies for %1 are damaged; the page was loaded without them").arg(host));
     });
+}
+
+void BrowserScreen::connectSummaryBar()
+{
+    FormAutofill &autofill = m_context.formAutofill();
+    connect(&autofill, &FormAutofill::summarized, this, [this](const FillSummary &summary) {
+        ++m_summariesShown;
+        m_summaryBar->showSummary(summary);
+    });
+    // A run that begins makes the last one's summary out of date.
+    connect(&autofill, &FormAutofill::runningChanged, this, [this](bool running) {
+        if (running)
+            m_summaryBar->clear();
+    });
+    connect(m_summaryBar, &FillSummaryBar::fieldChosen, this,
+        [this](const NeedsYouField &field) { runFromUi(goToField(field), this); });
+    connect(m_summaryBar, &FillSummaryBar::dismissed, this, [this](bool hadFocus) {
+        if (hadFocus && m_webView)
+            m_webView->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+QCoro::Task<> BrowserScreen::goToField(NeedsYouField field)
+{
+    if (!m_webView)
+        co_return;
+    QPointer<BrowserScreen> self(this);
+    const FieldReach reach = co_await FillSummaryPage::goTo(m_webView, field);
+    if (!self)
+        co_return;
+    if (reach == FieldReach::gone) {
+        toast(tr("That field is no longer on the page"));
+        co_return;
+    }
+    // The field holds the page's focus; the keys go to the page now.
+    if (m_webView)
+        m_webView->setFocus(Qt::OtherFocusReason);
+}
+
+QCoro::Task<> BrowserScreen::hideSummaryIfPageChanged()
+{
+    if (!m_summaryBar->hasSummary())
+        co_return;
+    const int shown = m_summariesShown;
+    QPointer<BrowserScreen> self(this);
+    const bool same = co_await FillSummaryPage::stillShown(m_webView);
+    if (self && !same && m_summariesShown == shown)
+        m_summaryBar->clear();
 }
 
 void BrowserScreen::addShortcuts()
@@ -286,6 +339,11 @@ void BrowserScreen::createWebView()
         if (m_context.formAutofill().debugEnabled())
             toast(tr("HTTP error: %1").arg(status));
     });
+    // Every page event may mean another page: a load (a new document, a reload), a failed one, and
+    // an address change within the document (a hash, a step of a single-page form).
+    for (const auto event : {&WebView::loadStopped, &WebView::historyUpdated})
+        connect(m_webView, event, this, [this] { runFromUi(hideSummaryIfPageChanged(), this); });
+    connect(m_webView, &WebView::loadError, this, [this] { runFromUi(hideSummaryIfPageChanged(), this); });
     m_pageSequence = new PageSequence(m_context, *m_webView, this);
     connect(m_pageSequence, &PageSequence::toolbarUpdated, this,
         [this](const QUrl &url, bool canGoBack, bool canGoForward) {
