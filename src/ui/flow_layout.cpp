@@ -88,22 +88,35 @@ void FlowLayout::setGeometry(const QRect &rect)
 int FlowLayout::arrange(const QRect &rect, bool place) const
 {
     const QRect area = rect.marginsRemoved(contentsMargins());
-    int x = area.x();
     int y = area.y();
+    // One line at a time: its items are centred on it, so a caption sits level with the links.
+    QList<QPair<QLayoutItem *, QSize>> line;
+    int lineWidth = 0;
     int lineHeight = 0;
+    const auto endLine = [&] {
+        int x = area.x();
+        for (const auto &[item, size] : std::as_const(line)) {
+            if (place)
+                item->setGeometry(QRect(QPoint(x, y + (lineHeight - size.height()) / 2), size));
+            x += size.width() + m_horizontalSpacing;
+        }
+        y += lineHeight + m_verticalSpacing;
+        line.clear();
+        lineWidth = 0;
+        lineHeight = 0;
+    };
     for (QLayoutItem *item : m_items) {
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint().boundedTo(QSize(area.width(), QWIDGETSIZE_MAX));
-        if (x > area.x() && x + hint.width() > area.right() + 1) {
-            x = area.x();
-            y += lineHeight + m_verticalSpacing;
-            lineHeight = 0;
-        }
-        if (place)
-            item->setGeometry(QRect(QPoint(x, y), hint));
-        x += hint.width() + m_horizontalSpacing;
+        if (!line.isEmpty() && lineWidth + m_horizontalSpacing + hint.width() > area.width())
+            endLine();
+        lineWidth += (line.isEmpty() ? 0 : m_horizontalSpacing) + hint.width();
         lineHeight = qMax(lineHeight, hint.height());
+        line.append({item, hint});
     }
-    return y + lineHeight - rect.y() + contentsMargins().bottom();
+    if (line.isEmpty())
+        return qMax(0, y - m_verticalSpacing - rect.y()) + contentsMargins().bottom();
+    endLine();
+    return y - m_verticalSpacing - rect.y() + contentsMargins().bottom();
 }

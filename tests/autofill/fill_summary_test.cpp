@@ -180,6 +180,14 @@ void FillSummaryTest::barShowsWhatWasFilledAndWhatIsLeft()
     }
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), bar().findChild<QToolButton *>(u"closeFillSummaryButton"_s));
+    // The bar sits between the toolbar and the page in the order of Tab too.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), view().view()->focusProxy());
+    links[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(links[0], Qt::Key_Backtab);
+    QWidget *before = QApplication::focusWidget();
+    QVERIFY(before->mapTo(screen().window(), QPoint(0, before->height())).y()
+        <= bar().mapTo(screen().window(), QPoint(0, 0)).y());
 
     // Enter on a link follows it, as in a browser.
     links.last()->setFocus(Qt::TabFocusReason);

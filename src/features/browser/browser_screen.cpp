@@ -186,6 +186,14 @@ void BrowserScreen::connectSummaryBar()
     connect(&autofill, &FormAutofill::summarized, this, [this](const FillSummary &summary) {
         ++m_summariesShown;
         m_summaryBar->showSummary(summary);
+        // Tab goes from the toolbar through the bar's links into the page, as they are laid out.
+        // The engine's render widget, which takes the keys, is the last of the view's focus proxies.
+        if (m_webView) {
+            QWidget *page = m_webView;
+            while (page->focusProxy())
+                page = page->focusProxy();
+            setTabOrder(m_summaryBar->lastInTabOrder(), page);
+        }
     });
     // A run that begins makes the last one's summary out of date.
     connect(&autofill, &FormAutofill::runningChanged, this, [this](bool running) {

@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -27,6 +28,42 @@ QString buttonText(const QString &text)
     return escaped.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
+// A flat button (a link, the close button). A flat tool button shows no focus in Fusion: a keyboard
+// user must see which link Enter follows, so it draws a ring while it has the focus.
+class LinkButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QToolButton::paintEvent(event);
+        if (!hasFocus())
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 1.5));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 3, 3);
+    }
+};
+
+// A link's look for a button: the palette's link colour, underlined, on its parent's ground;
+// Tab and a click give it the focus.
+void makeLink(QToolButton *button)
+{
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFocusPolicy(Qt::StrongFocus);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, palette.color(QPalette::Link));
+    button->setPalette(palette);
+    QFont font = button->font();
+    font.setUnderline(true);
+    button->setFont(font);
+}
+
 QLabel *plainLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -45,11 +82,11 @@ FillSummaryBar::FillSummaryBar(QWidget *parent)
     , m_fields(new QWidget(this))
     , m_fieldsFlow(new FlowLayout(m_fields))
     , m_fieldsCaption(new QLabel(tr("Needs you:"), m_fields))
-    , m_more(new QToolButton(m_fields))
+    , m_more(new LinkButton(m_fields))
     , m_warningRow(new QWidget(this))
     , m_warning(plainLabel(m_warningRow))
     , m_followUp(new QPushButton(this))
-    , m_close(new QToolButton(this))
+    , m_close(new LinkButton(this))
 {
     setObjectName(QStringLiteral("fillSummaryBar"));
     setAccessibleName(tr("Autofill summary"));
@@ -78,9 +115,7 @@ FillSummaryBar::FillSummaryBar(QWidget *parent)
     m_fieldsCaption->setObjectName(QStringLiteral("fillSummaryFieldsCaption"));
     m_fieldsFlow->addWidget(m_fieldsCaption);
     m_more->setObjectName(QStringLiteral("fillSummaryMoreLink"));
-    m_more->setAutoRaise(true);
-    m_more->setCursor(Qt::PointingHandCursor);
-    m_more->setFocusPolicy(Qt::StrongFocus);
+    makeLink(m_more);
     connect(m_more, &QToolButton::clicked, this, &FillSummaryBar::showAllLinks);
     m_fieldsFlow->addWidget(m_more);
     column->addWidget(m_fields);
@@ -127,23 +162,13 @@ void FillSummaryBar::showSummary(const FillSummary &summary)
                           .pixmap(QSize(20, 20)));
     m_headline->setText(summary.headline);
 
-    // A link's look: the palette's link colour, underlined, on the bar's own ground.
-    QPalette linkPalette = palette();
-    linkPalette.setColor(QPalette::ButtonText, palette().color(QPalette::Link));
     for (const NeedsYouField &field : summary.needsYou) {
         QWidget *item;
         if (field.inPage) {
-            auto *link = new QToolButton(m_fields);
+            auto *link = new LinkButton(m_fields);
             link->setObjectName(QStringLiteral("fillSummaryFieldLink"));
-            link->setAutoRaise(true);
-            link->setToolButtonStyle(Qt::ToolButtonTextOnly);
-            link->setCursor(Qt::PointingHandCursor);
-            link->setFocusPolicy(Qt::StrongFocus);
-            link->setPalette(linkPalette);
-            QFont font = link->font();
-            font.setUnderline(true);
-            link->setFont(font);
-            const QString shown = QFontMetrics(font).elidedText(field.name, Qt::ElideRight, kLinkTextWidth);
+            makeLink(link);
+            const QString shown = link->fontMetrics().elidedText(field.name, Qt::ElideRight, kLinkTextWidth);
             link->setText(buttonText(shown));
             if (shown != field.name)
                 link->setToolTip(field.name);
@@ -242,6 +267,11 @@ void FillSummaryBar::showAllLinks()
         }
         m_close->setFocus(Qt::TabFocusReason);
     }
+}
+
+QWidget *FillSummaryBar::lastInTabOrder() const
+{
+    return m_close;
 }
 
 void FillSummaryBar::updateTabOrder()

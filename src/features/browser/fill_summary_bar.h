@@ -36,6 +36,10 @@ public:
     // without a link.
     QList<QToolButton *> fieldLinks() const { return m_links; }
 
+    // The bar's last stop for Tab (its close button): what follows the bar in the window's tab
+    // order comes after it.
+    QWidget *lastInTabOrder() const;
+
 Q_SIGNALS:
     // The traveller chose the link of a field.
     void fieldChosen(const NeedsYouField &field);
