@@ -33,6 +33,7 @@ namespace {
 const QString kHost = u"apply.travel-visa.example"_s;
 const QString kForm = u"http://apply.travel-visa.example/traveller/details.html"_s;
 const QString kFramed = u"http://apply.evisa.example/partner.html"_s;
+const QString kSameSiteFrame = u"http://cova.mfa.gov.cn/apply/index.html"_s;
 
 // A passport that runs out in three months: many borders want six.
 PassportProfile traveller()
@@ -151,8 +152,9 @@ QToolButton *FillSummaryTest::link(const QString &name)
 
 QString FillSummaryTest::focusedField()
 {
-    return page(u"(() => { const el = document.activeElement;"
-                " return el && el !== document.body ? el.id || el.name + '=' + el.value : ''; })()"_s)
+    return page(u"(() => { let el = document.activeElement;"
+                " while (el && el.contentDocument) el = el.contentDocument.activeElement;"
+                " return el && el.tagName !== 'BODY' ? el.id || el.name + '=' + el.value : ''; })()"_s)
         .toString();
 }
 
@@ -203,27 +205,35 @@ void FillSummaryTest::barShowsWhatWasFilledAndWhatIsLeft()
 
 void FillSummaryTest::aLinkTakesTheKeyboardToItsField_data()
 {
+    QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("name");
-    // The field that has the page's focus, as "id" or "name=value" for a radio button.
+    // The field that has the page's focus, as "id" or "name=value" (a radio button, a field with
+    // no id).
     QTest::addColumn<QString>("focused");
-    QTest::newRow("a list without the traveller's choice") << u"Nationality"_s << u"nat"_s;
-    QTest::newRow("a radio group: its first button") << u"Purpose of visit"_s << u"purpose=holiday"_s;
-    QTest::newRow("a field far down the page") << u"Name of hotel"_s << u"hotel"_s;
+    QTest::newRow("a list without the traveller's choice") << kForm << u"Nationality"_s << u"nat"_s;
+    QTest::newRow("a radio group: its first button")
+        << kForm << u"Purpose of visit"_s << u"purpose=holiday"_s;
+    QTest::newRow("a field far down the page") << kForm << u"Name of hotel"_s << u"hotel"_s;
+    QTest::newRow("a field in a frame of the same site") << kSameSiteFrame << u"酒店名称"_s << u"f18="_s;
 }
 
 void FillSummaryTest::aLinkTakesTheKeyboardToItsField()
 {
+    QFETCH(QString, url);
     QFETCH(QString, name);
     QFETCH(QString, focused);
-    open(kForm);
+    open(url);
     fillAndWaitForSummary();
     QToolButton *target = link(name);
     QVERIFY(target);
     QTest::mouseClick(target, Qt::LeftButton);
     QTRY_COMPARE(focusedField(), focused);
     // In view, and the keyboard in the page: the web view has the focus.
-    QVERIFY(page(u"(() => { const r = document.activeElement.getBoundingClientRect();"
-                 " return r.top >= 0 && r.bottom <= innerHeight; })()"_s)
+    QVERIFY(page(u"(() => { let el = document.activeElement, top = 0;"
+                 " while (el.contentDocument) { top += el.getBoundingClientRect().top;"
+                 " el = el.contentDocument.activeElement; }"
+                 " const r = el.getBoundingClientRect();"
+                 " return top + r.top >= 0 && top + r.bottom <= innerHeight; })()"_s)
                 .toBool());
     QTRY_VERIFY(view().view()->focusProxy()->hasFocus());
     // The bar stays: the traveller may go on to the next field.
