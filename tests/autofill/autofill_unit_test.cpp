@@ -528,13 +528,13 @@ void AutofillUnitTest::rowsInOrderKeepsEveryEntry()
 {
     const QJsonArray list = parse(R"([
         {"key":"a","ok":true,"note":"filled"},
-        {"key":"a","ok":false,"note":"not_found"},
-        {"ok":true},
+        {"key":"a","ok":false,"note":"not_found","mark":"f1"},
+        {"ok":true,"mark":7},
         "junk"
     ])");
     const QList<FillFieldResult> expected {
         {u"a"_s, true, u"filled"_s},
-        {u"a"_s, false, u"not_found"_s},
+        {u"a"_s, false, u"not_found"_s, std::nullopt, u"f1"_s},
         {QString(), true, std::nullopt},
         {QString(), false, std::nullopt},
     };
@@ -558,7 +558,7 @@ void AutofillUnitTest::needsYouNamesEachFieldOnce()
 {
     const FillRunResult result {u"tdac"_s,
         {{u"familyName"_s, true, u"filled"_s, u"Family Name"_s}, {u"_debug:1"_s, false, u"x"_s},
-            {u"countryCode"_s, false, u"not_kept"_s, u"Country Code"_s},
+            {u"countryCode"_s, false, u"not_kept"_s, u"Country Code"_s, u"f2"_s},
             {u"birthDay"_s, false, u"not_found"_s},
             {u"birthMonth"_s, false, u"not_found"_s, u"Date of Birth"_s},
             {u"birthYear"_s, false, u"filled"_s, u"Date of Birth"_s}},
@@ -566,6 +566,12 @@ void AutofillUnitTest::needsYouNamesEachFieldOnce()
     // By label, else the key in words; a field the page also lists as required only once.
     QCOMPARE(result.needsYou(),
         QStringList({u"Country Code"_s, u"Birth day"_s, u"Date of Birth"_s, u"Phone No."_s}));
+    // The way to each: its row's mark, else its name; a field never found has none, unless the
+    // page lists it as required after all.
+    const QList<NeedsYouField> expected {{u"Country Code"_s, u"f2"_s, true},
+        {u"Birth day"_s, std::nullopt, false}, {u"Date of Birth"_s, std::nullopt, true},
+        {u"Phone No."_s, std::nullopt, true}};
+    QCOMPARE(result.needsYouFields(), expected);
 }
 
 void AutofillUnitTest::stoppedRunLeavesAHungPage()

@@ -262,7 +262,7 @@ void SiteTripTest::groupFillsEachTravellersCard()
     QCOMPARE(pageState().value(u"t1.phoneNo"_s).toString(), u"0812345678"_s);
     QVERIFY(!pageState().contains(u"t2.familyName"_s));
     QCOMPARE(screen.followUpText(), u"Fill the next traveller (2 of 2)"_s);
-    QPushButton *followUp = screen.findChild<QPushButton *>(u"fillNextTravellerButton"_s);
+    QPushButton *followUp = screen.findChild<QPushButton *>(u"fillFollowUpButton"_s);
     QVERIFY(followUp && followUp->isVisible());
 
     // The next card comes through the page's own "Add Co-Traveller" and takes the partner; the

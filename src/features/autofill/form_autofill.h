@@ -3,6 +3,7 @@
 #include "autofill_models.h"
 #include "features/profiles/profile.h"
 #include "features/trips/trip.h"
+#include "fill_summary.h"
 
 #include <QObject>
 #include <QPointer>
@@ -56,6 +57,9 @@ Q_SIGNALS:
     // A message that replaces the one shown, and one that waits behind it.
     void toastRequested(const QString &text);
     void messageQueued(const QString &text);
+    // What stays on screen after a run that reached the page (filled, stopped early or failed),
+    // told after its summary message.
+    void summarized(const FillSummary &summary);
     // When a run has ended, refused or stopped early included (then with an empty result).
     void finished(const FillRunResult &result);
 

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/router.h"
+#include "features/autofill/fill_summary.h"
 #include "features/autofill/form_autofill.h"
 #include "features/autofill/tdac_page_hooks.h"
 #include "features/cookies/profile_cookies.h"
@@ -14,6 +15,7 @@
 #include "features/trips/trip_editor_screen.h"
 #include "features/trips/trip_group.h"
 #include "features/trips/trip_store.h"
+#include "fill_summary_bar.h"
 #include "first_start_bar.h"
 #include "launcher_bar.h"
 #include "navigation_bar.h"
@@ -100,17 +102,16 @@ BrowserScreen::BrowserScreen(AppContext &context, Router &router, QWidget *paren
     connect(&context.trips(), &TripStore::activeTripChanged, this, orderTravellers);
     connect(&context.trips(), &TripStore::tripsChanged, this, orderTravellers);
     orderTravellers();
-    // The group's follow-up, beside the trip.
-    m_followUp = new QPushButton(m_profileBar);
-    m_followUp->setObjectName(QStringLiteral("fillNextTravellerButton"));
-    m_followUp->hide();
-    m_profileBar->addBesidePicker(m_followUp);
-    connect(m_followUp, &QPushButton::clicked, this, [this] { runFromUi(fillNextTraveller(), this); });
-    connect(&context.formAutofill(), &FormAutofill::finished, this, &BrowserScreen::offerNextTraveller);
     auto *firstStart = new FirstStartBar(context.profiles(), this);
     column->addWidget(firstStart);
     connect(firstStart, &FirstStartBar::createProfileRequested, this,
         [this](ProfileSource source) { runFromUi(onAddProfilePressed(source), this); });
+    m_summaryBar = new FillSummaryBar(this);
+    // The group's follow-up is the summary's: set once the run's summary is shown.
+    connect(m_summaryBar, &FillSummaryBar::followUpRequested, this,
+        [this] { runFromUi(fillNextTraveller(), this); });
+    connect(&context.formAutofill(), &FormAutofill::finished, this, &BrowserScreen::offerNextTraveller);
+    column->addWidget(m_summaryBar);
 
     // Until the launcher has chosen the first page, a busy indicator holds the web view's place.
     m_webArea->setObjectName(QStringLiteral("webArea"));
@@ -158,6 +159,7 @@ BrowserScreen::BrowserScreen(AppContext &context, Router &router, QWidget *paren
     connect(drop, &PassportImageDrop::dropRefused, this, &BrowserScreen::toast);
     connect(m_profileBar, &ProfileBar::autofillRequested, this, [this] { runFromUi(autoFill(), this); });
     connectServiceMessages();
+    connectSummaryBar();
     addShortcuts();
     // Whichever way the active profile changes (the bar, the profiles screen, a new or deleted
     // profile), the page follows it once its cookies are in.
@@ -179,9 +181,64 @@ void BrowserScreen::connectServiceMessages()
     connect(&m_context.passportImport(), &PassportImport::toastRequested, this, &BrowserScreen::toast);
     connect(&m_context.passportImport(), &PassportImport::messageQueued, this, &BrowserScreen::showQueued);
     connect(&m_context.profileCookies(), &ProfileCookies::snapshotDamaged, this, [this](const QString &host) {
-        showQueued(
-            QStringLiteral("Saved cookies for %1 are damaged; the page was loaded without them").arg(host));
+        showQueued(tr("Saved cookies for %1 are damaged; the page was loaded without them").arg(host));
     });
+}
+
+void BrowserScreen::connectSummaryBar()
+{
+    FormAutofill &autofill = m_context.formAutofill();
+    connect(&autofill, &FormAutofill::summarized, this, [this](const FillSummary &summary) {
+        ++m_summariesShown;
+        m_summaryBar->showSummary(summary);
+        // Tab goes from the toolbar through the bar's links into the page, as they are laid out.
+        // The engine's render widget, which takes the keys, is the last of the view's focus proxies.
+        if (m_webView) {
+            QWidget *page = m_webView;
+            while (page->focusProxy())
+                page = page->focusProxy();
+            setTabOrder(m_summaryBar->lastInTabOrder(), page);
+        }
+    });
+    // A run that begins makes the last one's summary out of date.
+    connect(&autofill, &FormAutofill::runningChanged, this, [this](bool running) {
+        if (running)
+            m_summaryBar->clear();
+    });
+    connect(m_summaryBar, &FillSummaryBar::fieldChosen, this,
+        [this](const NeedsYouField &field) { runFromUi(goToField(field), this); });
+    connect(m_summaryBar, &FillSummaryBar::dismissed, this, [this](bool hadFocus) {
+        if (hadFocus && m_webView)
+            m_webView->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+QCoro::Task<> BrowserScreen::goToField(NeedsYouField field)
+{
+    if (!m_webView)
+        co_return;
+    QPointer<BrowserScreen> self(this);
+    const FieldReach reach = co_await FillSummaryPage::goTo(m_webView, field);
+    if (!self)
+        co_return;
+    if (reach == FieldReach::gone) {
+        toast(tr("That field is no longer on the page"));
+        co_return;
+    }
+    // The field holds the page's focus; the keys go to the page now.
+    if (m_webView)
+        m_webView->setFocus(Qt::OtherFocusReason);
+}
+
+QCoro::Task<> BrowserScreen::hideSummaryIfPageChanged()
+{
+    if (!m_summaryBar->hasSummary())
+        co_return;
+    const int shown = m_summariesShown;
+    QPointer<BrowserScreen> self(this);
+    const bool same = co_await FillSummaryPage::stillShown(m_webView);
+    if (self && !same && m_summariesShown == shown)
+        m_summaryBar->clear();
 }
 
 void BrowserScreen::addShortcuts()
@@ -248,7 +305,7 @@ void BrowserScreen::start()
                 && self->m_webView->requestedUrl().isEmpty())
                 co_await screen->go(first);
             if (self)
-                self->toast(QStringLiteral("Ready"));
+                self->toast(tr("Ready"));
         }(this, first),
         this);
 }
@@ -288,13 +345,18 @@ void BrowserScreen::createWebView()
     connect(m_webView, &WebView::loadError, this, [this](const QString &description) {
         DebugConsole::print(QStringLiteral("Kelmor WebView Error: ") + description);
         if (m_context.formAutofill().debugEnabled())
-            toast(QStringLiteral("Load error: ") + description);
+            toast(tr("Load error: %1").arg(description));
     });
     connect(m_webView, &WebView::httpError, this, [this](int status) {
         DebugConsole::print(QStringLiteral("Kelmor HTTP Error: ") + QString::number(status));
         if (m_context.formAutofill().debugEnabled())
-            toast(QStringLiteral("HTTP error: ") + QString::number(status));
+            toast(tr("HTTP error: %1").arg(status));
     });
+    // Every page event may mean another page: a load (a new document, a reload), a failed one, and
+    // an address change within the document (a hash, a step of a single-page form).
+    for (const auto event : {&WebView::loadStopped, &WebView::historyUpdated})
+        connect(m_webView, event, this, [this] { runFromUi(hideSummaryIfPageChanged(), this); });
+    connect(m_webView, &WebView::loadError, this, [this] { runFromUi(hideSummaryIfPageChanged(), this); });
     m_pageSequence = new PageSequence(m_context, *m_webView, this);
     connect(m_pageSequence, &PageSequence::toolbarUpdated, this,
         [this](const QUrl &url, bool canGoBack, bool canGoForward) {
@@ -365,7 +427,7 @@ QCoro::Task<> BrowserScreen::openAddress(QString text)
 {
     const std::optional<QUrl> url = webAddressOf(text);
     if (!url) {
-        toast(QStringLiteral("Not a web address"));
+        toast(tr("Not a web address"));
         co_return;
     }
     co_await go(*url);
@@ -442,7 +504,7 @@ QCoro::Task<> BrowserScreen::switchProfile(QString profileId)
         if (!self)
             co_return;
     }
-    toast(QStringLiteral("Switched profile"));
+    toast(tr("Switched profile"));
 }
 
 QCoro::Task<> BrowserScreen::autoFill()
@@ -493,16 +555,15 @@ QCoro::Task<> BrowserScreen::fillNextTraveller()
 
 QString BrowserScreen::followUpText() const
 {
-    return m_nextInGroup ? m_followUp->text() : QString();
+    return m_nextInGroup ? m_followUpText : QString();
 }
 
 void BrowserScreen::setFollowUp(const QString &text)
 {
     if (text.isEmpty())
         m_nextInGroup.reset();
-    m_followUp->setText(text);
-    m_followUp->setAccessibleName(text);
-    m_followUp->setVisible(!text.isEmpty());
+    m_followUpText = text;
+    m_summaryBar->setFollowUp(text);
 }
 
 void BrowserScreen::offerNextTraveller(const FillRunResult &result)
@@ -550,7 +611,7 @@ QCoro::Task<> BrowserScreen::showCreatedProfile(std::optional<PassportProfile> c
     if (!self)
         co_return;
     // The new profile is active: settling has put the page on its site data, which loads it again.
-    toast(QStringLiteral("Created profile: ") + created->passportNo);
+    toast(tr("Created profile: %1").arg(created->passportNo));
 }
 
 QCoro::Task<> BrowserScreen::editTrip(bool newTrip)
@@ -583,5 +644,5 @@ QCoro::Task<> BrowserScreen::editActiveProfile()
     QPointer<BrowserScreen> self(this);
     const QVariant saved = co_await m_router.open(new ProfileEditorScreen(m_context.profiles(), *profile));
     if (self && saved.isValid())
-        toast(QStringLiteral("Profile saved"));
+        toast(tr("Profile saved"));
 }

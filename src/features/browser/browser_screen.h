@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/autofill/autofill_models.h"
 #include "features/passport_capture/passport_import.h"
 #include "ui/screen.h"
 
@@ -10,6 +11,7 @@
 #include <optional>
 
 class AppContext;
+class FillSummaryBar;
 class LauncherBar;
 class NavigationBar;
 class PageSequence;
@@ -33,6 +35,8 @@ public:
     LauncherBar &launcherBar() const { return *m_launcherBar; }
     NavigationBar &navigationBar() const { return *m_navigationBar; }
     ProfileBar &profileBar() const { return *m_profileBar; }
+    // The last run's summary, above the page.
+    FillSummaryBar &summaryBar() const { return *m_summaryBar; }
     // Null until the launcher has chosen the first page.
     WebView *webView() const { return m_webView; }
     // The page the toolbar shows: the last address opened or reported by the web view.
@@ -98,6 +102,11 @@ private:
     void connectServiceMessages();
     void addShortcuts();
     QCoro::Task<> showCreatedProfile(std::optional<PassportProfile> created);
+    void connectSummaryBar();
+    // A link of the summary bar: the page scrolls to the field, which takes the keyboard.
+    QCoro::Task<> goToField(NeedsYouField field);
+    // The summary goes when the page it is about does: another document, or the filled form gone.
+    QCoro::Task<> hideSummaryIfPageChanged();
     // After a run: offers the trip's next traveller when the page takes a group.
     void offerNextTraveller(const FillRunResult &result);
     void setFollowUp(const QString &text);
@@ -112,13 +121,15 @@ private:
     std::optional<NextInGroup> m_nextInGroup;
     // The traveller a follow-up run fills; none for a run of the active profile.
     std::optional<QString> m_groupRunProfileId;
-    QPushButton *m_followUp = nullptr;
+    QString m_followUpText;
 
     AppContext &m_context;
     Router &m_router;
     LauncherBar *m_launcherBar;
     NavigationBar *m_navigationBar;
     ProfileBar *m_profileBar;
+    FillSummaryBar *m_summaryBar = nullptr;
+    int m_summariesShown = 0; // tells a page check that a newer summary came meanwhile
     QStackedWidget *m_webArea;
     QProgressBar *m_progress;
     WebView *m_webView = nullptr; // owned by the web area

@@ -1239,6 +1239,44 @@
         // The lists on screen when the run began: any other list open at its end is one it opened.
         const listsAtStart = new Set(Array.from(document.querySelectorAll(listSel)).filter(isShown));
 
+        // The note of the fields a run left for the person, kept in this world (the page's own
+        // scripts can neither read nor forge it) and gone with the document: the summary bar takes
+        // the person to a field by the mark its row carries, or by the name of a required field
+        // left. An entry is an element, or a field in a frame of another origin ({ frame, link,
+        // want }), reached over the conversation the run had with that frame.
+        const newNeedsYouBook = () => {
+          const old = window.__kelmorNeedsYou;
+          if (old) old.frames.forEach((link) => link.close());
+          const book = { fields: new Map(), required: new Map(), filled: [], frames: [] };
+          const focusSel =
+            "input:not([type='hidden']), select, textarea, button, [contenteditable='true'], [tabindex]:not([tabindex='-1'])";
+          // Answers "focused", "shown" (scrolled to, but it takes no focus) or "gone".
+          book.goTo = async (want) => {
+            const named = (name) => {
+              for (const [label, field] of book.required) if (norm(label) === norm(name)) return field;
+              return null;
+            };
+            const entry = want && (want.mark ? book.fields.get(want.mark) : named(want.name));
+            if (!entry) return "gone";
+            if (entry.frame) {
+              if (!entry.frame.isConnected || hiddenWhy(entry.frame, new Map(), false)) return "gone";
+              entry.frame.scrollIntoView({ block: "center", inline: "nearest" });
+              const answer = await entry.link.ask("goTo", entry.want, 2000);
+              return (answer && answer.answer) || "shown";
+            }
+            if (!entry.isConnected || hiddenWhy(entry, new Map(), false)) return "gone";
+            entry.scrollIntoView({ block: "center", inline: "nearest" });
+            // A group or a framework widget takes the focus on its chosen option, else its first control.
+            const target = entry.matches(focusSel)
+              ? entry
+              : entry.querySelector('[aria-checked="true"], input:checked') || entry.querySelector(focusSel) || entry;
+            target.focus({ preventScroll: true });
+            return target.getRootNode().activeElement === target ? "focused" : "shown";
+          };
+          window.__kelmorNeedsYou = book;
+          return book;
+        };
+
         // The answer of every filling script: each row is ok only if its field is still in the page
         // and holds what was put in; the required fields left are named and outlined, with the
         // fields this run could not fill, and the lists it left open are closed. options: the
@@ -1284,10 +1322,18 @@
           const failed = written
             .filter(({ row, el }) => !row.ok && el && el.isConnected && !hiddenWhy(el, new Map(), false))
             .map(({ el }) => el);
+          const book = newNeedsYouBook();
+          written.forEach(({ row, el }, i) => {
+            if (el) book.filled.push(el);
+            if (!row.ok && failed.includes(el)) book.fields.set((row.mark = "f" + i), el);
+          });
           const requiredLeft = [];
-          for (const { el } of left) {
+          for (const { el, shown } of left) {
             const label = labelOf(el);
-            if (label && !requiredLeft.includes(label)) requiredLeft.push(label);
+            if (label && !requiredLeft.includes(label)) {
+              requiredLeft.push(label);
+              book.required.set(label, shown);
+            }
           }
           for (const el of [...left.map(({ shown }) => shown), ...failed]) drawOutline(el);
           for (const row of rows) {
