@@ -78,6 +78,18 @@
         <source>That field is no longer on the page</source>
         <translation>ช่องนั้นไม่อยู่ในหน้านี้แล้ว</translation>
     </message>
+    <message>
+        <source>The trip&apos;s next traveller has no profile any more.</source>
+        <translation>ผู้เดินทางคนถัดไปของทริปนี้ไม่มีโปรไฟล์แล้ว</translation>
+    </message>
+    <message>
+        <source>Traveller %1 of %2: %3 %4</source>
+        <translation>ผู้เดินทางคนที่ %1 จาก %2: %3 %4</translation>
+    </message>
+    <message>
+        <source>Fill the next traveller (%1 of %2)</source>
+        <translation>กรอกผู้เดินทางคนถัดไป (%1 จาก %2)</translation>
+    </message>
 </context>
 <context>
     <name>CookieManager</name>

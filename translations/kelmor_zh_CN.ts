@@ -78,6 +78,18 @@
         <source>That field is no longer on the page</source>
         <translation>该栏已不在页面上</translation>
     </message>
+    <message>
+        <source>The trip&apos;s next traveller has no profile any more.</source>
+        <translation>此行程的下一位旅客已没有档案。</translation>
+    </message>
+    <message>
+        <source>Traveller %1 of %2: %3 %4</source>
+        <translation>第 %1 位旅客（共 %2 位）：%3 %4</translation>
+    </message>
+    <message>
+        <source>Fill the next traveller (%1 of %2)</source>
+        <translation>填写下一位旅客（第 %1 位，共 %2 位）</translation>
+    </message>
 </context>
 <context>
     <name>CookieManager</name>
