@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -141,6 +142,9 @@ private Q_SLOTS:
                     {QString::fromUtf8(traveller.toCompactJson())}));
         });
         QVERIFY(h.waitForWebView());
+        // Sites are asked for in English whatever the interface speaks: the fill reads their labels.
+        QVERIFY(h.waitForLoadStop());
+        QCOMPARE(h.evaluate(u"navigator.language"_s).toString(), u"en-US"_s);
         const QStringList typed {traveller.givenName, traveller.surname, traveller.passportNo};
 
         expectTranslated(shownTexts(&h.app()), typed);
@@ -194,7 +198,37 @@ private Q_SLOTS:
         QTRY_COMPARE(h.preferences().getString(InterfaceLanguage::preferenceKey()), std::optional(u"en"_s));
     }
 
+    // Qt's own texts that the program shows: the edit menu of a text field, standard buttons.
+    void qtOwnTexts_data()
+    {
+        QTest::addColumn<Choice>("language");
+        QTest::newRow("Chinese") << Choice::SimplifiedChinese;
+        QTest::newRow("Thai") << Choice::Thai;
+    }
+
+    void qtOwnTexts()
+    {
+        QFETCH(Choice, language);
+        InterfaceLanguage::install(language);
+        settle();
+        QLineEdit field;
+        field.setText(u"ANNA"_s);
+        const std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+        QStringList texts;
+        for (const QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                texts << action->text().remove(u'&');
+        }
+        QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        for (const QAbstractButton *button : buttons.buttons())
+            texts << button->text().remove(u'&');
+        QCOMPARE(texts.size(), 9);
+        const QStringList left = englishLeft(texts, QStringList());
+        QVERIFY2(left.isEmpty(), qPrintable(u"still in English: "_s + left.join(u" | "_s)));
+    }
+
     // What the fill types into forms is the same in every interface language: dates as the form
+
     // writes them, English month names where a form asks for them, codes and names as stored.
     void whatFormsGetDoesNotFollowTheLanguage()
     {

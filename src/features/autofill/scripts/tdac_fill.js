@@ -44,10 +44,10 @@
             const t = norm(label.textContent);
             return !!t && t.length <= 120 && (exact ? t === wanted : t.includes(wanted));
           };
-          // A label that names its field through "for" says which one it is; the nearest field may
-          // be another question's, in a form whose labels stand apart from their fields.
+          // A label that names its control says which field it is; where the fields stand says
+          // less (a field just above the label is as near as the one below it).
           for (const label of labels) {
-            if (isKind(label, "HTMLLabelElement") && fits(label) && label.control && fields.includes(label.control))
+            if (label.control && fields.includes(label.control) && norm(label.textContent) === wanted)
               return label.control;
           }
           let best = null;
