@@ -452,17 +452,27 @@ std::optional<ZoneCells> fitToEvidence(const std::vector<LineStrip> &strips, con
         // sits (the classifier is as sure a little either side of a glyph's middle).
         Grid g {column(l, fitted.first), fitted.pitch / scale[l], fitted.growth};
         if (s.combReach > 0) {
-            const Grid around = g;
-            double top = combScore(inks[l], g.first, g.pitch, g.growth, cells);
-            for (double dp = -0.004; dp <= 0.004 + 1e-9; dp += 0.001)
-                for (double dg = -0.02; dg <= 0.02 + 1e-9; dg += 0.01)
-                    for (double df = -s.combReach; df <= s.combReach + 1e-9; df += 0.025) {
-                        const Grid h {
-                            around.first + df * around.pitch, around.pitch * (1 + dp), around.growth + dg};
-                        if (const double v = combScore(inks[l], h.first, h.pitch, h.growth, cells); v > top)
-                            top = v, g = h;
-                    }
+            // Coarse, then fine around the best.
+            auto search
+                = [&](Grid around, double reach, double phaseStep, double pitchStep, double growthStep) {
+                      Grid top = around;
+                      double topScore = combScore(inks[l], around.first, around.pitch, around.growth, cells);
+                      for (int dp = -2; dp <= 2; ++dp)
+                          for (int dg = -1; dg <= 1; ++dg)
+                              for (double df = -reach; df <= reach + 1e-9; df += phaseStep) {
+                                  const Grid h {around.first + df * around.pitch,
+                                      around.pitch * (1 + dp * pitchStep), around.growth + dg * growthStep};
+                                  if (const double v = combScore(inks[l], h.first, h.pitch, h.growth, cells);
+                                      v > topScore)
+                                      topScore = v, top = h;
+                              }
+                      return top;
+                  };
+            g = search(g, s.combReach, 0.05, 0.002, 0.02);
+            g = search(g, 0.05, 0.0125, 0.0005, 0.01);
         }
+        ocrdebug::say("segment", "line %d: cells placed from %.1f, pitch %.2f growing %.0f%%", int(l) + 1,
+            g.first, g.pitch, g.growth * 100);
         std::vector<CellBox> row;
         for (int i = -spare; i < cells + spare; ++i) {
             const double c = cellCentre(g.first, g.pitch, g.growth, i, cells);
