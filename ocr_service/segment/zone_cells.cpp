@@ -280,10 +280,19 @@ LineEvidence measureEvidence(const LineStrip &strip, const LineInk &ink, double 
     e.step = std::max(1.0, s.evidenceStep * ink.pitch);
     e.from = std::max(0.0, from);
     to = std::min(double(strip.image.width - 1), to);
+    // On a reduced copy of the strip: the glyphs are still plain at half the size, and the classifier
+    // averages fewer pixels a patch.
+    const GrayImage reduced = s.evidenceScale < 1 ? downscale(strip.image, s.evidenceScale) : GrayImage();
+    const GrayImage &image = s.evidenceScale < 1 ? reduced : strip.image;
+    const double fx = double(strip.image.width) / image.width, fy = double(strip.image.height) / image.height;
     std::vector<CellBox> cells;
-    for (double x = e.from; x <= to; x += e.step)
-        cells.push_back(cellAt(ink, x, ink.pitch));
-    for (const GlyphPosterior &p : judge(strip.image, cells))
+    for (double x = e.from; x <= to; x += e.step) {
+        CellBox c = cellAt(ink, x, ink.pitch);
+        c.cx = float((c.cx + 0.5) / fx - 0.5), c.cy = float((c.cy + 0.5) / fy - 0.5);
+        c.pitch = float(c.pitch / fx), c.height = float(c.height / fy);
+        cells.push_back(c);
+    }
+    for (const GlyphPosterior &p : judge(image, cells))
         e.value.push_back(glyphEvidence(p));
     return e;
 }
@@ -375,7 +384,7 @@ std::optional<ZoneCells> fitToEvidence(const std::vector<LineStrip> &strips, con
         Grid out = around;
         double top = score(around);
         for (double dp = -0.006; dp <= 0.006 + 1e-9; dp += 0.0015)
-            for (double dg = -0.03; dg <= 0.03 + 1e-9; dg += 0.01)
+            for (double dg = -0.04; dg <= 0.04 + 1e-9; dg += 0.01)
                 for (double df = -phaseReach; df <= phaseReach + 1e-9; df += phaseStep) {
                     const Grid g {around.first + df * around.pitch, around.pitch * (1 + dp),
                         std::clamp(around.growth + dg, -s.fitGrowthSearch, s.fitGrowthSearch)};
@@ -389,7 +398,7 @@ std::optional<ZoneCells> fitToEvidence(const std::vector<LineStrip> &strips, con
     auto fit = [&] {
         Grid best;
         double bestScore = -1e18;
-        const int pitchSteps = std::max(3, int(std::lround(2 * s.fitPitchSearch / 0.006)) + 1);
+        const int pitchSteps = std::max(3, int(std::lround(2 * s.fitPitchSearch / 0.012)) + 1);
         for (int pi = 0; pi < pitchSteps; ++pi) {
             const double pitch = pitch0 * (1 + s.fitPitchSearch * (2.0 * pi / (pitchSteps - 1) - 1));
             const double fromLeft = zoneLeft + s.inkWidth * pitch / 2,
@@ -398,7 +407,7 @@ std::optional<ZoneCells> fitToEvidence(const std::vector<LineStrip> &strips, con
             // that end of the ink, not the zone.
             const double low = std::min(fromLeft, fromRight) - s.fitPhaseSearch * pitch,
                          high = std::max(fromLeft, fromRight) + s.fitPhaseSearch * pitch;
-            for (double start = low; start <= high + 1e-9; start += 0.1 * pitch) {
+            for (double start = low; start <= high + 1e-9; start += 0.125 * pitch) {
                 for (int gi = 0; gi < s.fitGrowthSteps; ++gi) {
                     const Grid g {
                         start, pitch, s.fitGrowthSearch * (2.0 * gi / std::max(1, s.fitGrowthSteps - 1) - 1)};

@@ -69,6 +69,8 @@ struct SegmentSettings
     // line at this share of the pitch, then the grid of a zone's cell count whose cells hold the
     // most of it, the cells just past its ends the least.
     double evidenceStep = 0.34;
+    // The evidence is sampled on a copy of the strip reduced by this factor.
+    double evidenceScale = 0.5;
     // The grid's pitch is searched this share either side of the print's own, its first cell this
     // many pitches either side of where the print's ends put it.
     double fitPitchSearch = 0.04;
@@ -76,7 +78,7 @@ struct SegmentSettings
     // ...and its growth from end to end this share either way, in this many steps (a strong keystone
     // grows the pitch more than the ink's comb allows for).
     double fitGrowthSearch = 0.25;
-    int fitGrowthSteps = 11;
+    int fitGrowthSteps = 7;
     // What a cell just past the grid's ends costs for the glyph evidence it shows; a cell inside
     // counts for its evidence above this (a blank cell inside counts against the grid).
     double outsideWeight = 1.0;
@@ -87,10 +89,9 @@ struct SegmentSettings
     // Where the best grid beats the one a cell further left or right by less than this much evidence
     // (in cells' worth), the ends are not sure: a spare cell is placed past each end.
     double endMargin = 0.6;
-    // Each cell may then be moved to the likeliest of these shares of the pitch (and of the glyph
-    // height) either side of where the grid put it, as the classifier judges. Off: on both generators'
-    // photos the classifier's surest place read no better than the grid's.
-    double jitter = 0.0;
+    // Each cell is then moved to the likeliest of these shares of the pitch (and of the glyph height)
+    // either side of where the grid put it, as the classifier judges: its surest place of the three.
+    double jitter = 0.1;
     double verticalJitter = 0.0;
     // ...where its evidence there beats the grid's place by this much.
     double jitterGain = 0.0;

@@ -496,8 +496,11 @@ private slots:
                 blot(strips[l], d[43] + 0.8 * pitch, d[43] + 1.45 * pitch);
         }
         const CellClassifier classifier;
+        // The grid itself, without each cell's last move to where the classifier is surest.
+        SegmentSettings settings;
+        settings.jitter = 0;
         const std::vector<ZoneCells> ways
-            = segmentZone(strips, {}, [&](const GrayImage &strip, const std::vector<CellBox> &cells) {
+            = segmentZone(strips, settings, [&](const GrayImage &strip, const std::vector<CellBox> &cells) {
                   return classifier.classify(strip, cells);
               });
         QCOMPARE(ways.size(), size_t(1));
