@@ -80,9 +80,13 @@ std::vector<ZoneCells> StagedMrzReader::cutZone(const GrayImage &page, const Zon
 
 ZoneReading StagedMrzReader::readCells(const ZoneCells &cells) const
 {
-    ZonePosteriors posteriors;
-    for (size_t i = 0; i < cells.strips.size(); ++i)
-        posteriors.push_back(m_classifier.classify(cells.strips[i].image, cells.rows[i]));
+    // The cells' stage may have judged the cells already, as it placed them.
+    ZonePosteriors posteriors = cells.posteriors;
+    if (posteriors.size() != cells.rows.size()) {
+        posteriors.clear();
+        for (size_t i = 0; i < cells.strips.size(); ++i)
+            posteriors.push_back(m_classifier.classify(cells.strips[i].image, cells.rows[i]));
+    }
     // Cells placed past the zone's ends compete as stray cells: the decoder keeps the cut that reads
     // best, and answers only when it beats every other cut.
     DecodeSettings decode = m_settings.decode;

@@ -488,30 +488,39 @@ std::optional<ZoneCells> fitToEvidence(const std::vector<LineStrip> &strips, con
             const double next = cellCentre(g.first, g.pitch, g.growth, i + 1, cells);
             row.push_back(cellAt(inks[l], c, std::abs(next - c)));
         }
-        // Each cell where the classifier sees its glyph best, a little either way.
+        // Each cell where the classifier sees its glyph best, a little either way; a cell it is
+        // already sure of stays. The posteriors go with the cells: the reader need not judge them again.
+        std::vector<GlyphPosterior> judged = judge(strips[l].image, row);
         if (s.jitter > 0 || s.verticalJitter > 0) {
             std::vector<CellBox> tries;
-            for (const CellBox &c : row)
+            std::vector<size_t> triedFor;
+            for (size_t k = 0; k < row.size(); ++k) {
+                if (glyphEvidence(judged[k]) >= s.jitterBelow)
+                    continue;
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
-                        if ((dx && s.jitter <= 0) || (dy && s.verticalJitter <= 0))
+                        if ((!dx && !dy) || (dx && s.jitter <= 0) || (dy && s.verticalJitter <= 0))
                             continue;
-                        CellBox t = c;
-                        t.cx += float(dx * s.jitter * c.pitch);
-                        t.cy += float(dy * s.verticalJitter * c.height);
+                        CellBox t = row[k];
+                        t.cx += float(dx * s.jitter * t.pitch);
+                        t.cy += float(dy * s.verticalJitter * t.height);
                         tries.push_back(t);
+                        triedFor.push_back(k);
                     }
-            const std::vector<GlyphPosterior> judged = judge(strips[l].image, tries);
-            const size_t per = tries.size() / row.size();
-            for (size_t k = 0; k < row.size(); ++k) {
-                size_t pick = k * per + per / 2;
-                double top = glyphEvidence(judged[pick]) + s.jitterGain;
-                for (size_t t = k * per; t < (k + 1) * per; ++t)
-                    if (const double e = glyphEvidence(judged[t]); e > top)
-                        pick = t, top = e;
-                row[k] = tries[pick];
+            }
+            if (!tries.empty()) {
+                const std::vector<GlyphPosterior> moved = judge(strips[l].image, tries);
+                std::vector<double> top;
+                for (const GlyphPosterior &p : judged)
+                    top.push_back(glyphEvidence(p) + s.jitterGain);
+                for (size_t t = 0; t < tries.size(); ++t) {
+                    const size_t k = triedFor[t];
+                    if (const double e = glyphEvidence(moved[t]); e > top[k])
+                        top[k] = e, row[k] = tries[t], judged[k] = moved[t];
+                }
             }
         }
+        zone.posteriors.push_back(std::move(judged));
         zone.rows.push_back(std::move(row));
     }
     return zone;
@@ -550,6 +559,7 @@ ZoneCells ZoneCells::turnedOver() const
     }
     out.spareCells = spareCells;
     out.cutShort = cutShort;
+    // The posteriors were of the glyphs the other way up.
     return out;
 }
 

@@ -18,6 +18,9 @@ struct ZoneCells
     int spareCells = 0;
     // A line's print runs to the end of its strip: the zone may go on past what was straightened.
     bool cutShort = false;
+    // The classifier's posteriors of each row's cells, when the cells were fitted to its evidence
+    // (one row of posteriors a row of cells); none for the zone turned over.
+    std::vector<std::vector<GlyphPosterior>> posteriors;
 
     // The zone read the other way round: the last line first, each strip and its cells turned over.
     ZoneCells turnedOver() const;
@@ -93,6 +96,8 @@ struct SegmentSettings
     // either side of where the grid put it, as the classifier judges: its surest place of the three.
     double jitter = 0.1;
     double verticalJitter = 0.0;
+    // ...where it is less sure of the glyph than this at the grid's place.
+    double jitterBelow = 0.999;
     // ...where its evidence there beats the grid's place by this much.
     double jitterGain = 0.0;
     // The fitted grid is then moved up to this share of the pitch to where the ink's comb fits best.
