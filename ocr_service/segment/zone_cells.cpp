@@ -248,18 +248,8 @@ double cellsOf(const LineInk &ink, const SegmentSettings &s)
 // cell on blank paper, or straddling two glyphs, gets a flat posterior and little evidence.
 struct LineEvidence
 {
-    double from = 0, step = 1;
+    double from = 0, step = 1; // strip columns of the first sample and between samples
     std::vector<double> value;
-
-    double at(double x) const
-    {
-        const double t = (x - from) / step;
-        if (value.size() < 2 || t < 0 || t > double(value.size() - 1))
-            return 0;
-        const size_t i = std::min(value.size() - 2, size_t(t));
-        const double f = t - double(i);
-        return value[i] * (1 - f) + value[i + 1] * f;
-    }
 };
 
 double glyphEvidence(const GlyphPosterior &p)
@@ -306,7 +296,7 @@ struct Grid
 
 // The cells of a zone fitted to the classifier's evidence. The lines share one grid along the zone
 // (they begin and end together, at one pitch), each then refined alone, and each cell moved a little
-// to where its glyph shows best. Empty when no line shows evidence of a zone's length.
+// to where its glyph shows best. Empty when a strip's columns do not run along the zone.
 std::optional<ZoneCells> fitToEvidence(const std::vector<LineStrip> &strips, const std::vector<LineInk> &inks,
     const std::vector<int> &counts, const CellJudge &judge, const SegmentSettings &s)
 {
@@ -358,6 +348,8 @@ std::optional<ZoneCells> fitToEvidence(const std::vector<LineStrip> &strips, con
     }
     auto lineScore = [&](size_t l, const Grid &g, int shift = 0) {
         const std::vector<double> &v = evidence[l].value;
+        if (v.size() < 2)
+            return 0.0;
         const double last = double(v.size()) - 1;
         const double span = g.pitch * (cells - 1), bend = g.growth / 2;
         double sum = 0;
