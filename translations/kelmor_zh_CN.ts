@@ -76,11 +76,11 @@
     </message>
     <message>
         <source>That field is no longer on the page</source>
-        <translation>该栏已不在页面上</translation>
+        <translation>该字段已不在页面上</translation>
     </message>
     <message>
         <source>The trip&apos;s next traveller has no profile any more.</source>
-        <translation>此行程的下一位旅客已没有档案。</translation>
+        <translation>本行程的下一位旅客已没有旅客资料。</translation>
     </message>
     <message>
         <source>Traveller %1 of %2: %3 %4</source>
@@ -420,11 +420,11 @@
     </message>
     <message>
         <source>Scrolls the page to this field and puts the cursor in it</source>
-        <translation>将页面滚动到此栏并把光标放入其中</translation>
+        <translation>滚动到此字段并将光标放入其中</translation>
     </message>
     <message>
         <source>%1: not found on the page</source>
-        <translation>%1：页面上未找到</translation>
+        <translation>%1：页面上找不到</translation>
     </message>
     <message>
         <source>Show %1 more</source>

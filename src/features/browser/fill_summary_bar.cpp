@@ -2,6 +2,7 @@
 
 #include "ui/flow_layout.h"
 #include "ui/list_icons.h"
+#include "ui/translated.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -81,7 +82,7 @@ FillSummaryBar::FillSummaryBar(QWidget *parent)
     , m_headline(plainLabel(this))
     , m_fields(new QWidget(this))
     , m_fieldsFlow(new FlowLayout(m_fields))
-    , m_fieldsCaption(new QLabel(tr("Needs you:"), m_fields))
+    , m_fieldsCaption(new QLabel(m_fields))
     , m_more(new LinkButton(m_fields))
     , m_warningRow(new QWidget(this))
     , m_warning(plainLabel(m_warningRow))
@@ -89,7 +90,6 @@ FillSummaryBar::FillSummaryBar(QWidget *parent)
     , m_close(new LinkButton(this))
 {
     setObjectName(QStringLiteral("fillSummaryBar"));
-    setAccessibleName(tr("Autofill summary"));
     setFrameShape(QFrame::StyledPanel);
     setAutoFillBackground(true);
     // The browser's own kind of bar: the highlight's tint, whatever the desktop's theme.
@@ -139,8 +139,13 @@ FillSummaryBar::FillSummaryBar(QWidget *parent)
     m_close->setObjectName(QStringLiteral("closeFillSummaryButton"));
     m_close->setAutoRaise(true);
     m_close->setIcon(listIcon(ListIcon::Close, palette().color(QPalette::WindowText)));
-    m_close->setToolTip(tr("Close"));
-    m_close->setAccessibleName(tr("Close the autofill summary"));
+    // The bar stays: its own words follow the interface language (a summary shown keeps its own).
+    keepTranslated(this, [this] {
+        setAccessibleName(tr("Autofill summary"));
+        m_fieldsCaption->setText(tr("Needs you:"));
+        m_close->setToolTip(tr("Close"));
+        m_close->setAccessibleName(tr("Close the autofill summary"));
+    });
     connect(m_close, &QToolButton::clicked, this, &FillSummaryBar::dismiss);
     row->addWidget(m_close, 0, Qt::AlignTop);
 
