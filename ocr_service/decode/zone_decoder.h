@@ -39,6 +39,13 @@ struct DecodeSettings
     double overruledShare = 0.02;
     // The posteriors are floored here: a classifier's zero is not a proof.
     double probabilityFloor = 1e-6;
+    // How often the classifier reads a glyph as its look-alike (0/O, 1/I, 8/B, 5/S, 2/Z, 0/D, 0/Q)
+    // and is sure of it, on print it was not trained on: under a check digit a glyph keeps at least
+    // this share of its look-alike's probability. One such misreading breaks the check and is found;
+    // two that cancel in it cost this share squared, and the zone doubt weighs them like any other
+    // next valid zone. Fields under no check keep the classifier's own figures (their runner-up is
+    // already the doubt).
+    double lookAlikeShare = 0;
     // The stray cells a line may have beyond its layout.
     int extraCells = 1;
     // The search: field texts tried per checked field before the rest is bounded from above.

@@ -197,8 +197,11 @@ private slots:
     // What the answer says about each field: its printed text and how much its runner-up weighs.
     void fieldDoubts()
     {
+        // Look-alikes as the classifier says them, no more.
+        DecodeSettings asSaid;
+        asSaid.lookAlikeShare = 0;
         const ZoneReading reading
-            = decodeZone(posteriorsOf(td3, {{0, 8, {{'I', 0.9f}, {'L', 0.09f}}}}), {}, today);
+            = decodeZone(posteriorsOf(td3, {{0, 8, {{'I', 0.9f}, {'L', 0.09f}}}}), asSaid, today);
         QVERIFY(!reading.answered());
         QCOMPARE(reading.refusal(), Refusal::NameUncertain);
         auto doubtOf = [&](MrzField field) {
@@ -251,6 +254,13 @@ private slots:
             << "" << 0.0 << faint << int(Refusal::ChecksDoNotHold);
         QTest::newRow("faint glyph read where allowed")
             << "overruledShare" << 0.005 << faint << int(Refusal::None);
+        // L898902C3: an unclear B/8 at its second cell holds as 8, and as B with the fourth cell's
+        // clear 8 read as B too. That second misreading costs the look-alike share.
+        const Confusions unclearB {{1, 1, {{'B', 0.6f}, {'8', 0.39f}}}};
+        QTest::newRow("unclear look-alike, rare confusions")
+            << "lookAlikeShare" << 1e-4 << unclearB << int(Refusal::None);
+        QTest::newRow("unclear look-alike, frequent confusions")
+            << "lookAlikeShare" << 0.01 << unclearB << int(Refusal::DocumentNumberUncertain);
     }
     void thresholds()
     {
@@ -259,12 +269,15 @@ private slots:
         QFETCH(Confusions, confusions);
         QFETCH(int, refusal);
         DecodeSettings settings;
+        settings.lookAlikeShare = 0;
         if (setting == "fieldDoubt")
             settings.fieldDoubt = value;
         else if (setting == "zoneDoubt")
             settings.zoneDoubt = value;
         else if (setting == "overruledShare")
             settings.overruledShare = value;
+        else if (setting == "lookAlikeShare")
+            settings.lookAlikeShare = value;
         const ZoneReading reading = decodeZone(posteriorsOf(td3, confusions), settings, today);
         QCOMPARE(int(reading.refusal()), refusal);
         if (reading.answered())
