@@ -509,6 +509,8 @@ def main():
                     help="training threads (more gain little on a small network and suffer on a busy machine)")
     ap.add_argument("--pipeline-cells", action="append", default=[],
                     help="cells kelmor-cell-dump cut from generated photos, trained on; repeatable")
+    ap.add_argument("--pipeline-limit", type=int, default=600_000,
+                    help="at most this many of the --pipeline-cells, drawn at random from the seed")
     ap.add_argument("--pipeline-check", action="append", default=[],
                     help="cells kelmor-cell-dump cut from other photos, never trained on: half fits the "
                          "temperature, half checks it; repeatable")
@@ -535,6 +537,12 @@ def main():
           flush=True)
     if args.pipeline_cells:
         xp, yp = read_pipeline_cells(args.pipeline_cells)
+        # A zone is mostly filler: its cells are drawn a quarter as often as the glyphs'.
+        rng = np.random.default_rng(args.seed)
+        weight = np.where(yp == GLYPHS.index("<"), 0.25, 1.0)
+        count = min(args.pipeline_limit, int(weight.sum()))
+        keep = np.sort(rng.choice(len(yp), count, replace=False, p=weight / weight.sum()))
+        xp, yp = xp[keep], yp[keep]
         print(f"{len(yp)} cells cut by the reader from generated photos")
         xt, yt = np.concatenate([xt, xp]), np.concatenate([yt, yp])
     xc, yc = read_pipeline_cells(args.pipeline_check) if args.pipeline_check else (xv[:0], yv[:0])

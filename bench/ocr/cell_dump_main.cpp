@@ -50,6 +50,24 @@ namespace {
 
 constexpr int kBetweenGlyphs = kMrzGlyphClasses; // the label of a box between two glyphs
 
+// The look-alikes of DecodeSettings::lookAlikeShare, measured here.
+bool lookAlike(int a, int b)
+{
+    for (const auto &[x, y] : kLookAlikeGlyphs)
+        if ((mrzGlyphIndex(x) == a && mrzGlyphIndex(y) == b)
+            || (mrzGlyphIndex(x) == b && mrzGlyphIndex(y) == a))
+            return true;
+    return false;
+}
+
+bool hasLookAlike(int a)
+{
+    for (int b = 0; b < kMrzGlyphClasses; ++b)
+        if (lookAlike(a, b))
+            return true;
+    return false;
+}
+
 struct Sample
 {
     QString file;
@@ -251,6 +269,8 @@ struct SetFigures
     // By placement error: < 0.15, < 0.3, < 0.5, beyond, in pitches.
     std::array<int, 4> placedCells {}, placedRight {};
     std::map<std::string, int> confusions; // "truth→read" on the first cut
+    // Cells printing a glyph that has a look-alike, and those read as the look-alike with confidence.
+    int lookAlikeCells = 0, lookAlikeSwaps = 0;
     Reliability reliability;
 };
 
@@ -452,6 +472,11 @@ int main(int argc, char **argv)
             f.cells += 1;
             f.right += read == c.label;
             f.reliability.add(c.posterior, c.label);
+            // Where the cell is placed on its glyph: a swap there is the classifier's alone.
+            if (hasLookAlike(c.label) && c.offset < 0.3) {
+                f.lookAlikeCells += 1;
+                f.lookAlikeSwaps += lookAlike(c.label, read) && c.posterior[size_t(read)] >= 0.9f;
+            }
             if (read != c.label)
                 f.confusions[std::string {kMrzGlyphs[c.label], '>', kMrzGlyphs[read]}] += 1;
             if (c.offset >= 0) {
@@ -477,6 +502,10 @@ int main(int argc, char **argv)
             for (const auto &[k, n] : f.confusions)
                 top.emplace_back(n, k);
             std::sort(top.rbegin(), top.rend());
+            std::printf(
+                "  look-alikes (0/O 1/I 8/B 5/S 2/Z 0/D 0/Q), placed within 0.3 pitch: %d cells, %d read as "
+                "the other with confidence >= 0.9 (share %.2g)\n",
+                f.lookAlikeCells, f.lookAlikeSwaps, double(f.lookAlikeSwaps) / std::max(1, f.lookAlikeCells));
             std::printf("  most confused (truth>read):");
             for (size_t k = 0; k < top.size() && k < 12; ++k)
                 std::printf(" %s %d", top[k].second.c_str(), top[k].first);

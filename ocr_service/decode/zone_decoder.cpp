@@ -256,14 +256,10 @@ double upperBound(const ZoneLayout &layout, const Zone &zone)
     return bound;
 }
 
-// Glyphs OCR-B draws alike enough for the classifier to take one for the other.
-constexpr std::array<std::pair<char, char>, 7> kLookAlikes {
-    {{'0', 'O'}, {'1', 'I'}, {'8', 'B'}, {'5', 'S'}, {'2', 'Z'}, {'0', 'D'}, {'0', 'Q'}}};
-
 Cell withLookAlikes(Cell cell, double logShare)
 {
     const Cell read = cell;
-    for (const auto &[a, b] : kLookAlikes) {
+    for (const auto &[a, b] : kLookAlikeGlyphs) {
         const int ia = mrzGlyphIndex(a), ib = mrzGlyphIndex(b);
         cell.logp[ia] = std::max(cell.logp[ia], read.logp[ib] + logShare);
         cell.logp[ib] = std::max(cell.logp[ib], read.logp[ia] + logShare);

@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <optional>
+#include <utility>
 
 // Turns a zone's cell posteriors into its text: the most probable zone whose check digits and field
 // grammar hold, given only where the classifier's own probabilities say the next valid zone, or the
@@ -22,6 +24,10 @@
 // layout, a stray cell cut at either end; every way of dropping them is read and competes like any
 // other reading. A line with fewer cells than its layout is refused as ZoneUnclear: a missing cell
 // is never made up.
+
+// Glyphs OCR-B draws alike enough for a classifier to take one for the other.
+inline constexpr std::array<std::pair<char, char>, 7> kLookAlikeGlyphs {
+    {{'0', 'O'}, {'1', 'I'}, {'8', 'B'}, {'5', 'S'}, {'2', 'Z'}, {'0', 'D'}, {'0', 'Q'}}};
 
 // Every threshold is the probability of the alternative: how likely the runner-up is against the
 // reading given, q / (p + q), so it means the same for any calibrated classifier.
@@ -39,7 +45,7 @@ struct DecodeSettings
     double overruledShare = 0.02;
     // The posteriors are floored here: a classifier's zero is not a proof.
     double probabilityFloor = 1e-6;
-    // How often the classifier reads a glyph as its look-alike (0/O, 1/I, 8/B, 5/S, 2/Z, 0/D, 0/Q)
+    // How often the classifier reads a glyph as its look-alike (kLookAlikeGlyphs)
     // and is sure of it, on print it was not trained on: under a check digit a glyph keeps at least
     // this share of its look-alike's probability. One such misreading breaks the check and is found;
     // two that cancel in it cost this share squared, and the zone doubt weighs them like any other
