@@ -11,6 +11,7 @@
 // kept. A zone printing a wrong check digit counts right only refused.
 
 #include "pipeline/staged_reader.h"
+#include "refusal_text.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -164,7 +165,8 @@ int main(int argc, char **argv)
     }
     const QDate today
         = cli.isSet("today") ? QDate::fromString(cli.value("today"), Qt::ISODate) : QDate::currentDate();
-    std::printf("| set | zoneDoubt | fieldDoubt | lookAlikeShare | pictures | exact | wrong | no answer |\n"
+    std::printf("| set | zoneDoubt | fieldDoubt | lookAlikeShare | pictures | exact | wrong (foreseen) | no "
+                "answer |\n"
                 "|---|---|---|---|---|---|---|---|\n");
     for (double zoneDoubt : values(cli.value("zone-doubt")))
         for (double fieldDoubt : values(cli.value("field-doubt")))
@@ -176,13 +178,30 @@ int main(int argc, char **argv)
                 struct Tally
                 {
                     int pictures = 0, exact = 0, wrong = 0;
+                    double expectedWrong = 0; // the answers' doubts summed: what calibration foresees
+                    std::map<QString, int> refusals;
                 };
                 std::map<QString, Tally> tally;
                 for (const Picture &p : pictures) {
                     const ZoneReading r = replay(p, settings, today);
                     Tally &t = tally[p.set + (p.heldBack ? " (held back)" : "")];
                     t.pictures += 1;
+                    if (r.answered())
+                        t.expectedWrong += r.doubt();
                     const bool right = p.checksValid ? r.answered() && r.lines() == p.truth : !r.answered();
+                    if (!right && !r.answered()) {
+                        QString why = refusalText(r.refusal());
+                        // "A field": which one (the document code, personal number, optional data) or
+                        // the layout (a visa read as a passport).
+                        if (r.refusal() == Refusal::OtherFieldUncertain) {
+                            QString which = QStringLiteral("layout");
+                            for (const FieldReading &f : r.fields())
+                                if (f.doubt > fieldDoubt)
+                                    which = QString::number(int(f.field));
+                            why += " (field " + which + ")";
+                        }
+                        t.refusals[why] += 1;
+                    }
                     if (right)
                         t.exact += 1;
                     else if (r.answered()) {
@@ -192,10 +211,15 @@ int main(int argc, char **argv)
                                 qPrintable(r.lines().join('|')), qPrintable(p.truth.join('|')));
                     }
                 }
-                for (const auto &[set, t] : tally)
-                    std::printf("| %s | %g | %g | %g | %d | %d = %.1f%% | %d | %d |\n", qPrintable(set),
-                        zoneDoubt, fieldDoubt, lookAlike, t.pictures, t.exact, 100.0 * t.exact / t.pictures,
-                        t.wrong, t.pictures - t.exact - t.wrong);
+                for (const auto &[set, t] : tally) {
+                    std::printf("| %s | %g | %g | %g | %d | %d = %.1f%% | %d (%.2f) | %d |\n",
+                        qPrintable(set), zoneDoubt, fieldDoubt, lookAlike, t.pictures, t.exact,
+                        100.0 * t.exact / t.pictures, t.wrong, t.expectedWrong,
+                        t.pictures - t.exact - t.wrong);
+                    if (cli.isSet("verbose"))
+                        for (const auto &[why, n] : t.refusals)
+                            std::printf("  %s: %d\n", qPrintable(why), n);
+                }
             }
     return 0;
 }

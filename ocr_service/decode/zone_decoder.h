@@ -35,23 +35,27 @@ struct DecodeSettings
 {
     // The next valid zone against the best one, over the fields under a check digit (document
     // number, dates, personal number and, under the composite check, optional data).
-    double zoneDoubt = 1e-3;
+    double zoneDoubt = 3e-3;
     // A field no check digit covers (names, codes, sex, document type, a visa's optional data): its
     // runner-up text under the field's grammar against its best one.
-    double fieldDoubt = 1e-3;
+    // Both fitted with kelmor-zone-replay on the second page generator's photos (seeds the classifier
+    // never saw): the largest with no wrong answer and less than one foreseen (the answers' doubts
+    // summed) on each of its sets; checked on kelmor-passport-gen's unseen seeds and real photos.
+    double fieldDoubt = 1e-2;
     // The best valid zone reads a cell as a glyph other than the cell's most probable one only
     // while that glyph keeps at least this share against it; below, the print is being overruled
     // (a printed check digit that does not hold) and the zone is refused as ChecksDoNotHold.
     double overruledShare = 0.02;
     // The posteriors are floored here: a classifier's zero is not a proof.
     double probabilityFloor = 1e-6;
-    // How often the classifier reads a glyph as its look-alike (kLookAlikeGlyphs)
-    // and is sure of it, on print it was not trained on: under a check digit a glyph keeps at least
-    // this share of its look-alike's probability. One such misreading breaks the check and is found;
-    // two that cancel in it cost this share squared, and the zone doubt weighs them like any other
-    // next valid zone. Fields under no check keep the classifier's own figures (their runner-up is
-    // already the doubt).
-    double lookAlikeShare = 0;
+    // How often the classifier reads a glyph as its look-alike (kLookAlikeGlyphs) with confidence on
+    // print it was not trained on: under a check digit a glyph keeps at least this share of its
+    // look-alike's probability. One such misreading breaks the check and is found; two that cancel
+    // in it cost this share squared, and the zone doubt weighs them like any other next valid zone.
+    // Fields under no check keep the classifier's own figures (their runner-up is already the
+    // doubt). Measured by kelmor-cell-dump on the second generator's unseen photos and ours: 4 of
+    // 8 941 look-alike cells read as the other at >= 0.9, about 1e-3 at the 95% bound.
+    double lookAlikeShare = 1e-3;
     // The stray cells a line may have beyond its layout.
     int extraCells = 1;
     // The search: field texts tried per checked field before the rest is bounded from above.

@@ -284,6 +284,34 @@ private slots:
             QCOMPARE(reading.lines(), td3);
     }
 
+    // Two confident misreadings of look-alikes that cancel in the check digit: the number's doubt
+    // is what they cost together, the look-alike share squared, and the zone doubt decides on it.
+    void lookAlikeSwaps_data()
+    {
+        QTest::addColumn<double>("share");
+        QTest::addColumn<int>("refusal");
+        QTest::newRow("confused 1 in 10") << 0.1 << int(Refusal::DocumentNumberUncertain);
+        QTest::newRow("confused 1 in 20") << 0.05 << int(Refusal::None);
+        QTest::newRow("confused 1 in 100") << 0.01 << int(Refusal::None);
+    }
+    void lookAlikeSwaps()
+    {
+        QFETCH(double, share);
+        QFETCH(int, refusal);
+        DecodeSettings settings;
+        settings.lookAlikeShare = share;
+        // Printed X0A1O2345, read XOA102345 with confidence: both hold.
+        const ZoneReading reading = decodeZone(
+            posteriorsOf(swappable, {{1, 1, {{'O', kClear}}}, {1, 4, {{'0', kClear}}}}), settings, today);
+        QCOMPARE(int(reading.refusal()), refusal);
+        double doubt = -1;
+        for (const FieldReading &f : reading.fields())
+            if (f.field == MrzField::DocumentNumber)
+                doubt = f.doubt;
+        const double swaps = share * share * kClear * kClear;
+        QVERIFY2(qAbs(doubt - swaps / (1 + swaps)) < 0.05 * swaps, qPrintable(QString::number(doubt)));
+    }
+
     void longNumbers_data()
     {
         QTest::addColumn<QStringList>("printed");
