@@ -194,11 +194,18 @@ int main(int argc, char **argv)
                         // "A field": which one (the document code, personal number, optional data) or
                         // the layout (a visa read as a passport).
                         if (r.refusal() == Refusal::OtherFieldUncertain) {
-                            QString which = QStringLiteral("layout");
-                            for (const FieldReading &f : r.fields())
-                                if (f.doubt > fieldDoubt)
-                                    which = QString::number(int(f.field));
-                            why += " (field " + which + ")";
+                            QString which = QStringLiteral("passport or visa");
+                            double most = 0;
+                            for (const FieldReading &f : r.fields()) {
+                                const bool other = f.field == MrzField::DocumentCode
+                                    || f.field == MrzField::PersonalNumber || f.field == MrzField::OptionalData
+                                    || f.field == MrzField::OptionalData2;
+                                if (other && f.doubt > std::min(zoneDoubt, fieldDoubt) && f.doubt > most) {
+                                    most = f.doubt;
+                                    which = QStringLiteral("field %1").arg(int(f.field));
+                                }
+                            }
+                            why += " (" + which + ")";
                         }
                         t.refusals[why] += 1;
                     }
