@@ -137,6 +137,9 @@ private slots:
         QTest::newRow("residence card typed RP")
             << withChar(withChar(td1, 0, 0, 'R'), 0, 1, 'P') << Confusions {} << answered;
         QTest::newRow("digit in the document code") << withChar(td1, 0, 1, '1') << Confusions {} << answered;
+        // A passport's lines cut at a card's length hold as a card's but for the type.
+        QTest::newRow("passport's type on a card's lines")
+            << withChar(td2, 0, 0, 'P') << Confusions {} << int(Refusal::OtherFieldUncertain);
 
         // Readings the probabilities do not decide.
         QTest::newRow("0 and O tie in a document number")
