@@ -17,6 +17,7 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -198,7 +199,8 @@ int main(int argc, char **argv)
                             double most = 0;
                             for (const FieldReading &f : r.fields()) {
                                 const bool other = f.field == MrzField::DocumentCode
-                                    || f.field == MrzField::PersonalNumber || f.field == MrzField::OptionalData
+                                    || f.field == MrzField::PersonalNumber
+                                    || f.field == MrzField::OptionalData
                                     || f.field == MrzField::OptionalData2;
                                 if (other && f.doubt > std::min(zoneDoubt, fieldDoubt) && f.doubt > most) {
                                     most = f.doubt;
@@ -207,6 +209,32 @@ int main(int argc, char **argv)
                             }
                             why += " (" + which + ")";
                         }
+                        // How far the best cut's cells are from the truth, glyph by glyph: none off is
+                        // the decoder's refusal, a few the classifier's, many the cut's.
+                        int fewest = -1;
+                        for (const Cut &cut : p.cuts) {
+                            if (cut.posteriors.size() != size_t(p.truth.size()))
+                                continue;
+                            int off = 0;
+                            for (size_t l = 0; l < cut.posteriors.size(); ++l) {
+                                const QString &line = p.truth[int(l)];
+                                if (cut.posteriors[l].size() != size_t(line.size())) {
+                                    off = -1;
+                                    break;
+                                }
+                                for (size_t k = 0; k < cut.posteriors[l].size(); ++k) {
+                                    const GlyphPosterior &g = cut.posteriors[l][k];
+                                    off += kMrzGlyphs[std::max_element(g.begin(), g.end()) - g.begin()]
+                                        != line[int(k)].toLatin1();
+                                }
+                            }
+                            if (off >= 0 && (fewest < 0 || off < fewest))
+                                fewest = off;
+                        }
+                        why += fewest < 0 ? QStringLiteral(", no cut of the truth's shape")
+                            : fewest == 0 ? QStringLiteral(", a cut read right cell by cell")
+                            : fewest <= 2 ? QStringLiteral(", a cut 1-2 cells off")
+                                          : QStringLiteral(", every cut 3+ cells off");
                         t.refusals[why] += 1;
                     }
                     if (right)
