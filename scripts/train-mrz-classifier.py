@@ -14,9 +14,13 @@ by a margin. Everything follows from the seed: the same seed gives the same weig
 downloaded.
 
 --pipeline-cells adds the cells kelmor-ocr's staged reader itself cut from generated photos, with
-the placement errors, blur, glare and JPEG they really have (kelmor-cell-dump writes them; see
-bench/ocr/README-cells.md for the commands that make them from seeds). A share of them is kept out
-of training to check the model on.
+the placement errors, blur, glare and JPEG they really have; --pipeline-check gives cells cut from
+other photos, never trained on: half of them fit the temperature, half check it. Both are written by
+kelmor-cell-dump; scripts/make-classifier-cells makes them from seeds. The shipped weights:
+
+    EXTRA_SETS="<the benchmark sets>" scripts/make-classifier-cells /work/ocr-sets/cells
+    /usr/bin/python3 scripts/train-mrz-classifier.py --seed 1 --lines 24000 --epochs 5 \
+        --pipeline-cells /work/ocr-sets/cells/train.cells --pipeline-check /work/ocr-sets/cells/check.cells
 
 Writes ocr_service/classify/cell_classifier.weights (the format cell_network.cpp reads) and prints
 accuracy and a reliability table on a validation split made from seeds training never saw.
