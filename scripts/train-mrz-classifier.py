@@ -20,7 +20,8 @@ kelmor-cell-dump; scripts/make-classifier-cells makes them from seeds. The shipp
 
     EXTRA_SETS="<the benchmark sets>" scripts/make-classifier-cells /work/ocr-sets/cells
     /usr/bin/python3 scripts/train-mrz-classifier.py --seed 1 --lines 24000 --epochs 5 \
-        --pipeline-cells /work/ocr-sets/cells/train.cells --pipeline-check /work/ocr-sets/cells/check.cells
+        --pipeline-cells /work/ocr-sets/cells/train-a.cells --pipeline-cells /work/ocr-sets/cells/train-b.cells \
+        --pipeline-check /work/ocr-sets/cells/check.cells
 
 Writes ocr_service/classify/cell_classifier.weights (the format cell_network.cpp reads) and prints
 accuracy and a reliability table on a validation split made from seeds training never saw.
