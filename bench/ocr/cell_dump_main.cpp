@@ -166,12 +166,29 @@ bool labelCut(const Cut &cut, const Sample &s, std::vector<LabelledCell> &out)
 {
     if (cut.posteriors.size() != size_t(s.lines.size()))
         return false;
-    for (size_t l = 0; l < cut.posteriors.size(); ++l)
-        if (cut.posteriors[l].size() != size_t(s.lines[int(l)].size()))
-            return false;
+    // Cells past the zone's ends (spare cells) may precede and follow a line's: of the ways to drop
+    // them, the one that reads most like the truth.
+    std::vector<size_t> first(cut.posteriors.size(), 0);
     for (size_t l = 0; l < cut.posteriors.size(); ++l) {
         const QString &truth = s.lines[int(l)];
-        const auto &row = cut.posteriors[l];
+        const auto &all = cut.posteriors[l];
+        if (all.size() < size_t(truth.size()) || all.size() > size_t(truth.size() + 2 * cut.cells.spareCells))
+            return false;
+        int bestAgreement = -1;
+        for (size_t o = 0; o + size_t(truth.size()) <= all.size(); ++o) {
+            int n = 0;
+            for (int k = 0; k < truth.size(); ++k)
+                n += kMrzGlyphs[argmax(all[o + size_t(k)])] == truth[k].toLatin1();
+            if (n > bestAgreement) {
+                bestAgreement = n;
+                first[l] = o;
+            }
+        }
+    }
+    for (size_t l = 0; l < cut.posteriors.size(); ++l) {
+        const QString &truth = s.lines[int(l)];
+        const std::vector<GlyphPosterior> row(cut.posteriors[l].begin() + qsizetype(first[l]),
+            cut.posteriors[l].begin() + qsizetype(first[l]) + truth.size());
         const LineStrip &strip = cut.cells.strips[l];
         const bool placed = l < s.cellCentres.size() && s.cellCentres[l].size() == row.size();
         if (!placed) {
@@ -198,7 +215,7 @@ bool labelCut(const Cut &cut, const Sample &s, std::vector<LabelledCell> &out)
             c.label = mrzGlyphIndex(truth[int(k)].toLatin1());
             c.posterior = row[k];
             c.strip = &strip;
-            c.box = cut.cells.rows[l][k];
+            c.box = cut.cells.rows[l][first[l] + k];
             if (placed && pitch > 0) {
                 const QPointF d = picturePoint(strip, c.box.cx) - s.cellCentres[l][k];
                 c.offset = std::hypot(d.x(), d.y()) / pitch;
@@ -306,18 +323,23 @@ PictureResult readPicture(const Sample &s, int index, quint32 seed, int jitter, 
         return result;
     }
     std::vector<Cut> cuts;
+    const StagedMrzReader reader(classifier, settings);
     const std::vector<ZoneCandidate> zones = locateZones(page, settings.locate);
     for (size_t z = 0; z < zones.size() && int(z) < settings.zonesRead; ++z) {
         if (zones[z].score < settings.weakestZoneShare * zones.front().score)
             break;
-        const std::vector<ZoneCells> ways
-            = segmentZone(rectifyZone(page, zones[z], settings.rectify), settings.segment);
+        const std::vector<ZoneCells> ways = reader.cutZone(page, zones[z]);
         for (size_t w = 0; w < ways.size() && (maxWays <= 0 || int(w) < maxWays); ++w)
             for (const bool turned : {false, true}) {
                 Cut cut {turned ? ways[w].turnedOver() : ways[w], {}, int(z), int(w), turned};
-                for (size_t i = 0; i < cut.cells.strips.size(); ++i)
-                    cut.posteriors.push_back(
-                        classifier.classify(cut.cells.strips[i].image, cut.cells.rows[i]));
+                // The cells' stage may have classified them as it placed them (not turned over).
+                cut.posteriors = cut.cells.posteriors;
+                if (cut.posteriors.size() != cut.cells.rows.size()) {
+                    cut.posteriors.clear();
+                    for (size_t i = 0; i < cut.cells.strips.size(); ++i)
+                        cut.posteriors.push_back(
+                            classifier.classify(cut.cells.strips[i].image, cut.cells.rows[i]));
+                }
                 cuts.push_back(std::move(cut));
             }
     }
@@ -327,6 +349,7 @@ PictureResult readPicture(const Sample &s, int index, quint32 seed, int jitter, 
             writeInt(result.zones, cut.zone);
             writeInt(result.zones, cut.way);
             writeInt(result.zones, cut.turned);
+            writeInt(result.zones, cut.cells.spareCells);
             writeInt(result.zones, qint32(cut.posteriors.size()));
             for (const auto &row : cut.posteriors)
                 writeInt(result.zones, qint32(row.size()));

@@ -28,6 +28,7 @@ namespace {
 struct Cut
 {
     int zone = 0;
+    int spareCells = 0; // cells past the zone's ends the cut may hold on either side
     ZonePosteriors posteriors;
 };
 
@@ -99,6 +100,7 @@ std::vector<Picture> readZones(const QString &path)
             cut.zone = zone;
             in.integer(); // way
             in.integer(); // turned over
+            cut.spareCells = in.integer();
             std::vector<int> sizes(size_t(in.integer()), 0);
             for (int &n : sizes)
                 n = in.integer();
@@ -124,8 +126,11 @@ ZoneReading replay(const Picture &p, const DecodeSettings &settings, QDate today
     for (size_t i = 0; i + 1 < p.cuts.size(); i += 2) {
         if (i > 0 && p.cuts[i].zone != p.cuts[i - 2].zone && reading.answered())
             break;
-        const ZoneReading asLocated = decodeZone(p.cuts[i].posteriors, settings, today);
-        const ZoneReading turnedOver = decodeZone(p.cuts[i + 1].posteriors, settings, today);
+        // As the reader decodes a cut: its spare cells compete as stray cells.
+        DecodeSettings decode = settings;
+        decode.extraCells = std::max(decode.extraCells, 2 * p.cuts[i].spareCells);
+        const ZoneReading asLocated = decodeZone(p.cuts[i].posteriors, decode, today);
+        const ZoneReading turnedOver = decodeZone(p.cuts[i + 1].posteriors, decode, today);
         reading = betterReading(reading, betterReading(asLocated, turnedOver));
         if (reading.answered())
             break;
@@ -216,17 +221,26 @@ int main(int argc, char **argv)
                             if (cut.posteriors.size() != size_t(p.truth.size()))
                                 continue;
                             int off = 0;
-                            for (size_t l = 0; l < cut.posteriors.size(); ++l) {
+                            for (size_t l = 0; l < cut.posteriors.size() && off >= 0; ++l) {
+                                // Spare cells at the line's ends: the best way to drop them.
                                 const QString &line = p.truth[int(l)];
-                                if (cut.posteriors[l].size() != size_t(line.size())) {
+                                const auto &row = cut.posteriors[l];
+                                if (row.size() < size_t(line.size())
+                                    || row.size() > size_t(line.size() + 2 * cut.spareCells)) {
                                     off = -1;
                                     break;
                                 }
-                                for (size_t k = 0; k < cut.posteriors[l].size(); ++k) {
-                                    const GlyphPosterior &g = cut.posteriors[l][k];
-                                    off += kMrzGlyphs[std::max_element(g.begin(), g.end()) - g.begin()]
-                                        != line[int(k)].toLatin1();
+                                int least = line.size();
+                                for (size_t o = 0; o + size_t(line.size()) <= row.size(); ++o) {
+                                    int n = 0;
+                                    for (int k = 0; k < line.size(); ++k) {
+                                        const GlyphPosterior &g = row[o + size_t(k)];
+                                        n += kMrzGlyphs[std::max_element(g.begin(), g.end()) - g.begin()]
+                                            != line[k].toLatin1();
+                                    }
+                                    least = std::min(least, n);
                                 }
+                                off += least;
                             }
                             if (off >= 0 && (fewest < 0 || off < fewest))
                                 fewest = off;
