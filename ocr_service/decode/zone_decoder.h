@@ -39,9 +39,10 @@ struct DecodeSettings
     // A field no check digit covers (names, codes, sex, document type, a visa's optional data): its
     // runner-up text under the field's grammar against its best one.
     // Both fitted with kelmor-zone-replay on the second page generator's photos (seeds the classifier
-    // never saw): the largest with no wrong answer and less than one foreseen (the answers' doubts
-    // summed) on each of its sets; checked on kelmor-passport-gen's unseen seeds and real photos.
-    double fieldDoubt = 1e-2;
+    // never saw): 0 wrong there up to 2e-2; checked on kelmor-passport-gen's unseen seeds, the real
+    // photos and the benchmark's other seeds, where a name's T read as I got through at 1e-2 (its
+    // doubt between 5e-3 and 1e-2): one limit for every field, 3e-3, keeps a margin below it.
+    double fieldDoubt = 3e-3;
     // The best valid zone reads a cell as a glyph other than the cell's most probable one only
     // while that glyph keeps at least this share against it; below, the print is being overruled
     // (a printed check digit that does not hold) and the zone is refused as ChecksDoNotHold.
@@ -54,7 +55,8 @@ struct DecodeSettings
     // in it cost this share squared, and the zone doubt weighs them like any other next valid zone.
     // Fields under no check keep the classifier's own figures (their runner-up is already the
     // doubt). Measured by kelmor-cell-dump on the second generator's unseen photos and ours: 4 of
-    // 8 941 look-alike cells read as the other at >= 0.9, about 1e-3 at the 95% bound.
+    // 8 941 look-alike cells read as the other at >= 0.9 (1e-3 at the 95% bound); 19 of 11 404 once the
+    // cells' stage fitted cells to the classifier's evidence, where 1e-3 to 3e-3 decide alike.
     double lookAlikeShare = 1e-3;
     // The stray cells a line may have beyond its layout.
     int extraCells = 1;
