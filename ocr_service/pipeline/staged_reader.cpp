@@ -5,11 +5,7 @@
 
 #include <QElapsedTimer>
 
-namespace {
-
-// Of two readings of one picture: an answer over a refusal, then the more telling refusal (a doubt
-// in one field says more than a zone not found), then the less doubtful.
-const ZoneReading &better(const ZoneReading &a, const ZoneReading &b)
+const ZoneReading &betterReading(const ZoneReading &a, const ZoneReading &b)
 {
     if (a.answered() != b.answered())
         return a.answered() ? a : b;
@@ -17,8 +13,6 @@ const ZoneReading &better(const ZoneReading &a, const ZoneReading &b)
         return int(a.refusal()) > int(b.refusal()) ? a : b;
     return a.doubt() <= b.doubt() ? a : b;
 }
-
-} // namespace
 
 StagedMrzReader::StagedMrzReader(const GlyphClassifier &classifier, StagedReaderSettings settings)
     : m_classifier(classifier)
@@ -41,12 +35,12 @@ ZoneReading StagedMrzReader::read(const GrayImage &page) const
         const std::vector<ZoneCells> ways = cutZone(page, zone);
         ocrdebug::say("segment", "zone cut at %lld ms", clock.elapsed());
         if (ways.empty())
-            reading = better(reading, ZoneReading::refused(Refusal::ZoneUnclear));
+            reading = betterReading(reading, ZoneReading::refused(Refusal::ZoneUnclear));
         for (const ZoneCells &cells : ways) {
             // The page may lie either way up: the zone is read both ways.
             const ZoneReading asLocated = readCells(cells);
             const ZoneReading turnedOver = readCells(cells.turnedOver());
-            reading = better(reading, better(asLocated, turnedOver));
+            reading = betterReading(reading, betterReading(asLocated, turnedOver));
             if (reading.answered())
                 break;
         }

@@ -85,6 +85,10 @@ private slots:
         QTest::newRow("passport a quarter turn back") << 8u << int(MrzFormat::TD3) << 270.0 << false << true;
         QTest::newRow("phone photo of a passport") << 1003u << int(MrzFormat::TD3) << 0.0 << true << false;
         QTest::newRow("phone photo of a card") << 1011u << int(MrzFormat::TD1) << 0.0 << true << false;
+        // Phone photos of cards whose state code or optional data the reader was not sure of.
+        QTest::newRow("phone photo of a card, read") << 3112u << int(MrzFormat::TD1) << 0.0 << true << true;
+        QTest::newRow("phone photo of a card, read too")
+            << 3116u << int(MrzFormat::TD1) << 0.0 << true << true;
     }
     void answersOnlyThePrintedZone()
     {
