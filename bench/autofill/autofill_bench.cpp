@@ -124,7 +124,8 @@ int benchTdac(WebView &view, int runs)
         }
         QElapsedTimer timer;
         timer.start();
-        const FillRunResult result = QCoro::waitFor(AutofillEngine().fill(&view, true, traveller(), page));
+        const FillRunResult result
+            = QCoro::waitFor(AutofillEngine().fill(&view, true, traveller(), std::nullopt, page));
         const double wall = double(timer.nsecsElapsed()) / 1e6;
         const double waited = waitedMs(result);
         if (waited < 0) {
@@ -150,8 +151,8 @@ int benchSurvey(WebView &view, TestServer &server, int runs, const QList<int> &s
 {
     std::printf("== survey: generic fill of a long form without passport questions\n");
     std::printf("inputs  survey_ms  us_per_input  fill_ms  runs  answer\n");
-    const QString script
-        = FillScript::build(GenericFillMapping::input(traveller(), false), QStringLiteral("generic_fill.js"));
+    const QString script = FillScript::build(
+        GenericFillMapping::input(traveller(), std::nullopt, false), QStringLiteral("generic_fill.js"));
     int failures = 0;
     const auto measure = [&](int inputs, bool passportWords) {
         const QString path
@@ -210,7 +211,8 @@ int benchMdac(WebView &view, int runs)
         }
         QElapsedTimer timer;
         timer.start();
-        const FillRunResult result = QCoro::waitFor(AutofillEngine().fill(&view, false, traveller(), page));
+        const FillRunResult result
+            = QCoro::waitFor(AutofillEngine().fill(&view, false, traveller(), std::nullopt, page));
         const double wall = double(timer.nsecsElapsed()) / 1e6;
         walls << wall;
         filled = std::max(filled, result.successCount());

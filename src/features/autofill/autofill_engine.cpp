@@ -30,28 +30,31 @@ FillRunResult stoppedBy(FillRunControl *control, FillRunResult result)
 
 } // namespace
 
-QCoro::Task<FillRunResult> AutofillEngine::fill(
-    WebViewController *webView, bool debug, PassportProfile profile, QUrl url, FillRunControl *control) const
+QCoro::Task<FillRunResult> AutofillEngine::fill(WebViewController *webView, bool debug,
+    PassportProfile profile, std::optional<Trip> trip, QUrl url, FillRunControl *control) const
 {
     const SupportedSite site = PageDetector::detect(url);
     switch (site) {
     case SupportedSite::tdac:
-        co_return stoppedBy(control, co_await fillTdac(webView, std::move(profile), debug, control));
+        co_return stoppedBy(
+            control, co_await fillTdac(webView, std::move(profile), std::move(trip), debug, control));
     case SupportedSite::tm30:
-        co_return stoppedBy(control, co_await fillTm30(webView, std::move(profile), control));
+        co_return stoppedBy(
+            control, co_await fillTm30(webView, std::move(profile), std::move(trip), control));
     case SupportedSite::evus:
         if (m_variant == Variant::desktop)
             co_return stoppedBy(control, co_await fillEvus(webView, std::move(profile), control));
         break;
     case SupportedSite::genericVisa:
     case SupportedSite::unknown:
-        co_return stoppedBy(control, co_await fillGeneric(webView, std::move(profile), debug, site, control));
+        co_return stoppedBy(control,
+            co_await fillGeneric(webView, std::move(profile), std::move(trip), debug, site, control));
     }
     co_return FillRunResult {supportedSiteName(site), {}};
 }
 
-QCoro::Task<FillRunResult> AutofillEngine::fillTdac(
-    WebViewController *webView, PassportProfile profile, bool debug, FillRunControl *control) const
+QCoro::Task<FillRunResult> AutofillEngine::fillTdac(WebViewController *webView, PassportProfile profile,
+    [[maybe_unused]] std::optional<Trip> trip, bool debug, FillRunControl *control) const
 {
     const QString startMessage
         = m_variant == Variant::apple ? QStringLiteral("tdac:ios:start") : QStringLiteral("tdac:start");
@@ -64,8 +67,8 @@ QCoro::Task<FillRunResult> AutofillEngine::fillTdac(
         FillScript::requiredLeftOf(answer)};
 }
 
-QCoro::Task<FillRunResult> AutofillEngine::fillTm30(
-    WebViewController *webView, PassportProfile profile, FillRunControl *control)
+QCoro::Task<FillRunResult> AutofillEngine::fillTm30(WebViewController *webView, PassportProfile profile,
+    [[maybe_unused]] std::optional<Trip> trip, FillRunControl *control)
 {
     const FillScriptInput input {Tm30FieldMapping::values(profile), Tm30FieldMapping::selectors(), {}, {},
         Tm30FieldMapping::choices(profile)};
@@ -86,9 +89,9 @@ QCoro::Task<FillRunResult> AutofillEngine::fillEvus(
 }
 
 QCoro::Task<FillRunResult> AutofillEngine::fillGeneric(WebViewController *webView, PassportProfile profile,
-    bool debug, SupportedSite site, FillRunControl *control)
+    std::optional<Trip> trip, bool debug, SupportedSite site, FillRunControl *control)
 {
-    const QString script = FillScript::build(GenericFillMapping::input(profile, debug),
+    const QString script = FillScript::build(GenericFillMapping::input(profile, trip, debug),
         QStringLiteral("generic_fill.js"), {{QStringLiteral("frameKey"), FillScript::frameKey()}});
     const QJsonValue answer = co_await FillScript::run(webView, script, control);
     FillRunResult result {supportedSiteName(site), FillScript::rowsInOrder(FillScript::toList(answer, false)),

@@ -451,7 +451,8 @@ QCoro::Task<> BrowserScreen::autoFill()
                 : tr("Choose a traveller first: Autofill fills forms from the chosen profile."));
         co_return;
     }
-    co_await m_context.formAutofill().autoFill(m_webView, *profile, m_currentUrl, this);
+    co_await m_context.formAutofill().autoFill(
+        m_webView, *profile, m_context.trips().activeTrip(), m_currentUrl, this);
 }
 
 QCoro::Task<> BrowserScreen::onAddProfilePressed(ProfileSource source)
