@@ -92,6 +92,7 @@ QStringList strings(const QJsonArray &array)
 struct TripPage
 {
     QString url;
+    Trip journey;
     QJsonObject passport;
     QJsonObject trip;
     QStringList othersLeft;
@@ -102,7 +103,7 @@ namespace {
 
 const TripPage &mdacPage()
 {
-    static const TripPage page {kMdac,
+    static const TripPage page {kMdac, kualaLumpur(),
         object({{u"name"_s, u"ZHANG WEI"_s}, {u"passNo"_s, u"EJ4821937"_s}, {u"nationality"_s, u"CHN"_s},
             {u"dob"_s, u"1990-05-07"_s}, {u"sex"_s, u"2"_s}, {u"passExpDte"_s, u"2031-03-14"_s},
             {u"email"_s, u"zhang.wei@example.cn"_s}}),
@@ -111,6 +112,33 @@ const TripPage &mdacPage()
             {u"accommodationAddress1"_s, u"138 Jalan Ampang"_s}, {u"accommodationState"_s, u"14"_s},
             {u"accommodationCity"_s, u"1401"_s}, {u"accommodationPostcode"_s, u"50450"_s}}),
         {u"captcha"_s}};
+    return page;
+}
+
+// Three nights at a hotel in Singapore: its post codes have six digits.
+Trip singapore()
+{
+    Trip t = kualaLumpur();
+    t.destinationCountry = u"SGP"_s;
+    t.transportNo = u"CZ351"_s;
+    t.accommodationName = u"Marina Bay Sands"_s;
+    t.address = u"10 Bayfront Avenue"_s;
+    t.city = u"Singapore"_s;
+    t.province = std::nullopt;
+    t.postcode = u"018956"_s;
+    return t;
+}
+
+const TripPage &sgacPage()
+{
+    static const TripPage page {kSgac, singapore(),
+        object({{u"fullName"_s, u"WEI ZHANG"_s}, {u"passportNo"_s, u"EJ4821937"_s},
+            {u"nationality"_s, u"CHN"_s}}),
+        object({{u"arrival"_s, u"20/01/2027"_s}, {u"departure"_s, u"27/01/2027"_s}, {u"mode"_s, u"A"_s},
+            {u"transportNo"_s, u"CZ351"_s}, {u"embark"_s, u"CAN"_s}, {u"purpose"_s, u"H"_s},
+            {u"stayType"_s, u"HOTEL"_s}, {u"hotel"_s, u"Marina Bay Sands"_s},
+            {u"address"_s, u"10 Bayfront Avenue"_s}, {u"postal"_s, u"018956"_s}}),
+        {}};
     return page;
 }
 
@@ -188,6 +216,7 @@ void TripFillTest::fillsTheTripHalf_data()
 {
     QTest::addColumn<TripPage>("page");
     QTest::newRow("jQuery, pickers, select2, cities loaded late") << mdacPage();
+    QTest::newRow("React, sectioned dates, radios, react-select, fields drawn late") << sgacPage();
 }
 
 void TripFillTest::fillsTheTripHalf()
@@ -199,7 +228,7 @@ void TripFillTest::fillsTheTripHalf()
 void TripFillTest::fillsThePage(const TripPage &page)
 {
     open(page.url);
-    const FillRunResult result = fill(kualaLumpur());
+    const FillRunResult result = fill(page.journey);
     const QJsonObject report = pageReport();
     const QJsonObject values = report.value(u"values"_s).toObject();
     // Both halves, as the site receives them; nothing else of the page written.
@@ -243,6 +272,7 @@ void TripFillTest::fillsNothingOfTheTripWithoutOne_data()
 {
     QTest::addColumn<TripPage>("page");
     QTest::newRow("jQuery") << mdacPage();
+    QTest::newRow("React") << sgacPage();
 }
 
 void TripFillTest::fillsNothingOfTheTripWithoutOne()
