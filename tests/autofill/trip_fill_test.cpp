@@ -142,6 +142,35 @@ const TripPage &sgacPage()
     return page;
 }
 
+// A week in Manila.
+Trip manila()
+{
+    Trip t = kualaLumpur();
+    t.destinationCountry = u"PHL"_s;
+    t.transportNo = u"PR359"_s;
+    t.accommodationName = u"The Manila Hotel"_s;
+    t.address = u"One Rizal Park"_s;
+    t.city = u"Manila"_s;
+    t.province = u"Metro Manila"_s;
+    t.postcode = u"1000"_s;
+    return t;
+}
+
+const TripPage &muiPage()
+{
+    static const TripPage page {kMui, manila(),
+        object({{u"firstName"_s, u"WEI"_s}, {u"lastName"_s, u"ZHANG"_s},
+            {u"passportNumber"_s, u"EJ4821937"_s}, {u"nationality"_s, u"CHN"_s}}),
+        object({{u"purpose"_s, u"HOL"_s}, {u"arrivalDate"_s, u"20/01/2027"_s},
+            {u"departureDate"_s, u"27/01/2027"_s}, {u"transport"_s, u"AIR"_s},
+            {u"flightNumber"_s, u"PR359"_s}, {u"originCountry"_s, u"CHN"_s}, {u"originAirport"_s, u"CAN"_s},
+            {u"stayType"_s, u"HOTEL"_s}, {u"hotelName"_s, u"The Manila Hotel"_s}, {u"province"_s, u"MM"_s},
+            {u"city"_s, u"MNL"_s}, {u"street"_s, u"One Rizal Park"_s}, {u"zip"_s, u"1000"_s}}),
+        // The traveller's home, never the trip's.
+        {u"permanentAddress"_s}};
+    return page;
+}
+
 } // namespace
 
 class TripFillTest : public QObject
@@ -217,6 +246,8 @@ void TripFillTest::fillsTheTripHalf_data()
     QTest::addColumn<TripPage>("page");
     QTest::newRow("jQuery, pickers, select2, cities loaded late") << mdacPage();
     QTest::newRow("React, sectioned dates, radios, react-select, fields drawn late") << sgacPage();
+    QTest::newRow("Material UI, selects in portals, lists loaded late, home and emergency decoys")
+        << muiPage();
 }
 
 void TripFillTest::fillsTheTripHalf()
@@ -273,6 +304,7 @@ void TripFillTest::fillsNothingOfTheTripWithoutOne_data()
     QTest::addColumn<TripPage>("page");
     QTest::newRow("jQuery") << mdacPage();
     QTest::newRow("React") << sgacPage();
+    QTest::newRow("Material UI") << muiPage();
 }
 
 void TripFillTest::fillsNothingOfTheTripWithoutOne()

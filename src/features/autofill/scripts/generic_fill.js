@@ -1228,7 +1228,17 @@
         };
         const awaitChildren = async (parent, all) => {
           const done = new Set(out.filter((r) => r.ok).map((r) => r.key));
-          const kids = (dependentsOf[parent] || []).filter((k) => values[k] && !done.has(k));
+          // A child that also waits on another parent still to be filled is that one's to wait for.
+          const otherParentWaits = (kid) =>
+            Object.entries(dependentsOf).some(
+              ([p, children]) =>
+                p !== parent &&
+                children.includes(kid) &&
+                values[p] &&
+                !done.has(p) &&
+                all.some((f) => f.concept === p && !f.veto),
+            );
+          const kids = (dependentsOf[parent] || []).filter((k) => values[k] && !done.has(k) && !otherParentWaits(k));
           if (!kids.length) return;
           sightCache = new Map();
           const pending = childFields(kids, false).filter((c) => !isReadyField(c.el));
