@@ -188,6 +188,8 @@ private Q_SLOTS:
     void fillsNothingOfTheTripWithoutOne_data();
     void fillsNothingOfTheTripWithoutOne();
     void autofillTakesTheActiveTrip();
+    void passportFormsAreFilledAsWithoutATrip_data();
+    void passportFormsAreFilledAsWithoutATrip();
 
 private:
     BrowserScreen &browser() { return m_harness->screen(); }
@@ -244,7 +246,7 @@ FillRunResult TripFillTest::fill(const std::optional<Trip> &trip)
 void TripFillTest::fillsTheTripHalf_data()
 {
     QTest::addColumn<TripPage>("page");
-    QTest::newRow("jQuery, pickers, select2, cities loaded late") << mdacPage();
+    QTest::newRow("jQuery, pickers, select2, cities loaded late, hidden duplicates") << mdacPage();
     QTest::newRow("React, sectioned dates, radios, react-select, fields drawn late") << sgacPage();
     QTest::newRow("Material UI, selects in portals, lists loaded late, home and emergency decoys")
         << muiPage();
@@ -343,6 +345,29 @@ void TripFillTest::autofillTakesTheActiveTrip()
     const QJsonObject values = pageReport().value(u"values"_s).toObject();
     QCOMPARE(values.value(u"arrDt"_s).toString(), QString());
     QCOMPARE(values.value(u"passNo"_s).toString(), u"EJ4821937"_s);
+}
+
+void TripFillTest::passportFormsAreFilledAsWithoutATrip_data()
+{
+    // Forms that ask nothing of the trip, but name addresses, cities and the like of other people.
+    QTest::addColumn<QString>("url");
+    QTest::newRow("Material, contacts' addresses") << u"https://esta.cbp.dhs.gov/esta/application.html"_s;
+    QTest::newRow("React, sectioned dates")
+        << u"https://eservices.ica.gov.sg/sgarrivalcard/particulars.html"_s;
+    QTest::newRow("hidden decoys") << u"http://rewards.example.net/join/index.html"_s;
+}
+
+void TripFillTest::passportFormsAreFilledAsWithoutATrip()
+{
+    QFETCH(QString, url);
+    open(url);
+    const FillRunResult without = fill(std::nullopt);
+    const QJsonObject withoutValues = pageReport().value(u"values"_s).toObject();
+    open(url);
+    const FillRunResult with = fill(kualaLumpur());
+    QCOMPARE(pageReport().value(u"values"_s).toObject(), withoutValues);
+    QCOMPARE(with.dataResults(), without.dataResults());
+    QCOMPARE(with.needsYou(), without.needsYou());
 }
 
 KELMOR_TEST_MAIN(TripFillTest)
