@@ -126,8 +126,7 @@ int benchTdac(WebView &view, int runs)
         }
         QElapsedTimer timer;
         timer.start();
-        const FillRunResult result
-            = QCoro::waitFor(AutofillEngine().fill(&view, true, traveller(), std::nullopt, page));
+        const FillRunResult result = QCoro::waitFor(AutofillEngine().fill(&view, true, traveller(), page));
         const double wall = double(timer.nsecsElapsed()) / 1e6;
         const double waited = waitedMs(result);
         if (waited < 0) {
@@ -213,8 +212,7 @@ int benchMdac(WebView &view, int runs)
         }
         QElapsedTimer timer;
         timer.start();
-        const FillRunResult result
-            = QCoro::waitFor(AutofillEngine().fill(&view, false, traveller(), std::nullopt, page));
+        const FillRunResult result = QCoro::waitFor(AutofillEngine().fill(&view, false, traveller(), page));
         const double wall = double(timer.nsecsElapsed()) / 1e6;
         walls << wall;
         filled = std::max(filled, result.successCount());
@@ -253,7 +251,7 @@ int benchMdacTrip(WebView &view, int runs)
         QElapsedTimer timer;
         timer.start();
         const FillRunResult result
-            = QCoro::waitFor(AutofillEngine().fill(&view, false, traveller(), trip, page));
+            = QCoro::waitFor(AutofillEngine().fill(&view, false, traveller(), page, nullptr, trip));
         const double wall = double(timer.nsecsElapsed()) / 1e6;
         walls << wall;
         // Six passport fields (this traveller has no e-mail) and ten of the trip; the page's captcha

@@ -559,7 +559,7 @@ void AutofillUnitTest::stoppedRunLeavesAHungPage()
     FillRunControl control;
     QTimer::singleShot(0, &control, [&control] { control.stop(FillStop::cancelled); });
     const FillRunResult result = waitForTask(AutofillEngine().fill(
-        &view, false, PassportProfile(), std::nullopt, QUrl(u"https://forms.example.org/apply"_s), &control));
+        &view, false, PassportProfile(), QUrl(u"https://forms.example.org/apply"_s), &control));
     QCOMPARE(result.stop, FillStop::cancelled);
     QVERIFY(result.dataResults().isEmpty());
     QCOMPARE(view.asyncBodies.size(), 1);
@@ -648,9 +648,8 @@ void AutofillUnitTest::unsupportedPagesInjectNothing()
     QFETCH(QString, site);
     RecordingWebView view;
     const FillRunResult result = ios
-        ? waitForTask(AutofillEngine(AutofillEngine::Variant::apple)
-                          .fill(&view, true, profile(), std::nullopt, address))
-        : waitForTask(AutofillEngine().fill(&view, true, profile(), std::nullopt, address));
+        ? waitForTask(AutofillEngine(AutofillEngine::Variant::apple).fill(&view, true, profile(), address))
+        : waitForTask(AutofillEngine().fill(&view, true, profile(), address));
     QCOMPARE(result.site, site);
     QVERIFY(result.results.isEmpty());
     QVERIFY(view.asyncBodies.isEmpty());
@@ -688,8 +687,7 @@ void AutofillUnitTest::answersBecomeRows()
     QFETCH(int, rows);
     RecordingWebView view;
     view.asyncAnswer = {answer, std::nullopt};
-    const FillRunResult result
-        = waitForTask(AutofillEngine().fill(&view, false, profile(), std::nullopt, address));
+    const FillRunResult result = waitForTask(AutofillEngine().fill(&view, false, profile(), address));
     QCOMPARE(result.site, site);
     QCOMPARE(result.results.size(), rows);
     QCOMPARE(view.asyncBodies.size(), 1);
@@ -702,7 +700,7 @@ void AutofillUnitTest::unreadableAnswerEndsTheFill()
     RecordingWebView view;
     view.asyncAnswer = {QJsonValue(u"[{\"key\":"_s), std::nullopt};
     const QUrl tdac(u"http://tdac.immigration.go.th/arrival-card/"_s);
-    const auto error = outcomeOf(AutofillEngine().fill(&view, false, profile(), std::nullopt, tdac)).error;
+    const auto error = outcomeOf(AutofillEngine().fill(&view, false, profile(), tdac)).error;
     QVERIFY(error.has_value());
     QVERIFY2(error->contains(u"not a JSON list"_s), qPrintable(*error));
 }

@@ -240,7 +240,7 @@ QJsonObject TripFillTest::pageReport()
 FillRunResult TripFillTest::fill(const std::optional<Trip> &trip)
 {
     const QUrl address = view().url();
-    return waitForTask(AutofillEngine().fill(&view(), false, traveller(), trip, address));
+    return waitForTask(AutofillEngine().fill(&view(), false, traveller(), address, nullptr, trip));
 }
 
 void TripFillTest::fillsTheTripHalf_data()

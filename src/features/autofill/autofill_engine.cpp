@@ -31,16 +31,14 @@ FillRunResult stoppedBy(FillRunControl *control, FillRunResult result)
 } // namespace
 
 QCoro::Task<FillRunResult> AutofillEngine::fill(WebViewController *webView, bool debug,
-    PassportProfile profile, std::optional<Trip> trip, QUrl url, FillRunControl *control) const
+    PassportProfile profile, QUrl url, FillRunControl *control, std::optional<Trip> trip) const
 {
     const SupportedSite site = PageDetector::detect(url);
     switch (site) {
     case SupportedSite::tdac:
-        co_return stoppedBy(
-            control, co_await fillTdac(webView, std::move(profile), std::move(trip), debug, control));
+        co_return stoppedBy(control, co_await fillTdac(webView, std::move(profile), debug, control));
     case SupportedSite::tm30:
-        co_return stoppedBy(
-            control, co_await fillTm30(webView, std::move(profile), std::move(trip), control));
+        co_return stoppedBy(control, co_await fillTm30(webView, std::move(profile), control));
     case SupportedSite::evus:
         if (m_variant == Variant::desktop)
             co_return stoppedBy(control, co_await fillEvus(webView, std::move(profile), control));
@@ -53,8 +51,8 @@ QCoro::Task<FillRunResult> AutofillEngine::fill(WebViewController *webView, bool
     co_return FillRunResult {supportedSiteName(site), {}};
 }
 
-QCoro::Task<FillRunResult> AutofillEngine::fillTdac(WebViewController *webView, PassportProfile profile,
-    [[maybe_unused]] std::optional<Trip> trip, bool debug, FillRunControl *control) const
+QCoro::Task<FillRunResult> AutofillEngine::fillTdac(
+    WebViewController *webView, PassportProfile profile, bool debug, FillRunControl *control) const
 {
     const QString startMessage
         = m_variant == Variant::apple ? QStringLiteral("tdac:ios:start") : QStringLiteral("tdac:start");
@@ -67,8 +65,8 @@ QCoro::Task<FillRunResult> AutofillEngine::fillTdac(WebViewController *webView, 
         FillScript::requiredLeftOf(answer)};
 }
 
-QCoro::Task<FillRunResult> AutofillEngine::fillTm30(WebViewController *webView, PassportProfile profile,
-    [[maybe_unused]] std::optional<Trip> trip, FillRunControl *control)
+QCoro::Task<FillRunResult> AutofillEngine::fillTm30(
+    WebViewController *webView, PassportProfile profile, FillRunControl *control)
 {
     const FillScriptInput input {Tm30FieldMapping::values(profile), Tm30FieldMapping::selectors(), {}, {},
         Tm30FieldMapping::choices(profile)};

@@ -137,6 +137,12 @@ void FormAutofill::setDebugEnabled(bool enabled)
 }
 
 QCoro::Task<> FormAutofill::autoFill(
+    WebViewController *webView, PassportProfile profile, QUrl url, QWidget *window)
+{
+    co_await autoFill(webView, std::move(profile), std::nullopt, std::move(url), window);
+}
+
+QCoro::Task<> FormAutofill::autoFill(
     WebViewController *webView, PassportProfile profile, std::optional<Trip> trip, QUrl url, QWidget *window)
 {
     if (!webView) {
@@ -184,7 +190,7 @@ QCoro::Task<> FormAutofill::autoFill(
     limit.start(timeLimit);
     try {
         result = co_await AutofillEngine::forPlatform(currentTargetPlatform())
-                     .fill(webView, debug, profile, std::move(trip), url, &control);
+                     .fill(webView, debug, profile, url, &control, trip);
         stopWatching();
     } catch (const std::exception &error) {
         // A script that failed as a whole fills nothing the user can rely on: say so, not "0 ok".

@@ -36,11 +36,12 @@ public:
     std::chrono::milliseconds timeLimit() const { return m_timeLimit; }
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
 
-    // Fills the page of webView at url from profile, and its trip half from trip; without a trip
-    // the trip's fields are left as they are. window: where the debug sheet opens. A run
+    // Fills the page of webView at url from profile. window: where the debug sheet opens. A run
     // asked for while one is going on is refused ("Autofill is already running"). The run ends
     // early, with the fields filled until then, when it is cancelled, when its time limit passes
     // and when the page raises a dialog of its own (which still shows as always).
+    QCoro::Task<> autoFill(WebViewController *webView, PassportProfile profile, QUrl url, QWidget *window);
+    // The same with the active trip, whose fields are filled too (none: nothing of a trip is).
     QCoro::Task<> autoFill(WebViewController *webView, PassportProfile profile, std::optional<Trip> trip,
         QUrl url, QWidget *window);
 
