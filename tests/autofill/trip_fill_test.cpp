@@ -13,6 +13,7 @@
 #include "features/profiles/profile_repository.h"
 #include "features/profiles/profiles_controller.h"
 #include "features/trips/trip_store.h"
+#include "test_server.h"
 #include "ui/ui_task.h"
 
 #include <QAbstractButton>
@@ -188,6 +189,8 @@ private Q_SLOTS:
     void fillsNothingOfTheTripWithoutOne_data();
     void fillsNothingOfTheTripWithoutOne();
     void autofillTakesTheActiveTrip();
+    void classifiesTripFields_data();
+    void classifiesTripFields();
     void passportFormsAreFilledAsWithoutATrip_data();
     void passportFormsAreFilledAsWithoutATrip();
 
@@ -201,6 +204,8 @@ private:
     void fillsThePage(const TripPage &page);
 
     std::unique_ptr<BrowserHarness> m_harness;
+    // The debug lines of one run over the classifier page, made by its first row.
+    QStringList m_classified;
 };
 
 void TripFillTest::initTestCase()
@@ -345,6 +350,106 @@ void TripFillTest::autofillTakesTheActiveTrip()
     const QJsonObject values = pageReport().value(u"values"_s).toObject();
     QCOMPARE(values.value(u"arrDt"_s).toString(), QString());
     QCOMPARE(values.value(u"passNo"_s).toString(), u"EJ4821937"_s);
+}
+
+// One field each, in its own section (or under the heading given), and the line the debug log
+// gives for it with a trip. Names are "t" and a number, so that only the words under test speak.
+struct TripWordCase
+{
+    QString name;
+    QString html;
+    QString line;
+};
+
+const QList<TripWordCase> &tripWordCases()
+{
+    static const QList<TripWordCase> cases {
+        {u"arrival"_s, uR"(<label>Date of arrival <input name="t1"></label>)"_s,
+            u"t1 → arrival date: label 'date of arrival'"_s},
+        {u"intended departure"_s, uR"(<label>Intended date of departure <input name="t2"></label>)"_s,
+            u"t2 → departure date: label 'date of departure'"_s},
+        {u"flight alone"_s, uR"(<label>Flight <input name="t3"></label>)"_s,
+            u"t3 → flight or vessel number: label 'flight'"_s},
+        {u"boarded"_s, uR"(<label>Country/Territory where you boarded <input name="t4"></label>)"_s,
+            u"t4 → country of embarkation: label 'country territory where you boarded'"_s},
+        {u"home address"_s, uR"(<label>Home address <input name="t5"></label>)"_s,
+            u"t5 → not touched, not this trip: label 'home address'"_s},
+        {u"second line"_s, uR"(<label>Address line 2 <input name="t6"></label>)"_s,
+            u"t6 → not touched, not this trip: label 'address line 2'"_s},
+        {u"flight home"_s, uR"(<label>Return flight number <input name="t7"></label>)"_s,
+            u"t7 → not touched, not this trip: label 'return flight'"_s},
+        {u"hotel's phone"_s, uR"(<label>Hotel phone number <input name="t8"></label>)"_s,
+            u"t8 → not touched, about someone else: label 'hotel'"_s},
+        {u"emergency contact's address"_s,
+            uR"(<h4>Emergency contact</h4><label>Address <input name="t9"></label>)"_s,
+            u"t9 → not touched, about someone else: section 'emergency'"_s},
+        {u"city of the stay"_s, uR"(<h4>Accommodation</h4><label>City <input name="t10"></label>)"_s,
+            u"t10 → city: label 'city'"_s},
+        {u"Malay arrival"_s, uR"(<label>Tarikh ketibaan <input name="t11"></label>)"_s,
+            u"t11 → arrival date: label 'tarikh ketibaan'"_s},
+        {u"Malay flight"_s, uR"(<label>No. penerbangan / kapal <input name="t12"></label>)"_s,
+            u"t12 → flight or vessel number: label 'no penerbangan'"_s},
+        {u"Malay purpose"_s, uR"(<label>Tujuan lawatan <input name="t13"></label>)"_s,
+            u"t13 → purpose of visit: label 'tujuan lawatan'"_s},
+        {u"Malay state"_s, uR"(<label>Negeri <input name="t14"></label>)"_s,
+            u"t14 → province or state: label 'negeri'"_s},
+        {u"Thai arrival"_s, uR"(<label>วันที่เดินทางมาถึง <input name="t15"></label>)"_s,
+            u"t15 → arrival date: label 'วันที่เดินทางมาถึง'"_s},
+        {u"Thai flight"_s, uR"(<label>เลขที่เที่ยวบิน <input name="t16"></label>)"_s,
+            u"t16 → flight or vessel number: label 'เลขที่เที่ยวบิน'"_s},
+        {u"Thai province"_s, uR"(<label>จังหวัด <input name="t17"></label>)"_s,
+            u"t17 → province or state: label 'จังหวัด'"_s},
+        {u"Thai post code"_s, uR"(<label>รหัสไปรษณีย์ <input name="t18"></label>)"_s,
+            u"t18 → post code: label 'รหัสไปรษณีย์'"_s},
+        {u"Chinese arrival"_s, uR"(<label>入境日期 <input name="t19"></label>)"_s,
+            u"t19 → arrival date: label '入境日期'"_s},
+        {u"Chinese hotel"_s, uR"(<label>酒店名称 <input name="t20"></label>)"_s,
+            u"t20 → name of accommodation: label '酒店名称'"_s},
+        {u"Chinese flight"_s, uR"(<label>航班号 <input name="t21"></label>)"_s,
+            u"t21 → flight or vessel number: label '航班号'"_s},
+        {u"Chinese departure"_s, uR"(<label>离境日期 <input name="t22"></label>)"_s,
+            u"t22 → departure date: label '离境日期'"_s},
+        // The passport's words keep their fields.
+        {u"city of birth"_s, uR"(<label>City of birth <input name="t23"></label>)"_s,
+            u"t23 → place of birth: label 'city of birth'"_s},
+        {u"e-mail address"_s, uR"(<label>Email address <input name="t24"></label>)"_s,
+            u"t24 → e-mail: label 'email address'"_s},
+    };
+    return cases;
+}
+
+void TripFillTest::classifiesTripFields_data()
+{
+    QTest::addColumn<QString>("line");
+    for (const TripWordCase &c : tripWordCases())
+        QTest::newRow(qPrintable(c.name)) << c.line;
+}
+
+void TripFillTest::classifiesTripFields()
+{
+    QFETCH(QString, line);
+    if (m_classified.isEmpty()) {
+        // All cases on one page, one run; each row looks for its own line.
+        QString page = u"<!DOCTYPE html><html><body><pre id=\"state\" hidden>{\"values\":{}}</pre><form>"_s;
+        int n = 0;
+        for (const TripWordCase &c : tripWordCases())
+            page += c.html.startsWith(u"<h4>"_s)
+                ? u"<section>%1</section>"_s.arg(c.html)
+                : u"<section><h4>Case %1</h4>%2</section>"_s.arg(++n).arg(c.html);
+        page += u"</form></body></html>"_s;
+        TestServer::instance().route(u"/trip-words.html"_s, [page](const TestServer::Request &) {
+            TestServer::Response r;
+            r.body = page.toUtf8();
+            return r;
+        });
+        open(u"http://forms.example.org/trip-words.html"_s);
+        const QUrl address = view().url();
+        const FillRunResult result
+            = waitForTask(AutofillEngine().fill(&view(), true, traveller(), address, nullptr, kualaLumpur()));
+        for (const FillFieldResult &row : result.debugResults())
+            m_classified << row.note.value_or(QString());
+    }
+    QVERIFY2(m_classified.contains(line), qPrintable(m_classified.join(u'\n')));
 }
 
 void TripFillTest::passportFormsAreFilledAsWithoutATrip_data()

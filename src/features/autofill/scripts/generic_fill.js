@@ -513,15 +513,13 @@
           if (!trip || r.veto) return r;
           const forTrip = !!r.concept && isTripConcept(r.concept);
           for (const [source, analyses] of levels) {
-            let v = null;
-            if (!forTrip) {
-              v = veto(analyses, source, true);
-            } else {
-              for (const a of analyses) {
-                const h = a.hits.find((x) => x.kind === "notTrip");
-                if (h) v = v || { kind: "decoy", why: h.owner, evidence: source + " " + quoted(a, h) };
-              }
+            let notTrip = null;
+            for (const a of analyses) {
+              const h = a.hits.find((x) => x.kind === "notTrip");
+              if (h) notTrip = notTrip || { kind: "decoy", why: h.owner, evidence: source + " " + quoted(a, h) };
             }
+            // A field that names nothing but "Home address" is said to be ruled out as such.
+            const v = forTrip ? notTrip : veto(analyses, source, true) || (r.concept ? null : notTrip);
             if (v) return { ...r, veto: v };
           }
           if (section) {
