@@ -409,6 +409,11 @@ const QList<TripWordCase> &tripWordCases()
             u"t21 → flight or vessel number: label '航班号'"_s},
         {u"Chinese departure"_s, uR"(<label>离境日期 <input name="t22"></label>)"_s,
             u"t22 → departure date: label '离境日期'"_s},
+        {u"name of the stay"_s,
+            uR"(<h4>Hotel or place of accommodation</h4><label>Name <input name="t25"></label>)"_s,
+            u"t25 → name of accommodation: label 'name' in section 'hotel'"_s},
+        {u"phone of the stay"_s, uR"(<h4>Accommodation</h4><label>Phone <input name="t26"></label>)"_s,
+            u"t26 → not touched, about someone else: section 'accommodation'"_s},
         // The passport's words keep their fields.
         {u"city of birth"_s, uR"(<label>City of birth <input name="t23"></label>)"_s,
             u"t23 → place of birth: label 'city of birth'"_s},

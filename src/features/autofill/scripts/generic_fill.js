@@ -526,6 +526,13 @@
             let v = null;
             if (!forTrip) {
               v = sectionVeto(section, true);
+              // "Name" under a heading about the place of stay is the place's name.
+              const a = v && values.accommodationName && r.concept === "fullName" ? sectionAnalysis(section) : null;
+              const stay = a && a.hits.find((x) => x.kind === "weak" && x.owner === "accommodationName");
+              if (stay) {
+                const evidence = r.evidence + " in section " + quoted(a, stay);
+                return tripVeto({ ...r, concept: "accommodationName", evidence }, levels, section);
+              }
             } else {
               const a = sectionAnalysis(section);
               const h = a.hits.find((x) => x.kind === "notTrip" || (x.kind === "other" && !x.trip));
