@@ -106,7 +106,9 @@
           }
           for (const p of tripWords.context || []) add(p, "context", "trip");
           for (const d of tripWords.notTrip || []) for (const p of d.phrases || []) add(p, "notTrip", d.why);
-          for (const p of phrases) if (p && (p.kind === "other" || p.kind === "decoy") && tripTexts.has(p.text)) p.trip = true;
+          for (const p of phrases) {
+            if (p && (p.kind === "other" || p.kind === "decoy") && tripTexts.has(p.text)) p.trip = true;
+          }
         }
         const isTripConcept = (c) => tripKeys.has(c);
         const allPhrases = phrases.filter((p) => p);
@@ -1264,7 +1266,8 @@
             sightCache = new Map();
             return childFields(missing, true).some((c) => isReadyField(c.el));
           }, childAppearMs, 100);
-          if (appeared) say(conceptName[parent] + " chosen: " + missing.map((k) => conceptName[k] || k).join(", ") + " appeared");
+          const names = missing.map((k) => conceptName[k] || k).join(", ");
+          if (appeared) say(conceptName[parent] + " chosen: " + names + " appeared");
           else missing.forEach((k) => appearedInVain.add(k));
         };
         const filledEls = new Set();
@@ -1272,7 +1275,9 @@
         // Within a round, a trip field comes after the field it depends on.
         const parentsFirst = (fields) => {
           const parentOf = new Map();
-          for (const [parent, kids] of Object.entries(dependentsOf)) for (const k of kids) if (!parentOf.has(k)) parentOf.set(k, parent);
+          for (const [parent, kids] of Object.entries(dependentsOf)) {
+            for (const k of kids) if (!parentOf.has(k)) parentOf.set(k, parent);
+          }
           const ordered = [];
           const later = [];
           for (const f of fields) {
