@@ -419,6 +419,9 @@ const QList<TripWordCase> &tripWordCases()
             u"t23 → place of birth: label 'city of birth'"_s},
         {u"e-mail address"_s, uR"(<label>Email address <input name="t24"></label>)"_s,
             u"t24 → e-mail: label 'email address'"_s},
+        // Thai writes an e-mail address as an "address" of e-mail: as untouched as without a trip.
+        {u"Thai e-mail address"_s, uR"(<label>ที่อยู่อีเมล <input name="t27"></label>)"_s,
+            u"t27 → not touched, not this trip: label 'ที่อยู่อีเมล'"_s},
     };
     return cases;
 }

@@ -384,8 +384,8 @@ const QList<DecoyWords> &GenericFillWords::notTheTrip()
                 "address 2", "address2", "addressline2", "return flight", "departure flight", "onward flight",
                 "outbound flight", "return date", "previous visit", "last visit", "alamat tetap",
                 "alamat rumah", "alamat kediaman", "alamat 2", "negara kediaman", "ที่อยู่ถาวร",
-                "ที่อยู่ตามทะเบียนบ้าน", "ที่อยู่ในประเทศของท่าน", "家庭住址", "永久地址", "常住地址", "户籍地址",
-                "通讯地址"})},
+                "ที่อยู่ตามทะเบียนบ้าน", "ที่อยู่ในประเทศของท่าน", "ที่อยู่อีเมล", "ที่อยู่อีเมล์", "家庭住址", "永久地址",
+                "常住地址", "户籍地址", "通讯地址"})},
     };
     return table;
 }
