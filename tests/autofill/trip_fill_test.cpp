@@ -116,6 +116,21 @@ const TripPage &mdacPage()
     return page;
 }
 
+// The Malay form: the trip's arrival, flight, hotel, state and address among its passport fields.
+const TripPage &mdacMalayPage()
+{
+    static const TripPage page {u"https://imigresen-online.imi.gov.my/mdac/register.html"_s, kualaLumpur(),
+        object({{u"name"_s, u"ZHANG WEI"_s}, {u"passNo"_s, u"EJ4821937"_s}, {u"nationality"_s, u"CHN"_s},
+            {u"dob"_s, u"1990-05-07"_s}, {u"sex"_s, u"2"_s}, {u"passExpDte"_s, u"2031-03-14"_s},
+            {u"email"_s, u"zhang.wei@example.cn"_s}, {u"confirmEmail"_s, u"zhang.wei@example.cn"_s}}),
+        object({{u"arrDt"_s, u"2027-01-20"_s}, {u"vesselNm"_s, u"MH377"_s},
+            {u"accommodation"_s, u"Hotel Maya Kuala Lumpur"_s}, {u"accommodationState"_s, u"14"_s},
+            {u"address"_s, u"138 Jalan Ampang"_s}}),
+        // This traveller keeps no phone; the captcha is no one's.
+        {u"region"_s, u"mobile"_s, u"captcha"_s}};
+    return page;
+}
+
 // Three nights at a hotel in Singapore: its post codes have six digits.
 Trip singapore()
 {
@@ -252,6 +267,7 @@ void TripFillTest::fillsTheTripHalf_data()
 {
     QTest::addColumn<TripPage>("page");
     QTest::newRow("jQuery, pickers, select2, cities loaded late, hidden duplicates") << mdacPage();
+    QTest::newRow("jQuery, Malay") << mdacMalayPage();
     QTest::newRow("React, sectioned dates, radios, react-select, fields drawn late") << sgacPage();
     QTest::newRow("Material UI, selects in portals, lists loaded late, home and emergency decoys")
         << muiPage();
