@@ -10,19 +10,25 @@
 //   passport-labelled inputs, which the fill refuses as no traveller's form;
 // - mdac: the full generic fill of the Malaysian arrival card fixture;
 // - mdac-trip: both halves of the Malaysian registration fixture, passport and trip, with the
-//   time the page takes to offer a state's cities and a mode's transport field in it.
+//   time the page takes to offer a state's cities and a mode's transport field in it;
+// - tdac-trip: a whole TDAC card with a trip: the traveller page, then the trip and accommodation
+//   page (dependent lists that the page fetches, a post code it writes), each fill's wall time and
+//   their sum, and whether both forms ended complete. Target: a median sum of at most 3 s.
 //
-//   autofill_bench [runs] [--only tdac|survey|mdac|mdac-trip] [--sizes 500,5000,20000] [--passport 5000]
+//   autofill_bench [runs] [--only tdac|tdac-trip|survey|mdac|mdac-trip] [--sizes 500,5000,20000]
+//   [--passport 5000]
 //   (runs: default 5, medians over them; offscreen, no sandbox, pages from tests/fixtures)
 
 #include "features/autofill/autofill_engine.h"
 #include "features/autofill/fill_script.h"
 #include "features/autofill/mappings/generic_mapping.h"
+#include "features/trips/trip.h"
 #include "large_form.h"
 #include "platform/web_view.h"
 #include "test_server.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -126,7 +132,8 @@ int benchTdac(WebView &view, int runs)
         }
         QElapsedTimer timer;
         timer.start();
-        const FillRunResult result = QCoro::waitFor(AutofillEngine().fill(&view, true, traveller(), page));
+        const FillRunResult result
+            = QCoro::waitFor(AutofillEngine().fill(&view, true, traveller(), std::nullopt, page));
         const double wall = double(timer.nsecsElapsed()) / 1e6;
         const double waited = waitedMs(result);
         if (waited < 0) {
@@ -143,6 +150,71 @@ int benchTdac(WebView &view, int runs)
     }
     std::printf("median wall %.0f ms, waited %.0f ms, rest %.0f ms; form complete in %d of %d runs\n",
         median(walls), median(waits), median(rests), complete, runs);
+    return complete == runs ? 0 : 1;
+}
+
+// A week in Bangkok from Singapore, arriving in ten days.
+Trip bangkokTrip()
+{
+    Trip t;
+    t.id = QStringLiteral("bench-trip");
+    t.name = QStringLiteral("Bangkok");
+    t.arrivalDate = QDate::currentDate().addDays(10).toString(Qt::ISODate);
+    t.departureDate = QDate::currentDate().addDays(17).toString(Qt::ISODate);
+    t.travelMode = QStringLiteral("AIR");
+    t.transportNo = QStringLiteral("SQ706");
+    t.boardingCountry = QStringLiteral("SGP");
+    t.purpose = QStringLiteral("HOLIDAY");
+    t.accommodationType = QStringLiteral("HOTEL");
+    t.address = QStringLiteral("88 Witthayu Road");
+    t.province = QStringLiteral("Bangkok");
+    t.district = QStringLiteral("Pathum Wan");
+    t.subDistrict = QStringLiteral("Lumphini");
+    t.postcode = QStringLiteral("10330");
+    return t;
+}
+
+int benchTdacTrip(WebView &view, int runs)
+{
+    const QUrl travellerPage(QStringLiteral("http://tdac.immigration.go.th/arrival-card/traveller.html"));
+    const QUrl tripPage(QStringLiteral("http://tdac.immigration.go.th/arrival-card/trip.html"));
+    const Trip trip = bangkokTrip();
+    QList<double> travellerWalls, tripWalls, sums;
+    int complete = 0;
+    std::printf("== tdac-trip: a whole TDAC card with a trip (traveller page, then trip page)\n");
+    std::printf("run  traveller_ms  trip_ms  sum_ms  waited_ms  ok/failed  forms\n");
+    for (int i = 0; i < runs; ++i) {
+        double walls[2] = {0, 0};
+        double waited[2] = {0, 0};
+        int ok = 0, failed = 0;
+        bool done = true;
+        for (int page = 0; page < 2; ++page) {
+            const QUrl url = page == 0 ? travellerPage : tripPage;
+            if (!loadAndWait(view, url)) {
+                std::fprintf(stderr, "The fixture page did not load.\n");
+                return 1;
+            }
+            QElapsedTimer timer;
+            timer.start();
+            const FillRunResult result
+                = QCoro::waitFor(AutofillEngine().fill(&view, true, traveller(), trip, url));
+            walls[page] = double(timer.nsecsElapsed()) / 1e6;
+            waited[page] = waitedMs(result);
+            ok += result.successCount();
+            failed += result.failCount();
+            done = formComplete(view) && done;
+        }
+        complete += done;
+        travellerWalls << walls[0];
+        tripWalls << walls[1];
+        sums << walls[0] + walls[1];
+        std::printf("%3d  %11.0f  %7.0f  %6.0f  %9.0f  %5d/%d  %s\n", i + 1, walls[0], walls[1],
+            walls[0] + walls[1], waited[0] + waited[1], ok, failed, done ? "complete" : "INCOMPLETE");
+    }
+    std::printf(
+        "median traveller %.0f ms, trip %.0f ms, sum %.0f ms (target <= 3000); forms complete in %d of "
+        "%d runs\n",
+        median(travellerWalls), median(tripWalls), median(sums), complete, runs);
     return complete == runs ? 0 : 1;
 }
 
@@ -212,7 +284,8 @@ int benchMdac(WebView &view, int runs)
         }
         QElapsedTimer timer;
         timer.start();
-        const FillRunResult result = QCoro::waitFor(AutofillEngine().fill(&view, false, traveller(), page));
+        const FillRunResult result
+            = QCoro::waitFor(AutofillEngine().fill(&view, false, traveller(), std::nullopt, page));
         const double wall = double(timer.nsecsElapsed()) / 1e6;
         walls << wall;
         filled = std::max(filled, result.successCount());
@@ -251,7 +324,7 @@ int benchMdacTrip(WebView &view, int runs)
         QElapsedTimer timer;
         timer.start();
         const FillRunResult result
-            = QCoro::waitFor(AutofillEngine().fill(&view, false, traveller(), page, nullptr, trip));
+            = QCoro::waitFor(AutofillEngine().fill(&view, false, traveller(), trip, page));
         const double wall = double(timer.nsecsElapsed()) / 1e6;
         walls << wall;
         // Six passport fields (this traveller has no e-mail) and ten of the trip; the page's captcha
@@ -310,6 +383,8 @@ int main(int argc, char **argv)
     int failed = 0;
     if (only.isEmpty() || only == u"tdac")
         failed |= benchTdac(view, runs);
+    if (only.isEmpty() || only == u"tdac-trip")
+        failed |= benchTdacTrip(view, runs);
     if (only.isEmpty() || only == u"survey")
         failed |= benchSurvey(view, server, runs, sizes, passportInputs);
     if (only.isEmpty() || only == u"mdac")

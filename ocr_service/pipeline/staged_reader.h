@@ -16,6 +16,9 @@ struct StagedReaderSettings
     // best one's score: the rest are other print.
     int zonesRead = 3;
     double weakestZoneShare = 0.15;
+    // A zone whose print runs to the ends of its straightened lines is straightened again with this
+    // many times the margin past its located ends.
+    double widerEndMargin = 2;
 };
 
 // The passport reader as its stages: locate the zones, straighten their lines, cut them into cells,
@@ -26,6 +29,8 @@ public:
     explicit StagedMrzReader(const GlyphClassifier &classifier, StagedReaderSettings settings = {});
 
     ZoneReading read(const GrayImage &page) const;
+    // One located zone straightened and cut into cells, the ways the reader reads it.
+    std::vector<ZoneCells> cutZone(const GrayImage &page, const ZoneCandidate &zone) const;
 
 private:
     ZoneReading readCells(const ZoneCells &cells) const;

@@ -260,7 +260,7 @@ QJsonObject TripFillTest::pageReport()
 FillRunResult TripFillTest::fill(const std::optional<Trip> &trip)
 {
     const QUrl address = view().url();
-    return waitForTask(AutofillEngine().fill(&view(), false, traveller(), address, nullptr, trip));
+    return waitForTask(AutofillEngine().fill(&view(), false, traveller(), trip, address));
 }
 
 void TripFillTest::fillsTheTripHalf_data()
@@ -469,7 +469,7 @@ void TripFillTest::classifiesTripFields()
         open(u"http://forms.example.org/trip-words.html"_s);
         const QUrl address = view().url();
         const FillRunResult result
-            = waitForTask(AutofillEngine().fill(&view(), true, traveller(), address, nullptr, kualaLumpur()));
+            = waitForTask(AutofillEngine().fill(&view(), true, traveller(), kualaLumpur(), address));
         for (const FillFieldResult &row : result.debugResults())
             m_classified << row.note.value_or(QString());
     }
