@@ -9,11 +9,14 @@
 //   to fill here". The time per input should stay flat as the form grows. Then the same on 5,000
 //   passport-labelled inputs, which the fill refuses as no traveller's form;
 // - mdac: the full generic fill of the Malaysian arrival card fixture;
+// - mdac-trip: both halves of the Malaysian registration fixture, passport and trip, with the
+//   time the page takes to offer a state's cities and a mode's transport field in it;
 // - tdac-trip: a whole TDAC card with a trip: the traveller page, then the trip and accommodation
 //   page (dependent lists that the page fetches, a post code it writes), each fill's wall time and
 //   their sum, and whether both forms ended complete. Target: a median sum of at most 3 s.
 //
-//   autofill_bench [runs] [--only tdac|tdac-trip|survey|mdac] [--sizes 500,5000,20000] [--passport 5000]
+//   autofill_bench [runs] [--only tdac|tdac-trip|survey|mdac|mdac-trip] [--sizes 500,5000,20000]
+//   [--passport 5000]
 //   (runs: default 5, medians over them; offscreen, no sandbox, pages from tests/fixtures)
 
 #include "features/autofill/autofill_engine.h"
@@ -292,6 +295,47 @@ int benchMdac(WebView &view, int runs)
     return filled > 0 ? 0 : 1;
 }
 
+// The generic fill of the Malaysian registration fixture from the traveller and a trip: wall time
+// and whether every field of both halves was filled.
+int benchMdacTrip(WebView &view, int runs)
+{
+    const QUrl page(QStringLiteral("https://imigresen-online.imi.gov.my/mdac/registration.html"));
+    Trip trip;
+    trip.id = QStringLiteral("bench-trip");
+    trip.arrivalDate = QStringLiteral("2027-01-20");
+    trip.departureDate = QStringLiteral("2027-01-27");
+    trip.travelMode = QStringLiteral("AIR");
+    trip.transportNo = QStringLiteral("MH377");
+    trip.boardingPort = QStringLiteral("CAN");
+    trip.accommodationType = QStringLiteral("HOTEL");
+    trip.address = QStringLiteral("138 Jalan Ampang");
+    trip.city = QStringLiteral("Kuala Lumpur");
+    trip.province = QStringLiteral("Kuala Lumpur");
+    trip.postcode = QStringLiteral("50450");
+    std::printf("== mdac-trip: generic fill of the Malaysian registration, passport and trip\n");
+    std::printf("run  wall_ms  ok/failed\n");
+    QList<double> walls;
+    int complete = 0;
+    for (int i = 0; i < runs; ++i) {
+        if (!loadAndWait(view, page)) {
+            std::fprintf(stderr, "The fixture page did not load.\n");
+            return 1;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const FillRunResult result
+            = QCoro::waitFor(AutofillEngine().fill(&view, false, traveller(), trip, page));
+        const double wall = double(timer.nsecsElapsed()) / 1e6;
+        walls << wall;
+        // Six passport fields (this traveller has no e-mail) and ten of the trip; the page's captcha
+        // is no one's.
+        complete += result.successCount() == 16 ? 1 : 0;
+        std::printf("%3d  %7.0f  %5d/%d\n", i + 1, wall, result.successCount(), result.failCount());
+    }
+    std::printf("median wall %.0f ms; both halves filled in %d of %d runs\n", median(walls), complete, runs);
+    return complete == runs ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -345,5 +389,7 @@ int main(int argc, char **argv)
         failed |= benchSurvey(view, server, runs, sizes, passportInputs);
     if (only.isEmpty() || only == u"mdac")
         failed |= benchMdac(view, runs);
+    if (only.isEmpty() || only == u"mdac-trip")
+        failed |= benchMdacTrip(view, runs);
     return failed;
 }

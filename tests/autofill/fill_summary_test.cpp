@@ -77,6 +77,7 @@ private Q_SLOTS:
     void barGoesWithThePage_data();
     void barGoesWithThePage();
     void manyFieldsWrapAndWaitBehindALink();
+    void fieldNamesFromThePageStayText();
     void followUpAction();
 
 private:
@@ -89,6 +90,8 @@ private:
     QToolButton *link(const QString &name);
     QJsonValue page(const QString &script) { return m_harness->evaluate(script); }
     QString focusedField();
+    // Tab goes from the toolbar through the bar's links and its close button into the page.
+    void expectTabOrder();
     // Waits until every page event so far has been answered: the page's answers come in order.
     void settle() { (void)page(u"1"_s); }
 
@@ -158,6 +161,26 @@ QString FillSummaryTest::focusedField()
         .toString();
 }
 
+void FillSummaryTest::expectTabOrder()
+{
+    const QList<QToolButton *> links = bar().fieldLinks();
+    QVERIFY(!links.isEmpty());
+    links[0]->setFocus(Qt::TabFocusReason);
+    for (qsizetype i = 1; i < links.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), links[i]);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), bar().findChild<QToolButton *>(u"closeFillSummaryButton"_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), view().view()->focusProxy());
+    links[0]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(links[0], Qt::Key_Backtab);
+    QWidget *before = QApplication::focusWidget();
+    QVERIFY(before->mapTo(screen().window(), QPoint(0, before->height())).y()
+        <= bar().mapTo(screen().window(), QPoint(0, 0)).y());
+}
+
 // The bar says what the toast said, and keeps saying it; its links are the fields left, in the
 // page's order, each reachable by Tab and named for a screen reader. The next run replaces it.
 void FillSummaryTest::barShowsWhatWasFilledAndWhatIsLeft()
@@ -174,22 +197,8 @@ void FillSummaryTest::barShowsWhatWasFilledAndWhatIsLeft()
     QCOMPARE(bar().findChild<QLabel *>(u"fillSummaryWarning"_s)->text(), warning);
     QCOMPARE(textsOf(bar().fieldLinks()),
         QStringList({u"Nationality"_s, u"Purpose of visit"_s, u"Name of hotel"_s}));
-    QList<QToolButton *> links = bar().fieldLinks();
-    links[0]->setFocus(Qt::TabFocusReason);
-    for (qsizetype i = 1; i < links.size(); ++i) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), links[i]);
-    }
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), bar().findChild<QToolButton *>(u"closeFillSummaryButton"_s));
-    // The bar sits between the toolbar and the page in the order of Tab too.
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), view().view()->focusProxy());
-    links[0]->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(links[0], Qt::Key_Backtab);
-    QWidget *before = QApplication::focusWidget();
-    QVERIFY(before->mapTo(screen().window(), QPoint(0, before->height())).y()
-        <= bar().mapTo(screen().window(), QPoint(0, 0)).y());
+    expectTabOrder();
+    const QList<QToolButton *> links = bar().fieldLinks();
 
     // Enter on a link follows it, as in a browser.
     links.last()->setFocus(Qt::TabFocusReason);
@@ -201,6 +210,7 @@ void FillSummaryTest::barShowsWhatWasFilledAndWhatIsLeft()
     // The next run: its summary in place of the first, without the field the traveller filled.
     fillAndWaitForSummary();
     QCOMPARE(textsOf(bar().fieldLinks()), QStringList({u"Nationality"_s, u"Purpose of visit"_s}));
+    expectTabOrder();
 }
 
 void FillSummaryTest::aLinkTakesTheKeyboardToItsField_data()
@@ -359,9 +369,25 @@ void FillSummaryTest::manyFieldsWrapAndWaitBehindALink()
     }
     QToolButton *longest = bar.fieldLinks().last();
     QVERIFY(longest->text().endsWith(QChar(0x2026)));
-    QCOMPARE(longest->toolTip(), summary.needsYou.last().name);
+    QVERIFY(longest->toolTip().contains(summary.needsYou.last().name));
     QCOMPARE(longest->accessibleName(), summary.needsYou.last().name);
     QVERIFY(longest->width() <= 800);
+}
+
+// A page names its fields as it likes: an "&" is no shortcut and markup is shown as written.
+void FillSummaryTest::fieldNamesFromThePageStayText()
+{
+    FillSummaryBar bar;
+    const QString name = u"Terms & <b>conditions</b>"_s;
+    bar.showSummary(FillSummary {u"Autofill example.org: 2 filled"_s,
+        {{name, u"f1"_s}, {name + u" (again)"_s, std::nullopt, false}}, {}});
+    QToolButton *link = bar.fieldLinks().value(0);
+    QVERIFY(link);
+    QCOMPARE(link->text(), u"Terms && <b>conditions</b>"_s);
+    QCOMPARE(link->accessibleName(), name);
+    auto *unfound = bar.findChild<QLabel *>(u"fillSummaryFieldName"_s);
+    QCOMPARE(unfound->textFormat(), Qt::PlainText);
+    QVERIFY(unfound->toolTip().contains(u"&lt;b&gt;"_s));
 }
 
 // The group flow's way on: one action after a summary, gone with it.

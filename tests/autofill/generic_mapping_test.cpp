@@ -49,6 +49,14 @@ QString wordsOf(const QString &phrase)
     return phrase.normalized(QString::NormalizationForm_KC).toLower().replace(other, u" "_s).trimmed();
 }
 
+QStringList strings(const QJsonArray &array)
+{
+    QStringList out;
+    for (const QJsonValue &v : array)
+        out << v.toString();
+    return out;
+}
+
 } // namespace
 
 class GenericMappingTest : public QObject
@@ -67,7 +75,9 @@ private Q_SLOTS:
     void countriesForTextFields();
     void everyConceptInEveryLanguage();
     void noPhraseNamesTwoThings();
+    void tripWords();
     void input();
+    void tripInput();
 };
 
 void GenericMappingTest::names_data()
@@ -233,7 +243,7 @@ void GenericMappingTest::countriesForTextFields()
 void GenericMappingTest::everyConceptInEveryLanguage()
 {
     QStringList keys;
-    for (const PassportConcept &c : GenericFillWords::concepts()) {
+    for (const FieldConcept &c : GenericFillWords::concepts()) {
         keys << c.key;
         QVERIFY2(!c.english.isEmpty(), qPrintable(c.key));
         QVERIFY2(!c.malay.isEmpty(), qPrintable(c.key));
@@ -261,13 +271,52 @@ void GenericMappingTest::noPhraseNamesTwoThings()
                 u"'%1' is both %2 and %3"_s.arg(words, it == owner.constEnd() ? QString() : *it, what)));
         owner.insert(words, what);
     };
-    for (const PassportConcept &c : GenericFillWords::concepts()) {
+    for (const FieldConcept &c : GenericFillWords::concepts()) {
         for (const QString &phrase : c.phrases() + c.weak)
             add(phrase, c.key);
     }
     for (const DecoyWords &d : GenericFillWords::decoys() + GenericFillWords::neverTouched()) {
         for (const QString &phrase : d.phrases)
             add(phrase, d.why);
+    }
+}
+
+void GenericMappingTest::tripWords()
+{
+    // A trip word may be a passport decoy (that is what it stops being once a trip is filled), but
+    // never another concept's phrase, a never-touched word or a word that says "not this trip".
+    QHash<QString, QString> owner;
+    const auto add = [&owner](const QString &phrase, const QString &what) {
+        const QString words = wordsOf(phrase);
+        QVERIFY2(!words.isEmpty(), qPrintable(what + u": "_s + phrase));
+        const auto it = owner.constFind(words);
+        QVERIFY2(it == owner.constEnd() || *it == what,
+            qPrintable(
+                u"'%1' is both %2 and %3"_s.arg(words, it == owner.constEnd() ? QString() : *it, what)));
+        owner.insert(words, what);
+    };
+    for (const FieldConcept &c : GenericFillWords::concepts() + GenericFillWords::tripConcepts()) {
+        for (const QString &phrase : c.phrases() + c.weak)
+            add(phrase, c.key);
+    }
+    for (const DecoyWords &d : GenericFillWords::neverTouched() + GenericFillWords::notTheTrip()) {
+        for (const QString &phrase : d.phrases)
+            add(phrase, d.why);
+    }
+    for (const QString &phrase : GenericFillWords::tripContext())
+        add(phrase, u"context"_s);
+
+    QStringList keys;
+    for (const FieldConcept &c : GenericFillWords::tripConcepts()) {
+        keys << c.key;
+        QVERIFY2(Trip::jsonMembers().contains(c.key), qPrintable(c.key));
+        QVERIFY2(!c.english.isEmpty() && !c.malay.isEmpty() && !c.thai.isEmpty() && !c.chinese.isEmpty(),
+            qPrintable(c.key));
+    }
+    for (const auto &[parent, children] : GenericFillWords::tripDependents()) {
+        QVERIFY2(keys.contains(parent), qPrintable(parent));
+        for (const QString &child : children)
+            QVERIFY2(keys.contains(child), qPrintable(child));
     }
 }
 
@@ -292,6 +341,45 @@ void GenericMappingTest::input()
     QCOMPARE(may.at(0).toString(), u"May"_s);
     QCOMPARE(may.at(1).toString(), u"May"_s);
     QVERIFY(!GenericFillMapping::input(profile(), std::nullopt, false).contains(u"\"debug\":true"_s));
+}
+
+void GenericMappingTest::tripInput()
+{
+    QVERIFY(!GenericFillMapping::input(profile(), std::nullopt, false).contains(u"\"trip\""_s));
+
+    Trip trip;
+    trip.id = u"t1"_s;
+    trip.name = u"Penang"_s;
+    trip.arrivalDate = u"2027-02-01"_s;
+    trip.travelMode = u"SEA"_s;
+    trip.boardingCountry = u"THA"_s;
+    trip.purpose = u"VISIT"_s;
+    trip.accommodationType = u"FRIEND_FAMILY"_s;
+    trip.province = u"Pulau Pinang"_s;
+    trip.postcode = u"  "_s;
+    const QJsonObject input
+        = QJsonDocument::fromJson(GenericFillMapping::input(profile(), trip, false).toUtf8()).object();
+    const QJsonObject tripInput = input.value(u"trip"_s).toObject();
+    // Only what the trip has: a blank post code is none.
+    QCOMPARE(tripInput.value(u"values"_s).toObject().keys(),
+        QStringList({u"accommodationType"_s, u"arrivalDate"_s, u"boardingCountry"_s, u"province"_s,
+            u"purpose"_s, u"travelMode"_s}));
+    const QJsonObject choices = tripInput.value(u"choices"_s).toObject();
+    QVERIFY(!choices.contains(u"arrivalDate"_s));
+    QCOMPARE(strings(choices.value(u"province"_s).toObject().value(u"texts"_s).toArray()),
+        QStringList {u"Pulau Pinang"_s});
+    QVERIFY(strings(choices.value(u"boardingCountry"_s).toObject().value(u"codes"_s).toArray())
+                .contains(u"TH"_s));
+    QCOMPARE(
+        tripInput.value(u"countries"_s).toObject().value(u"boardingCountry"_s).toObject().value(u"name"_s),
+        QJsonValue(u"Thailand"_s));
+    // The fixed words in the forms' four languages.
+    const QStringList sea = strings(choices.value(u"travelMode"_s).toObject().value(u"texts"_s).toArray());
+    for (const QString &word : {u"Sea"_s, u"Laut"_s, QString::fromUtf8("ทางเรือ"), QString::fromUtf8("海路")})
+        QVERIFY2(sea.contains(word), qPrintable(word));
+    QCOMPARE(strings(choices.value(u"purpose"_s).toObject().value(u"codes"_s).toArray()),
+        QStringList {u"VISIT"_s});
+    QVERIFY(tripInput.value(u"words"_s).toObject().value(u"dependents"_s).toObject().contains(u"province"_s));
 }
 
 KELMOR_TEST_MAIN(GenericMappingTest)

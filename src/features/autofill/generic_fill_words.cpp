@@ -26,13 +26,27 @@ QJsonArray array(const QList<DecoyWords> &lists)
     return out;
 }
 
+QJsonArray array(const QList<FieldConcept> &concepts)
+{
+    QJsonArray out;
+    for (const FieldConcept &c : concepts) {
+        out.append(QJsonObject {
+            {QStringLiteral("key"), c.key},
+            {QStringLiteral("name"), c.name},
+            {QStringLiteral("phrases"), array(c.phrases())},
+            {QStringLiteral("weak"), array(c.weak)},
+        });
+    }
+    return out;
+}
+
 } // namespace
 
-const QList<PassportConcept> &GenericFillWords::concepts()
+const QList<FieldConcept> &GenericFillWords::concepts()
 {
     // Longer phrases win over the phrases inside them ("first name and last name" over "first
     // name" and "last name", "姓名" over "姓"), so every language's compound names are listed.
-    static const QList<PassportConcept> table {
+    static const QList<FieldConcept> table {
         {QStringLiteral("surname"), QStringLiteral("surname"),
             u8({"surname", "surnames", "last name", "family name", "lastname", "lname", "sur name"}),
             u8({"nama keluarga", "nama akhir", "nama belakang"}), u8({"นามสกุล"}), u8({"姓", "姓氏"})},
@@ -173,15 +187,7 @@ const QList<DecoyWords> &GenericFillWords::neverTouched()
 
 QJsonObject GenericFillWords::toJson()
 {
-    QJsonArray concepts;
-    for (const PassportConcept &c : GenericFillWords::concepts()) {
-        concepts.append(QJsonObject {
-            {QStringLiteral("key"), c.key},
-            {QStringLiteral("name"), c.name},
-            {QStringLiteral("phrases"), array(c.phrases())},
-            {QStringLiteral("weak"), array(c.weak)},
-        });
-    }
+    const QJsonArray concepts = array(GenericFillWords::concepts());
     // The parts of a date split over three fields. Thai and Chinese part words count only as a
     // field's whole label: "日" is also in "出生日期".
     const QJsonObject parts {
@@ -242,5 +248,172 @@ QJsonObject GenericFillWords::toJson()
         {QStringLiteral("confirm"), confirm},
         {QStringLiteral("autocomplete"), autocomplete},
         {QStringLiteral("months"), months},
+    };
+}
+
+const QList<FieldConcept> &GenericFillWords::tripConcepts()
+{
+    // Single words of a field about the trip ("Arrival", "Hotel") are weak: they name the concept
+    // only when nothing else is named beside them.
+    static const QList<FieldConcept> table {
+        {QStringLiteral("arrivalDate"), QStringLiteral("arrival date"),
+            u8({"arrival date", "date of arrival", "arrival on", "arriving on", "date of entry", "entry date",
+                "arrivaldate", "arrdate", "arrival day", "arrival month", "arrival year"}),
+            u8({"tarikh ketibaan", "tarikh tiba", "tarikh kedatangan", "tarikh sampai", "tarikh masuk"}),
+            u8({"วันที่เดินทางมาถึง", "วันเดินทางมาถึง", "วันที่มาถึง", "วันที่เดินทางเข้า", "วันที่เข้าประเทศ"}),
+            u8({"入境日期", "抵达日期", "到达日期", "抵达时间", "入境时间"}),
+            u8({"arrival", "arriving", "ketibaan", "kedatangan", "การเดินทางมาถึง", "到达", "抵达"})},
+        {QStringLiteral("departureDate"), QStringLiteral("departure date"),
+            u8({"departure date", "date of departure", "departing on", "leaving on", "date of leaving",
+                "exit date", "date of exit", "departuredate", "depdate", "departure day", "departure month",
+                "departure year"}),
+            u8({"tarikh berlepas", "tarikh pulang", "tarikh keluar", "tarikh bertolak"}),
+            u8({"วันที่เดินทางออก", "วันเดินทางออก", "วันที่ออกเดินทาง", "วันที่ออกจากประเทศ"}),
+            u8({"离境日期", "出境日期", "离开日期", "离境时间"}),
+            u8({"departure", "departing", "berlepas", "离开", "离境"})},
+        {QStringLiteral("travelMode"), QStringLiteral("mode of travel"),
+            u8({"mode of travel", "mode of transport", "mode of transportation", "travel mode",
+                "transport mode", "means of transport", "means of travel", "mode of arrival", "arrival mode",
+                "mode of entry", "how are you arriving", "how will you arrive", "travel by",
+                "type of transport", "travelmode", "transportmode", "arriving by", "arrival by"}),
+            u8({"cara perjalanan", "mod perjalanan", "mod pengangkutan", "jenis pengangkutan",
+                "cara ketibaan", "kaedah perjalanan"}),
+            u8({"รูปแบบการเดินทาง", "ประเภทการเดินทาง", "วิธีการเดินทาง", "พาหนะที่ใช้เดินทาง"}),
+            u8({"交通方式", "出行方式", "入境方式", "交通工具"}),
+            u8({"transport", "transportation", "pengangkutan", "การเดินทาง", "交通"})},
+        {QStringLiteral("transportNo"), QStringLiteral("flight or vessel number"),
+            u8({"flight number", "flight no", "flight nr", "flight code", "flight vessel number",
+                "flight vessel no", "flight vessel transportation no", "flight or vessel number",
+                "vessel number", "vessel no", "vessel name", "name of vessel", "ship name", "vehicle number",
+                "vehicle no", "vehicle registration", "vehicle registration number", "vehicle plate",
+                "transport number", "transport no", "transportation no", "transportation number", "flightno",
+                "flightnumber", "vesselno"}),
+            u8({"no penerbangan", "nombor penerbangan", "no kapal", "nama kapal", "no kenderaan",
+                "nombor kenderaan", "no pendaftaran kenderaan", "nombor pendaftaran kenderaan"}),
+            u8({"เลขที่เที่ยวบิน", "หมายเลขเที่ยวบิน", "เที่ยวบินที่", "ชื่อเรือ", "ทะเบียนรถ", "หมายเลขยานพาหนะ",
+                "เลขที่เที่ยวบิน ยานพาหนะ"}),
+            u8({"航班号", "航班号码", "航班编号", "船名", "船舶名称", "车牌号", "车牌号码", "交通工具号码"}),
+            u8({"flight", "vessel", "vehicle", "penerbangan", "kapal", "kenderaan", "เที่ยวบิน", "航班"})},
+        {QStringLiteral("boardingPort"), QStringLiteral("port of embarkation"),
+            u8({"port of embarkation", "last port of embarkation", "place of embarkation", "embarkation port",
+                "port of boarding", "boarding port", "last port", "last port of call",
+                "city port of embarkation", "last city port of embarkation", "departure airport",
+                "airport of departure", "boarding airport", "port of departure", "departure port",
+                "last seaport airport", "embarkation"}),
+            u8({"pelabuhan embarkasi", "pelabuhan terakhir", "pelabuhan berlepas", "tempat berlepas",
+                "lapangan terbang berlepas", "pelabuhan terakhir embarkasi"}),
+            u8({"ท่าที่ขึ้น", "ท่าอากาศยานต้นทาง", "สนามบินต้นทาง", "ท่าเรือต้นทาง", "เมืองที่ขึ้นเครื่อง"}),
+            u8({"登机港", "登机口岸", "出发港", "出发机场", "启程港", "登船港口", "出发口岸"}),
+            u8({"pelabuhan", "ต้นทาง", "出发地"})},
+        {QStringLiteral("boardingCountry"), QStringLiteral("country of embarkation"),
+            u8({"country of embarkation", "embarkation country", "country where you boarded",
+                "country territory where you boarded", "country boarded", "boarding country",
+                "country of boarding", "country of departure", "departure country", "coming from country",
+                "country you are travelling from", "country you are traveling from", "last country visited"}),
+            u8({"negara embarkasi", "negara berlepas", "negara asal perjalanan", "negara terakhir"}),
+            u8({"ประเทศที่ขึ้นเครื่อง", "ประเทศที่ท่านขึ้นเครื่อง", "ประเทศต้นทาง", "ประเทศที่เดินทางมา"}),
+            u8({"登机国家", "出发国家", "启程国家", "出发国家地区", "来自国家"})},
+        {QStringLiteral("purpose"), QStringLiteral("purpose of visit"),
+            u8({"purpose of visit", "purpose of travel", "purpose of trip", "purpose of your visit",
+                "purpose of your trip", "purpose of entry", "purpose of stay", "reason for visit",
+                "reason for travel", "reason of visit", "visit purpose", "travel purpose", "trip purpose",
+                "main purpose", "purposeofvisit"}),
+            u8({"tujuan lawatan", "tujuan perjalanan", "tujuan kedatangan", "tujuan ketibaan",
+                "tujuan masuk"}),
+            u8({"วัตถุประสงค์ของการเดินทาง", "วัตถุประสงค์การเดินทาง", "จุดประสงค์การเดินทาง", "วัตถุประสงค์ในการเดินทาง"}),
+            u8({"旅行目的", "访问目的", "入境目的", "来访目的", "出行目的"}),
+            u8({"purpose", "reason", "tujuan", "วัตถุประสงค์", "目的"})},
+        {QStringLiteral("accommodationType"), QStringLiteral("type of accommodation"),
+            u8({"type of accommodation", "accommodation type", "type of stay", "place of stay type",
+                "type of place of stay", "type of residence", "kind of accommodation", "staying at",
+                "where will you stay", "where are you staying", "accommodation category"}),
+            u8({"jenis penginapan", "jenis tempat tinggal", "jenis tempat penginapan",
+                "kategori penginapan"}),
+            u8({"ประเภทที่พัก", "ประเภทของที่พัก"}), u8({"住宿类型", "住宿类别", "住宿方式"})},
+        {QStringLiteral("accommodationName"), QStringLiteral("name of accommodation"),
+            u8({"name of hotel", "hotel name", "name of accommodation", "accommodation name",
+                "name of the hotel", "hotel or accommodation", "hotel accommodation", "name of place of stay",
+                "place of stay", "accommodation of stay", "hostel name", "property name", "hotelname"}),
+            u8({"nama hotel", "nama tempat penginapan", "nama penginapan", "tempat penginapan",
+                "nama tempat tinggal"}),
+            u8({"ชื่อโรงแรม", "ชื่อที่พัก", "ชื่อสถานที่พัก"}), u8({"酒店名称", "住宿名称", "宾馆名称", "住宿地点"}),
+            u8({"hotel", "accommodation", "penginapan", "โรงแรม", "ที่พัก", "酒店", "宾馆", "住宿"})},
+        {QStringLiteral("address"), QStringLiteral("address of stay"),
+            u8({"address", "address in", "address of stay", "stay address", "address during stay",
+                "address during your stay", "hotel address", "address of hotel", "accommodation address",
+                "address of accommodation", "address of place of stay", "place of stay address",
+                "address line 1", "address 1", "street address", "street", "address1", "addressline1"}),
+            u8({"alamat", "alamat penginapan", "alamat hotel", "alamat di malaysia", "alamat tempat tinggal",
+                "alamat 1"}),
+            u8({"ที่อยู่", "ที่อยู่ในประเทศไทย", "ที่อยู่ที่พัก", "ที่อยู่ระหว่างพำนัก", "ที่อยู่โรงแรม"}),
+            u8({"地址", "住址", "住宿地址", "酒店地址", "详细地址"})},
+        {QStringLiteral("city"), QStringLiteral("city"),
+            u8({"city", "town", "town city", "city town", "city of stay", "cityname"}),
+            u8({"bandar", "bandaraya"}), u8({"เมือง"}), u8({"城市", "所在城市"})},
+        {QStringLiteral("district"), QStringLiteral("district"), u8({"district", "county", "amphoe"}),
+            u8({"daerah"}), u8({"อำเภอ", "เขต อำเภอ"}), u8({"区县", "行政区"})},
+        {QStringLiteral("subDistrict"), QStringLiteral("sub-district"),
+            u8({"sub district", "subdistrict", "tambon", "ward"}), u8({"mukim"}),
+            u8({"ตำบล", "แขวง ตำบล", "แขวง"}), u8({"街道", "乡镇"})},
+        {QStringLiteral("province"), QStringLiteral("province or state"),
+            u8({"province", "state", "state province", "province state", "state of stay", "prefecture"}),
+            u8({"negeri", "wilayah", "provinsi"}), u8({"จังหวัด"}), u8({"省份", "省 州", "所在省份"})},
+        {QStringLiteral("postcode"), QStringLiteral("post code"),
+            u8({"postcode", "post code", "postal code", "zip", "zip code", "zipcode", "postalcode",
+                "pin code"}),
+            u8({"poskod", "kod pos"}), u8({"รหัสไปรษณีย์"}), u8({"邮编", "邮政编码"})},
+    };
+    return table;
+}
+
+const QStringList &GenericFillWords::tripContext()
+{
+    static const QStringList words = u8({"intended", "expected", "planned", "stay", "residence in", "during",
+        "dijangka", "semasa", "ระหว่าง", "计划", "预计"});
+    return words;
+}
+
+const QList<DecoyWords> &GenericFillWords::notTheTrip()
+{
+    static const QList<DecoyWords> table {
+        {QStringLiteral("not this trip"),
+            u8({"home address", "permanent address", "residential address", "home country",
+                "country of residence", "permanent residence", "usual residence", "mailing address",
+                "correspondence address", "billing address", "office address", "work address",
+                "business address", "employer address", "address line 2", "address line 3", "line 2",
+                "address 2", "address2", "addressline2", "return flight", "departure flight", "onward flight",
+                "outbound flight", "return date", "previous visit", "last visit", "alamat tetap",
+                "alamat rumah", "alamat kediaman", "alamat 2", "negara kediaman", "ที่อยู่ถาวร",
+                "ที่อยู่ตามทะเบียนบ้าน", "ที่อยู่ในประเทศของท่าน", "ที่อยู่อีเมล", "ที่อยู่อีเมล์", "家庭住址", "永久地址",
+                "常住地址", "户籍地址", "通讯地址"})},
+    };
+    return table;
+}
+
+const QList<QPair<QString, QStringList>> &GenericFillWords::tripDependents()
+{
+    static const QList<QPair<QString, QStringList>> table {
+        {QStringLiteral("travelMode"), {QStringLiteral("transportNo"), QStringLiteral("boardingPort")}},
+        {QStringLiteral("boardingCountry"), {QStringLiteral("boardingPort")}},
+        {QStringLiteral("province"), {QStringLiteral("city"), QStringLiteral("district")}},
+        {QStringLiteral("city"), {QStringLiteral("district"), QStringLiteral("postcode")}},
+        {QStringLiteral("district"), {QStringLiteral("subDistrict"), QStringLiteral("postcode")}},
+        {QStringLiteral("subDistrict"), {QStringLiteral("postcode")}},
+        {QStringLiteral("accommodationType"),
+            {QStringLiteral("accommodationName"), QStringLiteral("address")}},
+    };
+    return table;
+}
+
+QJsonObject GenericFillWords::tripJson()
+{
+    QJsonObject dependents;
+    for (const auto &[parent, children] : tripDependents())
+        dependents.insert(parent, array(children));
+    return {
+        {QStringLiteral("concepts"), array(tripConcepts())},
+        {QStringLiteral("context"), array(tripContext())},
+        {QStringLiteral("notTrip"), array(notTheTrip())},
+        {QStringLiteral("dependents"), dependents},
     };
 }

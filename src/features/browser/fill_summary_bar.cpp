@@ -65,6 +65,13 @@ void makeLink(QToolButton *button)
     button->setFont(font);
 }
 
+// A tooltip that shows text as it is: Qt takes a tooltip for markup when it looks like some, and
+// field names come from the page.
+QString plainTip(const QString &text)
+{
+    return QStringLiteral("<p>%1</p>").arg(text.toHtmlEscaped());
+}
+
 QLabel *plainLabel(QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -160,10 +167,10 @@ void FillSummaryBar::showSummary(const FillSummary &summary)
     m_summary = summary;
     m_hasSummary = true;
 
-    const QColor ink = palette().color(QPalette::WindowText);
-    m_icon->setPixmap(listIcon(
-        summary.needsYou.isEmpty() && summary.warning.isEmpty() ? ListIcon::CheckCircle : ListIcon::Info,
-        summary.needsYou.isEmpty() && summary.warning.isEmpty() ? palette().color(QPalette::Highlight) : ink)
+    // A tick when nothing is left to say but the count, else the sign that something follows.
+    const bool done = summary.needsYou.isEmpty() && summary.warning.isEmpty();
+    m_icon->setPixmap(listIcon(done ? ListIcon::CheckCircle : ListIcon::Info,
+        palette().color(done ? QPalette::Highlight : QPalette::WindowText))
                           .pixmap(QSize(20, 20)));
     m_headline->setText(summary.headline);
 
@@ -176,7 +183,7 @@ void FillSummaryBar::showSummary(const FillSummary &summary)
             const QString shown = link->fontMetrics().elidedText(field.name, Qt::ElideRight, kLinkTextWidth);
             link->setText(buttonText(shown));
             if (shown != field.name)
-                link->setToolTip(field.name);
+                link->setToolTip(plainTip(field.name));
             link->setAccessibleName(field.name);
             link->setAccessibleDescription(tr("Scrolls the page to this field and puts the cursor in it"));
             connect(link, &QToolButton::clicked, this, [this, field] { Q_EMIT fieldChosen(field); });
@@ -188,7 +195,7 @@ void FillSummaryBar::showSummary(const FillSummary &summary)
             name->setTextFormat(Qt::PlainText);
             const QString shown = name->fontMetrics().elidedText(field.name, Qt::ElideRight, kLinkTextWidth);
             name->setText(shown);
-            name->setToolTip(tr("%1: not found on the page").arg(field.name));
+            name->setToolTip(plainTip(tr("%1: not found on the page").arg(field.name)));
             item = name;
         }
         // Before the "Show more" link, which stays last.

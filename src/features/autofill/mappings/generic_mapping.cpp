@@ -4,6 +4,7 @@
 #include "features/autofill/countries.h"
 #include "features/autofill/generic_fill_words.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -130,6 +131,84 @@ QJsonObject choiceJson(const FieldChoice &choice)
         {QStringLiteral("queries"), QJsonArray::fromStringList(choice.queries)}};
 }
 
+QStringList u8(std::initializer_list<const char *> list)
+{
+    QStringList out;
+    for (const char *text : list)
+        out.append(QString::fromUtf8(text));
+    return out;
+}
+
+// The words forms use for each of the trip's fixed values, English, Malay, Thai and Chinese; the
+// first is what a text field is given.
+const QHash<QString, QStringList> &tripWordTexts()
+{
+    static const QHash<QString, QStringList> texts {
+        {QStringLiteral("AIR"),
+            u8({"Air", "By air", "Flight", "Aeroplane", "Airplane", "Plane", "Aircraft", "Udara",
+                "Kapal terbang", "Penerbangan", "ทางอากาศ", "อากาศ", "เครื่องบิน", "航空", "飞机", "空路"})},
+        {QStringLiteral("LAND"),
+            u8({"Land", "By land", "Road", "Overland", "Car", "Bus", "Coach", "Train", "Darat", "Jalan darat",
+                "ทางบก", "บก", "รถยนต์", "陆路", "陆地", "汽车"})},
+        {QStringLiteral("SEA"),
+            u8({"Sea", "By sea", "Ship", "Vessel", "Ferry", "Cruise", "Boat", "Laut", "Kapal", "ทางเรือ",
+                "ทางน้ำ", "เรือ", "海路", "水路", "船舶", "轮船"})},
+        {QStringLiteral("HOLIDAY"),
+            u8({"Holiday", "Vacation", "Tourism", "Tourist", "Leisure", "Pleasure", "Sightseeing",
+                "Holiday/Leisure", "Percutian", "Pelancongan", "Melancong", "ท่องเที่ยว", "พักผ่อน", "旅游",
+                "观光", "度假"})},
+        {QStringLiteral("BUSINESS"),
+            u8({"Business", "Business trip", "Perniagaan", "Urusan perniagaan", "ธุรกิจ", "商务", "商业"})},
+        {QStringLiteral("MEETING"),
+            u8({"Meeting", "Conference", "Convention", "Seminar", "MICE", "Mesyuarat", "Persidangan", "ประชุม",
+                "การประชุม", "会议"})},
+        {QStringLiteral("EDUCATION"),
+            u8({"Education", "Study", "Studies", "Student", "Pendidikan", "Belajar", "การศึกษา", "ศึกษา",
+                "教育", "学习", "留学"})},
+        {QStringLiteral("EMPLOYMENT"),
+            u8({"Employment", "Work", "Working", "Job", "Pekerjaan", "Bekerja", "ทำงาน", "工作", "就业"})},
+        {QStringLiteral("MEDICAL"),
+            u8({"Medical", "Medical treatment", "Health", "Healthcare", "Perubatan", "Rawatan perubatan",
+                "รักษาพยาบาล", "การแพทย์", "医疗", "就医"})},
+        {QStringLiteral("TRANSIT"), u8({"Transit", "In transit", "ผ่านทาง", "เปลี่ยนเครื่อง", "过境", "转机"})},
+        {QStringLiteral("VISIT"),
+            u8({"Visit", "Visiting friends/relatives", "Visiting friends", "Visiting relatives",
+                "Family visit", "Social visit", "Visit friends/relatives", "Lawatan", "Lawatan sosial",
+                "Melawat saudara", "เยี่ยมญาติ", "เยี่ยมเพื่อน", "探亲", "访友", "探亲访友"})},
+        {QStringLiteral("HOTEL"),
+            u8({"Hotel", "Hotel/Resort", "Resort", "Hotel/Motel", "Motel", "โรงแรม", "酒店", "宾馆",
+                "饭店"})},
+        {QStringLiteral("HOSTEL"),
+            u8({"Hostel", "Youth hostel", "Backpacker", "Backpackers", "Asrama", "โฮสเทล", "青年旅舍",
+                "旅舍"})},
+        {QStringLiteral("GUEST_HOUSE"),
+            u8({"Guest house", "Guesthouse", "Homestay", "Bed and breakfast", "Inn", "Rumah tumpangan",
+                "Inap desa", "เกสต์เฮาส์", "เกสท์เฮาส์", "民宿", "招待所"})},
+        {QStringLiteral("FRIEND_FAMILY"),
+            u8({"Friend's house", "Residence of friends/relatives", "Friends/Relatives",
+                "Friends or relatives", "Family/Friends", "Relative's house", "Staying with friends",
+                "Rumah saudara", "Rumah rakan", "Rumah saudara/rakan", "บ้านญาติ", "บ้านเพื่อน", "บ้านญาติ/เพื่อน",
+                "亲友家", "亲戚朋友家"})},
+        {QStringLiteral("APARTMENT"),
+            u8({"Apartment", "Serviced apartment", "Condominium", "Condo", "Flat", "Rented apartment",
+                "Pangsapuri", "Kondominium", "อพาร์ตเมนต์", "อพาร์ทเมนท์", "คอนโดมิเนียม", "คอนโด", "公寓"})},
+        // Shared by the purpose and the place of stay.
+        {QStringLiteral("OTHER"), u8({"Other", "Others", "Lain-lain", "อื่นๆ", "อื่น ๆ", "其他"})},
+    };
+    return texts;
+}
+
+FieldChoice tripWordChoice(const QString &word)
+{
+    FieldChoice choice;
+    choice.codes = {word};
+    choice.texts = tripWordTexts().value(word);
+    // A list that filters as one types is searched by the English word, then the Malay one.
+    if (!choice.texts.isEmpty())
+        choice.queries = {choice.texts.first()};
+    return choice;
+}
+
 } // namespace
 
 GenericFillMapping::Phone GenericFillMapping::phone(const PassportProfile &p)
@@ -195,8 +274,46 @@ QJsonObject GenericFillMapping::countries(const PassportProfile &p)
         {QStringLiteral("issuingCountry"), countryText(p.issuingCountry)}};
 }
 
-QString GenericFillMapping::input(
-    const PassportProfile &p, [[maybe_unused]] const std::optional<Trip> &trip, bool debug)
+FieldValues GenericFillMapping::tripValues(const Trip &t)
+{
+    FieldValues values;
+    const auto add = [&values](const QString &key, const std::optional<QString> &value) {
+        if (const QString text = value.value_or(QString()).trimmed(); !text.isEmpty())
+            values.append({key, text});
+    };
+    add(QStringLiteral("arrivalDate"), t.arrivalDate);
+    add(QStringLiteral("departureDate"), t.departureDate);
+    add(QStringLiteral("travelMode"), t.travelMode);
+    add(QStringLiteral("transportNo"), t.transportNo);
+    add(QStringLiteral("boardingCountry"), t.boardingCountry);
+    add(QStringLiteral("boardingPort"), t.boardingPort);
+    add(QStringLiteral("purpose"), t.purpose);
+    add(QStringLiteral("accommodationType"), t.accommodationType);
+    add(QStringLiteral("accommodationName"), t.accommodationName);
+    add(QStringLiteral("address"), t.address);
+    add(QStringLiteral("city"), t.city);
+    add(QStringLiteral("district"), t.district);
+    add(QStringLiteral("subDistrict"), t.subDistrict);
+    add(QStringLiteral("province"), t.province);
+    add(QStringLiteral("postcode"), t.postcode);
+    return values;
+}
+
+FieldChoices GenericFillMapping::tripChoices(const Trip &t)
+{
+    FieldChoices choices;
+    for (const auto &[key, value] : tripValues(t)) {
+        if (key == u"travelMode" || key == u"purpose" || key == u"accommodationType")
+            choices.append({key, tripWordChoice(value)});
+        else if (key == u"boardingCountry")
+            choices.append({key, countryChoice(value)});
+        else if (!key.endsWith(QLatin1String("Date")))
+            choices.append({key, Choices::literal(value)});
+    }
+    return choices;
+}
+
+QString GenericFillMapping::input(const PassportProfile &p, const std::optional<Trip> &trip, bool debug)
 {
     QJsonObject values;
     for (const auto &[key, value] : GenericFillMapping::values(p))
@@ -207,9 +324,25 @@ QString GenericFillMapping::input(
     const auto compact = [](const QJsonObject &o) {
         return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
     };
+    QString tripMember;
+    if (trip) {
+        QJsonObject tripValues;
+        for (const auto &[key, value] : GenericFillMapping::tripValues(*trip))
+            tripValues.insert(key, value);
+        QJsonObject tripChoices;
+        for (const auto &[key, choice] : GenericFillMapping::tripChoices(*trip))
+            tripChoices.insert(key, choiceJson(choice));
+        QJsonObject tripCountries;
+        if (const QString code = trip->boardingCountry.value_or(QString()).trimmed(); !code.isEmpty())
+            tripCountries.insert(QStringLiteral("boardingCountry"), countryText(code));
+        tripMember = QLatin1String(",\"trip\":")
+            + compact({{QStringLiteral("values"), tripValues}, {QStringLiteral("choices"), tripChoices},
+                {QStringLiteral("countries"), tripCountries},
+                {QStringLiteral("words"), GenericFillWords::tripJson()}});
+    }
     // "values" first, as in every filling script's input.
     return QLatin1String("{\"values\":") + compact(values) + QLatin1String(",\"choices\":") + compact(choices)
         + QLatin1String(",\"countries\":") + compact(countries(p)) + QLatin1String(",\"words\":")
-        + compact(GenericFillWords::toJson()) + QLatin1String(",\"debug\":")
+        + compact(GenericFillWords::toJson()) + tripMember + QLatin1String(",\"debug\":")
         + (debug ? QLatin1String("true") : QLatin1String("false")) + QLatin1Char('}');
 }

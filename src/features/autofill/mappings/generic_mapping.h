@@ -39,7 +39,17 @@ public:
     // "demonym"}, "issuingCountry": {...}}.
     static QJsonObject countries(const PassportProfile &profile);
 
+    // Trip concept key to text, for the keys the trip has a value for; dates YYYY-MM-DD, the
+    // travel mode, purpose and accommodation type as the trip's words (AIR, HOLIDAY, HOTEL).
+    static FieldValues tripValues(const Trip &trip);
+
+    // The trip's values as options of a list: the travel mode, purpose and accommodation type in
+    // the forms' words (en, ms, th, zh), the country of embarkation, and each other value as its
+    // own option text.
+    static FieldChoices tripChoices(const Trip &trip);
+
     // The whole input object of the generic filling script, as compact JSON: values, choices,
-    // countries, the classifier's words and the debug flag. Without a trip, no value of the trip.
+    // countries, the classifier's words, with a trip its member "trip" ({values, choices,
+    // countries, words}), and the debug flag. Without a trip, nothing of a trip.
     static QString input(const PassportProfile &profile, const std::optional<Trip> &trip, bool debug);
 };

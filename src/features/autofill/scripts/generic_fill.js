@@ -7,6 +7,15 @@
         const values = input.values || {};
         const choices = input.choices || {};
         const countries = input.countries || {};
+        // With a trip, its half of the form too: its values join the passport's, and its words
+        // name fields that are otherwise ruled out as "not in a passport".
+        const trip = input.trip && typeof input.trip === "object" ? input.trip : null;
+        const tripWords = (trip && trip.words) || {};
+        if (trip) {
+          Object.assign(values, trip.values || {});
+          Object.assign(choices, trip.choices || {});
+          Object.assign(countries, trip.countries || {});
+        }
 
         let debugCount = 0;
         const say = (message) => {
@@ -77,6 +86,31 @@
           for (const p of d.phrases || []) phrases.push(compile(p, i === 0 ? "other" : "decoy", d.why));
         });
         for (const d of words.never || []) for (const p of d.phrases || []) phrases.push(compile(p, "never", d.why));
+        // The trip's concepts, the words that only set the scene for them ("intended", "stay") and
+        // those that say a field is not this trip's ("home address"). A decoy word that is also a
+        // trip word ("Address", "Hotel") is marked: it rules out only the fields that are not the trip's.
+        const tripKeys = new Set();
+        if (trip) {
+          const tripTexts = new Set();
+          const add = (phrase, kind, owner) => {
+            const p = compile(phrase, kind, owner);
+            if (!p) return;
+            phrases.push(p);
+            if (kind !== "notTrip") tripTexts.add(p.text);
+          };
+          for (const c of tripWords.concepts || []) {
+            tripKeys.add(c.key);
+            conceptName[c.key] = c.name;
+            for (const p of c.phrases || []) add(p, "concept", c.key);
+            for (const p of c.weak || []) add(p, "weak", c.key);
+          }
+          for (const p of tripWords.context || []) add(p, "context", "trip");
+          for (const d of tripWords.notTrip || []) for (const p of d.phrases || []) add(p, "notTrip", d.why);
+          for (const p of phrases) {
+            if (p && (p.kind === "other" || p.kind === "decoy") && tripTexts.has(p.text)) p.trip = true;
+          }
+        }
+        const isTripConcept = (c) => tripKeys.has(c);
         const allPhrases = phrases.filter((p) => p);
         const partPhrases = Object.entries(words.parts || {}).flatMap(([part, list]) =>
           list.map((p) => compile(p, "part", part)).filter((p) => p),
@@ -127,7 +161,7 @@
             if (!text.includes(p.text) && !(tokens && p.latin && p.squashed.length >= 4 && text.includes(p.squashed)))
               continue;
             for (const [start, end] of spansOf(text, p, tokens))
-              hits.push({ start, end, kind: p.kind, owner: p.owner });
+              hits.push({ start, end, kind: p.kind, owner: p.owner, trip: p.trip === true });
           }
           const kept = hits.filter(
             (h) => !hits.some((o) => o.start <= h.start && o.end >= h.end && o.end - o.start > h.end - h.start),
@@ -457,15 +491,58 @@
         };
 
         // Something that rules a field out: a password, payment or captcha field, a search box, or
-        // a field about someone else or the trip.
-        const veto = (analyses, source) => {
+        // a field about someone else or the trip. tripWords: only the words that are the trip's
+        // too, else all others.
+        const veto = (analyses, source, tripWords = false) => {
           for (const kind of ["never", "other", "decoy"]) {
             for (const a of analyses) {
-              const h = a.hits.find((x) => x.kind === kind);
+              const h = a.hits.find((x) => x.kind === kind && x.trip === tripWords);
               if (h) return { kind, why: h.owner, evidence: source + " " + quoted(a, h) };
             }
           }
           return null;
+        };
+        // The section veto: a heading about someone else.
+        const sectionVeto = (section, tripWords = false) => {
+          const a = sectionAnalysis(section);
+          const h = a.hits.find((x) => x.kind === "other" && x.trip === tripWords);
+          return h ? { kind: "other", why: h.owner, evidence: "section " + quoted(a, h) } : null;
+        };
+        // With a trip, what the trip's own words in a field's texts and section mean once it is
+        // known what the field names: a trip field is ruled out only where it says it is not this
+        // trip ("Home address"); any other field by them as by every other decoy.
+        const tripVeto = (r, levels, section) => {
+          if (!trip || r.veto) return r;
+          const forTrip = !!r.concept && isTripConcept(r.concept);
+          for (const [source, analyses] of levels) {
+            let notTrip = null;
+            for (const a of analyses) {
+              const h = a.hits.find((x) => x.kind === "notTrip");
+              if (h) notTrip = notTrip || { kind: "decoy", why: h.owner, evidence: source + " " + quoted(a, h) };
+            }
+            // A field that names nothing but "Home address" is said to be ruled out as such.
+            const v = forTrip ? notTrip : veto(analyses, source, true) || (r.concept ? null : notTrip);
+            if (v) return { ...r, veto: v };
+          }
+          if (section) {
+            let v = null;
+            if (!forTrip) {
+              v = sectionVeto(section, true);
+              // "Name" under a heading about the place of stay is the place's name.
+              const a = v && values.accommodationName && r.concept === "fullName" ? sectionAnalysis(section) : null;
+              const stay = a && a.hits.find((x) => x.kind === "weak" && x.owner === "accommodationName");
+              if (stay) {
+                const evidence = r.evidence + " in section " + quoted(a, stay);
+                return tripVeto({ ...r, concept: "accommodationName", evidence }, levels, section);
+              }
+            } else {
+              const a = sectionAnalysis(section);
+              const h = a.hits.find((x) => x.kind === "notTrip" || (x.kind === "other" && !x.trip));
+              if (h) v = { kind: "decoy", why: h.owner, evidence: "section " + quoted(a, h) };
+            }
+            if (v) return { ...r, veto: v };
+          }
+          return r;
         };
 
         const acTokens = (el) =>
@@ -530,25 +607,25 @@
           }
           const section = sectionOf(el);
           if (section) {
-            const a = sectionAnalysis(section);
-            const h = a.hits.find((x) => x.kind === "other");
-            if (h) return { ...result, veto: { kind: "other", why: h.owner, evidence: "section " + quoted(a, h) } };
+            const v = sectionVeto(section);
+            if (v) return { ...result, veto: v };
           }
 
           for (const t of tokens) {
             const mapped = (words.autocomplete || {})[t];
             if (mapped) {
-              return {
+              const r = {
                 ...result,
                 concept: mapped[0],
                 part: partOf(el, texts, mapped[1] || null),
                 evidence: "autocomplete '" + t + "'",
               };
+              return tripVeto(r, levels, section);
             }
           }
           for (const [source, analyses] of levels) {
             const d = decide(analyses, source);
-            if (d) return { ...result, ...d, part: partOf(el, texts, null) };
+            if (d) return tripVeto({ ...result, ...d, part: partOf(el, texts, null) }, levels, section);
           }
           const before = textBefore(el, (c) => c === twin);
           if (before) {
@@ -557,9 +634,11 @@
             if (v) return { ...result, veto: v };
             const d = decide(analyses, "text before");
             const confirm = result.confirm || confirms(before, false);
-            if (d) return { ...result, ...d, part: partOf(el, texts, null), confirm };
+            const all = [...levels, ["text before", analyses]];
+            if (d) return tripVeto({ ...result, ...d, part: partOf(el, texts, null), confirm }, all, section);
+            return tripVeto({ ...result, part: partOf(el, texts, null) }, all, section);
           }
-          return { ...result, part: partOf(el, texts, null) };
+          return tripVeto({ ...result, part: partOf(el, texts, null) }, levels, section);
         };
 
         // ---- The fields of the page
@@ -572,13 +651,13 @@
 
         // A field the user could fill: enabled, writable (a date field that only its picker writes
         // included), not part of a list popup or of a combobox host.
-        const isFieldKind = (el) => {
+        const isFieldKind = (el, disabledToo = false) => {
           if (isInputEl(el)) {
             const type = kindOfInput(el);
             const notText = ["hidden", "submit", "button", "reset", "image", "checkbox", "radio", "range", "color"];
             if (notText.includes(type) || type === "file") return false;
           }
-          if (isDisabled(el) || el.closest(listSel)) return false;
+          if ((!disabledToo && isDisabled(el)) || el.closest(listSel)) return false;
           if (!isInputEl(el) && !isSelectEl(el) && !isAreaEl(el)) {
             // A framework select: a host that is not inside another.
             if (el.parentElement && el.parentElement.closest(comboSel)) return false;
@@ -664,13 +743,12 @@
           }
           const section = sectionOf(first);
           if (section) {
-            const a = sectionAnalysis(section);
-            const h = a.hits.find((x) => x.kind === "other");
-            if (h) return { veto: { kind: "other", why: h.owner, evidence: "section " + quoted(a, h) } };
+            const v = sectionVeto(section);
+            if (v) return { veto: v };
           }
           for (const [source, analyses] of levels) {
             const d = decide(analyses, source);
-            if (d) return { ...d, confirm: isConfirm(texts) };
+            if (d) return tripVeto({ ...d, confirm: isConfirm(texts) }, levels, section);
           }
           const own = new Set(group.radios);
           const hostOf = (r) => r.closest("label, mat-radio-button, .mat-mdc-radio-button") || r;
@@ -680,9 +758,9 @@
             const v = veto(analyses, "text before");
             if (v) return { veto: v };
             const d = decide(analyses, "text before");
-            if (d) return d;
+            return tripVeto(d || {}, [...levels, ["text before", analyses]], section);
           }
-          return {};
+          return tripVeto({}, levels, section);
         };
 
         // ---- Values
@@ -775,8 +853,10 @@
           return { codes: [d.m, String(Number(d.m))], texts: monthNames(d.m), queries: [monthNames(d.m)[0] || d.m] };
         };
 
-        const dateConcepts = ["dateOfBirth", "issueDate", "expiryDate"];
-        const countryConcepts = ["nationality", "issuingCountry"];
+        const dateConcepts = ["dateOfBirth", "issueDate", "expiryDate", "arrivalDate", "departureDate"];
+        const countryConcepts = ["nationality", "issuingCountry", "boardingCountry"];
+        // Concepts whose values are one of a few choices, which radio buttons may offer.
+        const choiceConcepts = ["sex", "travelMode", "purpose", "accommodationType"];
 
         // ---- Filling
 
@@ -1000,6 +1080,7 @@
             const short = Number(el.getAttribute("maxlength")) === 1;
             return { text: values.sex === "F" ? (short ? "F" : "Female") : short ? "M" : "Male" };
           }
+          if (isTripConcept(c) && !dateConcepts.includes(c) && !countryConcepts.includes(c)) return tripPlan(f);
           if (f.radios) return { refuse: "not_a_choice" };
           if (dateConcepts.includes(c)) {
             const iso = values[c];
@@ -1040,6 +1121,33 @@
           if (!text) return { refuse: "no_value" };
           if (isListField(el)) return { want: { codes: [text], texts: [text], queries: [text] } };
           return { text };
+        };
+
+        // A trip field: a choice of the trip's mode, purpose or kind of stay in the form's words, or
+        // its text. A list or radio buttons named for the place of stay ask its kind; a text field
+        // its name.
+        const tripPlan = (f) => {
+          const el = f.el;
+          const listed = !!f.radios || isListField(el) || popsUpOptions(el);
+          let c = f.concept;
+          // A select of hotels by name keeps the name.
+          if (c === "accommodationName" && listed) {
+            const options = isSelectEl(el)
+              ? Array.from(el.options)
+                  .filter((o) => !o.disabled && o.value !== "")
+                  .map((o) => optionInfo(o, o.textContent, [o.value]))
+              : [];
+            const byName = values.accommodationName && pickOption(options, choices.accommodationName || {}).option;
+            if (!byName) c = "accommodationType";
+          }
+          const as = c !== f.concept ? c : undefined;
+          const value = values[c];
+          if (!value) return { refuse: "no_value", as };
+          const want = choices[c] || { codes: [value], texts: [value], queries: [value] };
+          if (f.radios && !choiceConcepts.includes(c)) return { refuse: "not_a_choice", as };
+          if (listed) return { want, as };
+          if (choiceConcepts.includes(c)) return { text: (want.texts || [])[0] || value, as };
+          return { text: value, as };
         };
 
         const rowKey = (f, plan) =>
@@ -1098,6 +1206,93 @@
           row.label = labelOf(f) || row.label;
           if (plan.how) say(f.ident + ": written as " + plan.how + (result.how ? ", " + result.how : ""));
           if (!row.ok) say(f.ident + ": not filled, " + result.note);
+          return row;
+        };
+
+        // ---- Lists that depend on another (a state's cities, a mode's transport): the parent is
+        // filled first, then the page is given time to offer the child: a child field it shows
+        // disabled or as an empty list is waited for until it can be filled, one that is not there
+        // yet until it appears, each for a bounded time, at the run's pauses.
+        const dependentsOf = tripWords.dependents || {};
+        const childWaitMs = 4000;
+        const childAppearMs = 1200;
+        const appearedInVain = new Set();
+        const hasChoices = (el) =>
+          !isSelectEl(el) || Array.from(el.options).some((o) => o.value !== "" && !o.disabled);
+        const isReadyField = (el) => el.isConnected && isCandidate(el) && hasChoices(el) && !isReadOnly(el);
+        // The shown fields (disabled ones too) that name one of kids; fresh: only those no survey
+        // has seen.
+        const childFields = (kids, fresh) => {
+          const found = [];
+          for (const doc of documentsOf()) {
+            for (const el of doc.querySelectorAll(candidateSel)) {
+              if ((fresh && seen.has(el)) || filledEls.has(el) || !isFieldKind(el, true) || isConcealed(el)) continue;
+              const r = classify(el, twinOf(el));
+              if (r.concept && !r.veto && kids.includes(r.concept)) found.push({ el, key: r.concept });
+            }
+          }
+          return found;
+        };
+        const awaitChildren = async (parent, all) => {
+          const done = new Set(out.filter((r) => r.ok).map((r) => r.key));
+          // A child that also waits on another parent still to be filled is that one's to wait for.
+          const otherParentWaits = (kid) =>
+            Object.entries(dependentsOf).some(
+              ([p, children]) =>
+                p !== parent &&
+                children.includes(kid) &&
+                values[p] &&
+                !done.has(p) &&
+                all.some((f) => f.concept === p && !f.veto),
+            );
+          const kids = (dependentsOf[parent] || []).filter((k) => values[k] && !done.has(k) && !otherParentWaits(k));
+          if (!kids.length) return;
+          sightCache = new Map();
+          const pending = childFields(kids, false).filter((c) => !isReadyField(c.el));
+          if (pending.length) {
+            const names = [...new Set(pending.map((c) => conceptName[c.key] || c.key))].join(", ");
+            say(conceptName[parent] + " chosen: waiting for " + names);
+            const ready = await waitFor(() => {
+              sightCache = new Map();
+              return pending.some((c) => isReadyField(c.el)) || pending.every((c) => !c.el.isConnected);
+            }, childWaitMs, 50);
+            say(ready ? names + ": ready" : names + ": still not ready, left as it is");
+            return;
+          }
+          // No field for a child yet: it may come once the parent is chosen.
+          const missing = kids.filter((k) => !appearedInVain.has(k) && !all.some((f) => f.concept === k && !f.veto));
+          if (!missing.length) return;
+          const appeared = await waitFor(() => {
+            sightCache = new Map();
+            return childFields(missing, true).some((c) => isReadyField(c.el));
+          }, childAppearMs, 100);
+          const names = missing.map((k) => conceptName[k] || k).join(", ");
+          if (appeared) say(conceptName[parent] + " chosen: " + names + " appeared");
+          else missing.forEach((k) => appearedInVain.add(k));
+        };
+        const filledEls = new Set();
+
+        // Within a round, a trip field comes after the field it depends on.
+        const parentsFirst = (fields) => {
+          const parentOf = new Map();
+          for (const [parent, kids] of Object.entries(dependentsOf)) {
+            for (const k of kids) if (!parentOf.has(k)) parentOf.set(k, parent);
+          }
+          const ordered = [];
+          const later = [];
+          for (const f of fields) {
+            const parent = f.concept && !f.veto ? parentOf.get(f.concept) : null;
+            const parentField = parent ? fields.find((g) => g.concept === parent && !g.veto) : null;
+            if (parentField && !ordered.includes(parentField)) later.push({ f, after: parentField });
+            else ordered.push(f);
+            for (let i = 0; i < later.length; i++) {
+              if (ordered.includes(later[i].after)) {
+                ordered.push(later[i].f);
+                later.splice(i--, 1);
+              }
+            }
+          }
+          return [...ordered, ...later.map((l) => l.f)];
         };
 
         // The label of a group of fields: the legend or accessible name of the fieldset or group
@@ -1249,7 +1444,7 @@
                 ident: first.getAttribute("name") || identOf(host, null),
                 ...classifyGroup(group),
               };
-              if (f.concept && f.concept !== "sex") {
+              if (f.concept && !choiceConcepts.includes(f.concept) && f.concept !== "accommodationName") {
                 f.refused = "radio buttons for " + (conceptName[f.concept] || f.concept);
                 f.concept = null;
               }
@@ -1341,7 +1536,7 @@
               continue;
             }
             const host = String(hello.host || new URL(origin).host);
-            const surveyed = await link.ask("survey", { words }, 5000);
+            const surveyed = await link.ask("survey", trip ? { words, trip: { words: tripWords } } : { words }, 5000);
             const concepts = (surveyed && surveyed.answer && surveyed.answer.concepts) || [];
             if (!Array.isArray(concepts) || !concepts.length) {
               say("frame " + host + ": no passport fields, sent nothing");
@@ -1350,7 +1545,7 @@
             }
             // While the frame fills, this run makes no pause of its own: its stop is watched for
             // and passed on, so a cancelled, timed-out or interrupted run ends in the frame too.
-            const filling = link.ask("fill", { values, choices, countries, words, debug: input.debug }, 60000);
+            const filling = link.ask("fill", { values, choices, countries, words, trip, debug: input.debug }, 60000);
             const watch = setInterval(() => {
               if (runHandle.stop) link.stop(runHandle.stop);
             }, 100);
@@ -1407,11 +1602,11 @@
             return { concepts: fields.filter((f) => f.concept && !f.veto).map((f) => f.concept) };
           const all = [];
           // Fields that a choice brings up are filled in a second round.
-          for (let round = 0; round < 3 && fields.length; round++) {
+          for (let round = 0; round < (trip ? 4 : 3) && fields.length; round++) {
             all.push(...fields);
             // A traveller's form asks for tens of passport details; a page that asks for far more
             // is no such form (or one built to take the passport many times over).
-            const asked = all.filter((f) => !f.veto && (f.concept || f.refused)).length;
+            const asked = all.filter((f) => !f.veto && (f.concept || f.refused) && !isTripConcept(f.concept)).length;
             if (asked > maxPassportFields) {
               say(asked + " fields ask for passport details: refused, no traveller's form has that many");
               return { rows: out, requiredLeft: [], implausible: asked, surveyMs };
@@ -1424,7 +1619,7 @@
                   (f.concept === "phoneCountryCode" || (f.concept === "phoneNumber" && callingCodeOptions(f.el))),
               ),
             };
-            for (const f of fields) {
+            for (const f of trip ? parentsFirst(fields) : fields) {
               say(describe(f));
               sightCache = new Map();
               if (f.veto || !f.concept) {
@@ -1440,7 +1635,9 @@
                 }
                 continue;
               }
-              await fillField(f, page);
+              const row = await fillField(f, page);
+              if (row && row.ok) filledEls.add(f.el);
+              if (trip && row && row.ok && dependentsOf[f.concept]) await awaitChildren(f.concept, all);
             }
             await settle();
             fields = survey();
