@@ -221,11 +221,62 @@ std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettin
     const GrayImage reduced = scale < 1 ? downscale(page, scale) : page;
 
     std::vector<ZoneCandidate> found;
+    // Every block found, as it is and as the parts it may be made of, scored.
+    // Blocks of glyph chains are kept apart from the line finder's: where both find one zone, the
+    // line finder's ends are measured on the print's edges, the chains' on blobs that may take in a
+    // mark beside the line.
+    std::vector<ZoneCandidate> fromChains;
     auto bestScore = [&] {
         double best = 0;
-        for (const ZoneCandidate &c : found)
-            best = std::max(best, c.score);
+        for (const auto *list : {&found, &fromChains})
+            for (const ZoneCandidate &c : *list)
+                best = std::max(best, c.score);
         return best;
+    };
+    auto consider = [&](ZoneCandidate whole, std::vector<ZoneCandidate> &into) {
+        std::vector<ZoneCandidate> parts = partAtCommonGaps(reduced, whole, s);
+        // Three lines may be a two-line zone and a line of other print beside it.
+        if (whole.lines.size() == 3)
+            for (size_t skip : {0, 2}) {
+                ZoneCandidate two;
+                for (size_t i = 0; i < 3; ++i)
+                    if (i != skip)
+                        two.lines.push_back(whole.lines[i]);
+                parts.push_back(std::move(two));
+            }
+        parts.push_back(std::move(whole));
+        for (ZoneCandidate &c : parts) {
+            const double shape = shapeScore(c, s);
+            if (shape <= 0)
+                continue;
+            double periodic = 0, totalLength = 0, longest = 0;
+            std::vector<double> pitches;
+            for (const ZoneLine &l : c.lines) {
+                double pitch = 0;
+                periodic += linePeriodicity(reduced, l, s, &pitch);
+                if (pitch > 0)
+                    pitches.push_back(pitch);
+                totalLength += length(l.right - l.left);
+                longest = std::max(longest, length(l.right - l.left));
+            }
+            c.periodicity = periodic / double(c.lines.size());
+            // The print's own pitch says how many cells the longest line holds: a zone's 30, 36
+            // or 44, give or take the rough ends.
+            double cellFit = 0;
+            if (!pitches.empty()) {
+                std::sort(pitches.begin(), pitches.end());
+                const double cells = longest / pitches[pitches.size() / 2] + 0.4;
+                for (int n : c.lines.size() == 3 ? std::vector<int> {30} : std::vector<int> {36, 44})
+                    cellFit
+                        = std::max(cellFit, std::exp(-0.5 * std::pow((cells - n) / s.cellCountSpread, 2)));
+            }
+            // Length counts, but far less than looking like fixed-pitch print of a zone's length:
+            // the page's largest block of text is often not its zone.
+            c.score = shape * c.periodicity * c.periodicity
+                * (s.cellFitFloor + (1 - s.cellFitFloor) * cellFit)
+                * std::sqrt(totalLength / std::max(reduced.width, reduced.height));
+            into.push_back(std::move(c));
+        }
     };
     // A zone is printed in black: where the page's own print hides it (guilloche, a busy pattern
     // behind the zone), the picture is searched again with all but its darkest print taken away.
@@ -234,6 +285,9 @@ std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettin
             break;
         const GrayImage view = pass == 0 ? GrayImage() : darkPrintOnly(reduced, s);
         const GrayImage &seen = pass == 0 ? reduced : view;
+        // Lines of glyphs in any direction: a caption, a frame or a second document stays apart.
+        for (ZoneCandidate &block : findTextLineBlocks(seen, s.textLines))
+            consider(std::move(block), fromChains);
         for (int turn = 0; turn < 2; ++turn) {
             // A page upright with a clear zone need not be turned.
             if (turn == 1 && bestScore() >= s.clearScore)
@@ -251,51 +305,21 @@ std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettin
                     }
                     whole.lines.push_back(line);
                 }
-                std::vector<ZoneCandidate> parts = partAtCommonGaps(reduced, whole, s);
-                // Three lines may be a two-line zone and a line of other print beside it.
-                if (whole.lines.size() == 3)
-                    for (size_t skip : {0, 2}) {
-                        ZoneCandidate two;
-                        for (size_t i = 0; i < 3; ++i)
-                            if (i != skip)
-                                two.lines.push_back(whole.lines[i]);
-                        parts.push_back(std::move(two));
-                    }
-                parts.push_back(std::move(whole));
-                for (ZoneCandidate &c : parts) {
-                    const double shape = shapeScore(c, s);
-                    if (shape <= 0)
-                        continue;
-                    double periodic = 0, totalLength = 0, longest = 0;
-                    std::vector<double> pitches;
-                    for (const ZoneLine &l : c.lines) {
-                        double pitch = 0;
-                        periodic += linePeriodicity(reduced, l, s, &pitch);
-                        if (pitch > 0)
-                            pitches.push_back(pitch);
-                        totalLength += length(l.right - l.left);
-                        longest = std::max(longest, length(l.right - l.left));
-                    }
-                    c.periodicity = periodic / double(c.lines.size());
-                    // The print's own pitch says how many cells the longest line holds: a zone's 30, 36
-                    // or 44, give or take the rough ends.
-                    double cellFit = 0;
-                    if (!pitches.empty()) {
-                        std::sort(pitches.begin(), pitches.end());
-                        const double cells = longest / pitches[pitches.size() / 2] + 0.4;
-                        for (int n : c.lines.size() == 3 ? std::vector<int> {30} : std::vector<int> {36, 44})
-                            cellFit = std::max(
-                                cellFit, std::exp(-0.5 * std::pow((cells - n) / s.cellCountSpread, 2)));
-                    }
-                    // Length counts, but far less than looking like fixed-pitch print of a zone's length:
-                    // the page's largest block of text is often not its zone.
-                    c.score = shape * c.periodicity * c.periodicity
-                        * (s.cellFitFloor + (1 - s.cellFitFloor) * cellFit)
-                        * std::sqrt(totalLength / std::max(reduced.width, reduced.height));
-                    found.push_back(std::move(c));
-                }
+                consider(std::move(whole), found);
             }
         }
+    }
+    // Where both found the same zone, the line finder's geometry stands with the better score.
+    const size_t fromLines = found.size();
+    for (ZoneCandidate &c : fromChains) {
+        const auto same
+            = std::find_if(found.begin(), found.begin() + long(fromLines), [&](const ZoneCandidate &z) {
+                  return z.lines.size() == c.lines.size() && overlapShare(z, c) > s.sameZoneOverlap;
+              });
+        if (same == found.begin() + long(fromLines))
+            found.push_back(std::move(c));
+        else
+            same->score = std::max(same->score, c.score);
     }
     std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.score > b.score; });
     std::vector<ZoneCandidate> zones;
@@ -310,6 +334,9 @@ std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettin
             continue;
         ocrdebug::say("locate", "zone of %d lines, score %.3f, periodicity %.2f, at %.0f,%.0f",
             int(c.lines.size()), c.score, c.periodicity, c.lines.front().left.x(), c.lines.front().left.y());
+        for (const ZoneLine &l : c.lines)
+            ocrdebug::say("locate", "  line %.0f,%.0f to %.0f,%.0f, height %.1f", l.left.x(), l.left.y(),
+                l.right.x(), l.right.y(), l.height);
         zones.push_back(std::move(c));
         if (int(zones.size()) == s.maxCandidates)
             break;
