@@ -309,37 +309,40 @@ std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettin
             }
         }
     }
-    // Where both found the same zone, the line finder's geometry stands with the better score.
-    const size_t fromLines = found.size();
-    for (ZoneCandidate &c : fromChains) {
-        const auto same
-            = std::find_if(found.begin(), found.begin() + long(fromLines), [&](const ZoneCandidate &z) {
-                  return z.lines.size() == c.lines.size() && overlapShare(z, c) > s.sameZoneOverlap;
-              });
-        if (same == found.begin() + long(fromLines))
-            found.push_back(std::move(c));
-        else
-            same->score = std::max(same->score, c.score);
-    }
-    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.score > b.score; });
-    std::vector<ZoneCandidate> zones;
-    for (ZoneCandidate &c : found) {
-        for (ZoneLine &l : c.lines) {
-            l.left /= scale;
-            l.right /= scale;
-            l.height /= scale;
+    // Each search's candidates best first, near-duplicates dropped; where both found one zone, both
+    // measurements of it are kept: the cells' stage and the decoder judge which fits its print.
+    auto bestDistinct = [&](std::vector<ZoneCandidate> &list) {
+        std::sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.score > b.score; });
+        std::vector<ZoneCandidate> kept;
+        for (ZoneCandidate &c : list) {
+            for (ZoneLine &l : c.lines) {
+                l.left /= scale;
+                l.right /= scale;
+                l.height /= scale;
+            }
+            // Two lines of a three-line block are another reading of it, not the same.
+            if (std::none_of(kept.begin(), kept.end(), [&](const ZoneCandidate &z) {
+                    return z.lines.size() == c.lines.size() && overlapShare(z, c) > s.sameZoneOverlap;
+                }))
+                kept.push_back(std::move(c));
+            if (int(kept.size()) == s.maxCandidates)
+                break;
         }
-        if (std::any_of(zones.begin(), zones.end(),
-                [&](const ZoneCandidate &z) { return overlapShare(z, c) > s.sameZoneOverlap; }))
-            continue;
+        return kept;
+    };
+    std::vector<ZoneCandidate> zones = bestDistinct(found);
+    for (ZoneCandidate &c : bestDistinct(fromChains))
+        zones.push_back(std::move(c));
+    std::stable_sort(
+        zones.begin(), zones.end(), [](const auto &a, const auto &b) { return a.score > b.score; });
+    if (int(zones.size()) > s.maxCandidates)
+        zones.resize(size_t(s.maxCandidates));
+    for (const ZoneCandidate &c : zones) {
         ocrdebug::say("locate", "zone of %d lines, score %.3f, periodicity %.2f, at %.0f,%.0f",
             int(c.lines.size()), c.score, c.periodicity, c.lines.front().left.x(), c.lines.front().left.y());
         for (const ZoneLine &l : c.lines)
             ocrdebug::say("locate", "  line %.0f,%.0f to %.0f,%.0f, height %.1f", l.left.x(), l.left.y(),
                 l.right.x(), l.right.y(), l.height);
-        zones.push_back(std::move(c));
-        if (int(zones.size()) == s.maxCandidates)
-            break;
     }
     return zones;
 }
