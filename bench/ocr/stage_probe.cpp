@@ -229,9 +229,11 @@ int main(int argc, char **argv)
     cli.addOption({"held-back", "Read only the held-back seeds."});
     cli.addOption({"limit", "At most this many pictures a set.", "n", "100000"});
     cli.addOption({"verbose", "One line a picture."});
+    cli.addOption({"black-ink", "Read the picture with its coloured print lifted towards the paper."});
     cli.addOption({"show", "Also each candidate's likeliest glyphs (generated sets only)."});
     cli.process(app);
-    const bool heldBack = cli.isSet("held-back"), verbose = cli.isSet("verbose"), show = cli.isSet("show");
+    const bool heldBack = cli.isSet("held-back"), verbose = cli.isSet("verbose"), show = cli.isSet("show"),
+               useBlackInk = cli.isSet("black-ink");
     const int limit = cli.value("limit").toInt();
 
     const LearnedGlyphClassifier classifier;
@@ -250,7 +252,10 @@ int main(int argc, char **argv)
                 break;
             GrayImage page;
             try {
-                page = loadGrayImage(QFile::encodeName(p.path));
+                GrayImage blackInk;
+                page = loadGrayImage(QFile::encodeName(p.path), useBlackInk ? &blackInk : nullptr);
+                if (!blackInk.isEmpty())
+                    page = std::move(blackInk);
             } catch (const ImageLoadError &) {
                 ++buckets["unreadable"];
                 continue;

@@ -3,6 +3,8 @@
 #include "mrz_locator.h"
 #include "ocr_debug.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -220,6 +222,8 @@ std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettin
     const double scale = std::min(1.0, s.workingSize / std::max(page.width, page.height));
     const GrayImage reduced = scale < 1 ? downscale(page, scale) : page;
 
+    QElapsedTimer clock;
+    clock.start();
     std::vector<ZoneCandidate> found;
     // Every block found, as it is and as the parts it may be made of, scored.
     // Blocks of glyph chains are kept apart from the line finder's: where both find one zone, the
@@ -288,7 +292,8 @@ std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettin
         // Lines of glyphs in any direction: a caption, a frame or a second document stays apart.
         for (ZoneCandidate &block : findTextLineBlocks(seen, s.textLines))
             consider(std::move(block), fromChains);
-        for (int turn = 0; turn < 2; ++turn) {
+        ocrdebug::say("locate", "pass %d: glyph chains searched at %lld ms", pass, clock.elapsed());
+        for (int turn = 0; turn < s.lineSearchTurns; ++turn) {
             // A page upright with a clear zone need not be turned.
             if (turn == 1 && bestScore() >= s.clearScore)
                 break;
@@ -307,6 +312,8 @@ std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettin
                 }
                 consider(std::move(whole), found);
             }
+            ocrdebug::say(
+                "locate", "pass %d, turn %d: lines searched at %lld ms", pass, turn, clock.elapsed());
         }
     }
     // Each search's candidates best first, near-duplicates dropped; where both found one zone, both
