@@ -229,6 +229,7 @@ int main(int argc, char **argv)
     cli.addOption({"held-back", "Read only the held-back seeds."});
     cli.addOption({"limit", "At most this many pictures a set.", "n", "100000"});
     cli.addOption({"verbose", "One line a picture."});
+    cli.addOption({"zones", "Read this many of the located zones.", "n"});
     cli.addOption({"black-ink", "Read the picture with its coloured print lifted towards the paper."});
     cli.addOption({"show", "Also each candidate's likeliest glyphs (generated sets only)."});
     cli.process(app);
@@ -237,7 +238,9 @@ int main(int argc, char **argv)
     const int limit = cli.value("limit").toInt();
 
     const LearnedGlyphClassifier classifier;
-    const StagedReaderSettings settings;
+    StagedReaderSettings settings;
+    if (cli.isSet("zones"))
+        settings.zonesRead = cli.value("zones").toInt();
     const StagedMrzReader reader(classifier, settings);
     for (const QString &dir : cli.values("set")) {
         std::map<QString, int> buckets;

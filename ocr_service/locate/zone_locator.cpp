@@ -176,6 +176,11 @@ GrayImage darkPrintOnly(const GrayImage &image, const LocateSettings &s)
 
 } // namespace
 
+bool sameZone(const ZoneCandidate &a, const ZoneCandidate &b, const LocateSettings &s)
+{
+    return a.lines.size() == b.lines.size() && overlapShare(a, b) > s.sameZoneOverlap;
+}
+
 double linePeriodicity(const GrayImage &image, const ZoneLine &line, const LocateSettings &s, double *pitch)
 {
     // Sampled at a tenth of the height a step, the pitch is some 6..16 steps: enough to see it.
@@ -328,9 +333,8 @@ std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettin
                 l.height /= scale;
             }
             // Two lines of a three-line block are another reading of it, not the same.
-            if (std::none_of(kept.begin(), kept.end(), [&](const ZoneCandidate &z) {
-                    return z.lines.size() == c.lines.size() && overlapShare(z, c) > s.sameZoneOverlap;
-                }))
+            if (std::none_of(
+                    kept.begin(), kept.end(), [&](const ZoneCandidate &z) { return sameZone(z, c, s); }))
                 kept.push_back(std::move(c));
             if (int(kept.size()) == s.maxCandidates)
                 break;

@@ -49,6 +49,9 @@ struct LocateSettings
 // about 20 degrees, best first.
 std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettings &settings = {});
 
+// Whether two candidates are one zone measured twice: as many lines, their boxes mostly in common.
+bool sameZone(const ZoneCandidate &a, const ZoneCandidate &b, const LocateSettings &settings = {});
+
 // How evenly a line's print repeats at one pitch (0 none .. 1 a perfect comb): the fixed-pitch print
 // of a zone repeats, a caption's proportional print does not.
 // `pitch`, where given, gets the pitch it repeats at.

@@ -5,6 +5,10 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
 namespace {
 
 // Of two readings of one picture: an answer over a refusal, then the more telling refusal (a doubt
@@ -34,23 +38,36 @@ ZoneReading StagedMrzReader::read(const GrayImage &page) const
     int zonesRead = 0;
     const std::vector<ZoneCandidate> zones = locateZones(page, m_settings.locate);
     ocrdebug::say("locate", "%d zones in %lld ms", int(zones.size()), clock.elapsed());
+    // The way up of each zone read so far, once its glyphs have told it: a zone's other cuts, and
+    // the same zone measured by the other search, are then read that way only.
+    std::vector<std::pair<const ZoneCandidate *, bool>> waysUp;
     for (const ZoneCandidate &zone : zones) {
         if (zonesRead++ == m_settings.zonesRead
             || zone.score < m_settings.weakestZoneShare * zones.front().score)
             break;
+        std::optional<bool> turned;
+        for (const auto &[other, up] : waysUp)
+            if (sameZone(*other, zone, m_settings.locate))
+                turned = up;
         const std::vector<ZoneCells> ways
             = segmentZone(rectifyZone(page, zone, m_settings.rectify), m_settings.segment);
         ocrdebug::say("segment", "zone cut at %lld ms", clock.elapsed());
         if (ways.empty())
             reading = better(reading, ZoneReading::refused(Refusal::ZoneUnclear));
         for (const ZoneCells &cells : ways) {
-            // The page may lie either way up: the zone is read both ways.
-            const ZoneReading asLocated = readCells(cells);
-            const ZoneReading turnedOver = readCells(cells.turnedOver());
-            reading = better(reading, better(asLocated, turnedOver));
+            // The page may lie either way up: the zone is read both ways until its glyphs tell.
+            double asLocatedSure = 0, turnedOverSure = 0;
+            if (!turned || !*turned)
+                reading = better(reading, readCells(cells, &asLocatedSure));
+            if (!turned || *turned)
+                reading = better(reading, readCells(cells.turnedOver(), &turnedOverSure));
+            if (!turned && std::abs(asLocatedSure - turnedOverSure) > m_settings.wayUpMargin)
+                turned = turnedOverSure > asLocatedSure;
             if (reading.answered())
                 break;
         }
+        if (turned)
+            waysUp.emplace_back(&zone, *turned);
         ocrdebug::say("decode", "zone read at %lld ms", clock.elapsed());
         if (reading.answered())
             break;
@@ -58,11 +75,18 @@ ZoneReading StagedMrzReader::read(const GrayImage &page) const
     return reading;
 }
 
-ZoneReading StagedMrzReader::readCells(const ZoneCells &cells) const
+ZoneReading StagedMrzReader::readCells(const ZoneCells &cells, double *sure) const
 {
     ZonePosteriors posteriors;
-    for (size_t i = 0; i < cells.strips.size(); ++i)
+    double confidence = 0;
+    int count = 0;
+    for (size_t i = 0; i < cells.strips.size(); ++i) {
         posteriors.push_back(m_classifier.classify(cells.strips[i].image, cells.rows[i]));
+        for (const GlyphPosterior &p : posteriors.back())
+            confidence += *std::max_element(p.begin(), p.end()), ++count;
+    }
+    if (sure)
+        *sure = count ? confidence / count : 0;
     ZoneReading reading = decodeZone(posteriors, m_settings.decode);
     ocrdebug::say("decode", "%s, doubt %.2g", qPrintable(refusalText(reading.refusal())), reading.doubt());
     return reading;

@@ -16,6 +16,9 @@ struct StagedReaderSettings
     // best one's score: the rest are other print.
     int zonesRead = 3;
     double weakestZoneShare = 0.15;
+    // A zone read both ways up is taken to lie the way its glyphs are the surer of, on average, by
+    // at least this much; its other cuts are then read that way only.
+    double wayUpMargin = 0.25;
 };
 
 // The passport reader as its stages: locate the zones, straighten their lines, cut them into cells,
@@ -28,7 +31,8 @@ public:
     ZoneReading read(const GrayImage &page) const;
 
 private:
-    ZoneReading readCells(const ZoneCells &cells) const;
+    // `sure`, where given, gets the cells' mean top probability.
+    ZoneReading readCells(const ZoneCells &cells, double *sure = nullptr) const;
 
     const GlyphClassifier &m_classifier;
     StagedReaderSettings m_settings;
