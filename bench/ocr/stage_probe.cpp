@@ -230,11 +230,13 @@ int main(int argc, char **argv)
     cli.addOption({"limit", "At most this many pictures a set.", "n", "100000"});
     cli.addOption({"verbose", "One line a picture."});
     cli.addOption({"zones", "Read this many of the located zones.", "n"});
+    cli.addOption({"lift-for-locate", "Search the black-ink picture where no clear zone shows."});
     cli.addOption({"black-ink", "Read the picture with its coloured print lifted towards the paper."});
     cli.addOption({"show", "Also each candidate's likeliest glyphs (generated sets only)."});
     cli.process(app);
     const bool heldBack = cli.isSet("held-back"), verbose = cli.isSet("verbose"), show = cli.isSet("show"),
-               useBlackInk = cli.isSet("black-ink");
+               useBlackInk = cli.isSet("black-ink") || cli.isSet("lift-for-locate"),
+               liftForLocate = cli.isSet("lift-for-locate");
     const int limit = cli.value("limit").toInt();
 
     const LearnedGlyphClassifier classifier;
@@ -253,11 +255,10 @@ int main(int argc, char **argv)
                 continue;
             if (count++ == limit)
                 break;
-            GrayImage page;
+            GrayImage page, blackInk;
             try {
-                GrayImage blackInk;
                 page = loadGrayImage(QFile::encodeName(p.path), useBlackInk ? &blackInk : nullptr);
-                if (!blackInk.isEmpty())
+                if (!blackInk.isEmpty() && !liftForLocate)
                     page = std::move(blackInk);
             } catch (const ImageLoadError &) {
                 ++buckets["unreadable"];
@@ -277,12 +278,12 @@ int main(int argc, char **argv)
             }
             QElapsedTimer clock;
             clock.start();
-            const ZoneReading reading = reader.read(page);
+            const ZoneReading reading = reader.read(page, &blackInk);
             times.push_back(clock.elapsed());
             const bool exact = reading.answered() && reading.lines() == p.lines;
 
             // Every candidate, as the reader would cut it.
-            const std::vector<ZoneCandidate> zones = locateZones(page, settings.locate);
+            const std::vector<ZoneCandidate> zones = locateZones(page, settings.locate, &blackInk);
             int matchRank = -1;
             Comparison best;
             double centre = -1;

@@ -220,7 +220,8 @@ double linePeriodicity(const GrayImage &image, const ZoneLine &line, const Locat
     return std::clamp(best, 0.0, 1.0);
 }
 
-std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettings &s)
+std::vector<ZoneCandidate> locateZones(
+    const GrayImage &page, const LocateSettings &s, const GrayImage *blackInk)
 {
     if (page.isEmpty())
         return {};
@@ -289,10 +290,14 @@ std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettin
     };
     // A zone is printed in black: where the page's own print hides it (guilloche, a busy pattern
     // behind the zone), the picture is searched again with all but its darkest print taken away.
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1 && bestScore() >= s.clearScore)
+    const bool lifted = blackInk && !blackInk->isEmpty() && blackInk->width == page.width
+        && blackInk->height == page.height;
+    for (int pass = 0; pass < (lifted ? 3 : 2); ++pass) {
+        if (pass > 0 && bestScore() >= s.clearScore)
             break;
-        const GrayImage view = pass == 0 ? GrayImage() : darkPrintOnly(reduced, s);
+        const GrayImage view = pass == 0 ? GrayImage()
+            : pass == 1                  ? darkPrintOnly(reduced, s)
+                                         : (scale < 1 ? downscale(*blackInk, scale) : *blackInk);
         const GrayImage &seen = pass == 0 ? reduced : view;
         // Lines of glyphs in any direction: a caption, a frame or a second document stays apart.
         for (ZoneCandidate &block : findTextLineBlocks(seen, s.textLines))

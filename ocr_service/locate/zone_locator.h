@@ -47,7 +47,10 @@ struct LocateSettings
 
 // Every zone-like block of print in the picture, in any of the four quarter turns and tilted up to
 // about 20 degrees, best first.
-std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettings &settings = {});
+// `blackInk`, where given, is the picture with its coloured print lifted towards the paper: where no
+// clear zone shows, it is searched in place of the page's dark print alone.
+std::vector<ZoneCandidate> locateZones(
+    const GrayImage &page, const LocateSettings &settings = {}, const GrayImage *blackInk = nullptr);
 
 // Whether two candidates are one zone measured twice: as many lines, their boxes mostly in common.
 bool sameZone(const ZoneCandidate &a, const ZoneCandidate &b, const LocateSettings &settings = {});

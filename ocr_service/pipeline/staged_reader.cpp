@@ -30,13 +30,13 @@ StagedMrzReader::StagedMrzReader(const GlyphClassifier &classifier, StagedReader
 {
 }
 
-ZoneReading StagedMrzReader::read(const GrayImage &page) const
+ZoneReading StagedMrzReader::read(const GrayImage &page, const GrayImage *blackInk) const
 {
     QElapsedTimer clock;
     clock.start();
     ZoneReading reading = ZoneReading::refused(Refusal::NoZone);
     int zonesRead = 0;
-    const std::vector<ZoneCandidate> zones = locateZones(page, m_settings.locate);
+    const std::vector<ZoneCandidate> zones = locateZones(page, m_settings.locate, blackInk);
     ocrdebug::say("locate", "%d zones in %lld ms", int(zones.size()), clock.elapsed());
     // The way up of each zone read so far, once its glyphs have told it: a zone's other cuts, and
     // the same zone measured by the other search, are then read that way only.

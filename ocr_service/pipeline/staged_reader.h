@@ -28,7 +28,9 @@ class StagedMrzReader
 public:
     explicit StagedMrzReader(const GlyphClassifier &classifier, StagedReaderSettings settings = {});
 
-    ZoneReading read(const GrayImage &page) const;
+    // `blackInk`, where given, is the page with its coloured print lifted towards the paper (see
+    // `loadGrayImage`): it helps find a zone under coloured security print.
+    ZoneReading read(const GrayImage &page, const GrayImage *blackInk = nullptr) const;
 
 private:
     // `sure`, where given, gets the cells' mean top probability.

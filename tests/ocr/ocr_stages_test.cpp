@@ -208,18 +208,20 @@ private slots:
         QTest::addColumn<bool>("caption");
         QTest::addColumn<bool>("secondCard");
         QTest::addColumn<int>("capHeight");
-        QTest::addColumn<bool>("guilloche");
+        QTest::addColumn<int>("guilloche"); // none, pale, dark
         QTest::addColumn<bool>("label"); // a title printed inside the zone's frame, just above it
-        QTest::newRow("caption box above the zone") << 0.0 << true << false << 22 << false << false;
-        QTest::newRow("two cards in one picture") << 0.0 << false << true << 18 << false << false;
-        QTest::newRow("page a quarter turn clockwise") << 90.0 << true << false << 20 << false << false;
-        QTest::newRow("page a quarter turn back") << 270.0 << false << false << 20 << false << false;
-        QTest::newRow("page upside down and tilted") << 192.0 << true << false << 24 << false << false;
-        QTest::newRow("card tilted, small scan") << -9.0 << false << false << 6 << false << false;
-        QTest::newRow("guilloche over the page and its zone") << 4.0 << true << false << 20 << true << false;
-        QTest::newRow("zone titled inside its frame") << 3.0 << false << false << 20 << false << true;
-        QTest::newRow("page tilted 45 degrees") << 45.0 << true << false << 20 << false << false;
-        QTest::newRow("page turned 135 degrees") << 135.0 << false << false << 18 << false << false;
+        QTest::newRow("caption box above the zone") << 0.0 << true << false << 22 << 0 << false;
+        QTest::newRow("two cards in one picture") << 0.0 << false << true << 18 << 0 << false;
+        QTest::newRow("page a quarter turn clockwise") << 90.0 << true << false << 20 << 0 << false;
+        QTest::newRow("page a quarter turn back") << 270.0 << false << false << 20 << 0 << false;
+        QTest::newRow("page upside down and tilted") << 192.0 << true << false << 24 << 0 << false;
+        QTest::newRow("card tilted, small scan") << -9.0 << false << false << 6 << 0 << false;
+        QTest::newRow("guilloche over the page and its zone") << 4.0 << true << false << 20 << 1 << false;
+        QTest::newRow("dark guilloche over the page and its zone")
+            << 6.0 << false << false << 16 << 2 << false;
+        QTest::newRow("zone titled inside its frame") << 3.0 << false << false << 20 << 0 << true;
+        QTest::newRow("page tilted 45 degrees") << 45.0 << true << false << 20 << 0 << false;
+        QTest::newRow("page turned 135 degrees") << 135.0 << false << false << 18 << 0 << false;
     }
     void locatesTheZone()
     {
@@ -227,7 +229,7 @@ private slots:
         QFETCH(bool, caption);
         QFETCH(bool, secondCard);
         QFETCH(int, capHeight);
-        QFETCH(bool, guilloche);
+        QFETCH(int, guilloche);
         QFETCH(bool, label);
         const double h = capHeight;
         const bool card = secondCard || capHeight < 10;
@@ -243,7 +245,7 @@ private slots:
             p.setRenderHint(QPainter::TextAntialiasing);
             if (guilloche) {
                 // Security print: close waves of coloured line, over the zone as well.
-                p.setPen(QPen(QColor(215, 140, 110), h / 5));
+                p.setPen(QPen(guilloche == 1 ? QColor(215, 140, 110) : QColor(120, 50, 150), h / 5));
                 for (double y0 = 0; y0 < size.height(); y0 += h / 4) {
                     QPainterPath wave(QPointF(0, y0));
                     for (double x = 0; x < size.width(); x += h / 2)
@@ -280,7 +282,9 @@ private slots:
         for (const auto &z : zones)
             where += z;
         const QImage picture = turned(page, turn, where);
-        const std::vector<ZoneCandidate> found = locateZones(GrayImage::fromQImage(picture));
+        GrayImage blackInk;
+        const GrayImage gray = GrayImage::fromQImage(picture, &blackInk);
+        const std::vector<ZoneCandidate> found = locateZones(gray, {}, &blackInk);
         QVERIFY(!found.empty());
         // The zones drawn are the best candidates, whatever else is on the page (each may come twice,
         // as both searches measured it).
