@@ -38,36 +38,58 @@ ZoneReading StagedMrzReader::read(const GrayImage &page, const GrayImage *blackI
     int zonesRead = 0;
     const std::vector<ZoneCandidate> zones = locateZones(page, m_settings.locate, blackInk);
     ocrdebug::say("locate", "%d zones in %lld ms", int(zones.size()), clock.elapsed());
-    // The way up of each zone read so far, once its glyphs have told it: a zone's other cuts, and
-    // the same zone measured by the other search, are then read that way only.
-    std::vector<std::pair<const ZoneCandidate *, bool>> waysUp;
+    // What each zone read so far told: its way up, once its glyphs have shown it (its other cuts,
+    // and the same zone measured by the other search, are then read that way only), and the most
+    // telling doubt over one of its fields. One zone's two measurements must agree: an answer from
+    // one while the other doubted a field is no answer.
+    struct ZoneRead
+    {
+        const ZoneCandidate *zone;
+        std::optional<bool> turned;
+        Refusal fieldDoubt;
+    };
+    std::vector<ZoneRead> readBefore;
     for (const ZoneCandidate &zone : zones) {
         if (zonesRead++ == m_settings.zonesRead
             || zone.score < m_settings.weakestZoneShare * zones.front().score)
             break;
         std::optional<bool> turned;
-        for (const auto &[other, up] : waysUp)
-            if (sameZone(*other, zone, m_settings.locate))
-                turned = up;
+        Refusal doubtedBefore = Refusal::None;
+        for (const ZoneRead &before : readBefore)
+            if (sameZone(*before.zone, zone, m_settings.locate)) {
+                if (before.turned)
+                    turned = before.turned;
+                if (int(before.fieldDoubt) > int(doubtedBefore))
+                    doubtedBefore = before.fieldDoubt;
+            }
         const std::vector<ZoneCells> ways
             = segmentZone(rectifyZone(page, zone, m_settings.rectify), m_settings.segment);
         ocrdebug::say("segment", "zone cut at %lld ms", clock.elapsed());
-        if (ways.empty())
-            reading = better(reading, ZoneReading::refused(Refusal::ZoneUnclear));
+        ZoneReading zoneReading = ZoneReading::refused(Refusal::ZoneUnclear);
+        Refusal fieldDoubt = Refusal::None;
         for (const ZoneCells &cells : ways) {
             // The page may lie either way up: the zone is read both ways until its glyphs tell.
             double asLocatedSure = 0, turnedOverSure = 0;
-            if (!turned || !*turned)
-                reading = better(reading, readCells(cells, &asLocatedSure));
-            if (!turned || *turned)
-                reading = better(reading, readCells(cells.turnedOver(), &turnedOverSure));
+            for (const bool over : {false, true}) {
+                if (turned && *turned != over)
+                    continue;
+                const ZoneReading r
+                    = readCells(over ? cells.turnedOver() : cells, over ? &turnedOverSure : &asLocatedSure);
+                if (int(r.refusal()) > int(Refusal::ChecksDoNotHold) && int(r.refusal()) > int(fieldDoubt))
+                    fieldDoubt = r.refusal();
+                zoneReading = better(zoneReading, r);
+            }
             if (!turned && std::abs(asLocatedSure - turnedOverSure) > m_settings.wayUpMargin)
                 turned = turnedOverSure > asLocatedSure;
-            if (reading.answered())
+            if (zoneReading.answered())
                 break;
         }
-        if (turned)
-            waysUp.emplace_back(&zone, *turned);
+        if (zoneReading.answered() && doubtedBefore != Refusal::None) {
+            ocrdebug::say("decode", "answer dropped: the zone's other measurement doubted a field");
+            zoneReading = ZoneReading::refused(doubtedBefore);
+        }
+        readBefore.push_back({&zone, turned, fieldDoubt});
+        reading = better(reading, zoneReading);
         ocrdebug::say("decode", "zone read at %lld ms", clock.elapsed());
         if (reading.answered())
             break;
