@@ -236,11 +236,12 @@ std::vector<ZoneCandidate> locateZones(
     // line finder's ends are measured on the print's edges, the chains' on blobs that may take in a
     // mark beside the line.
     std::vector<ZoneCandidate> fromChains;
+    // The line finder's own blocks decide whether it searches on (a quarter turn, the dark print):
+    // the glyph chains add to what it finds, and it finds all it found without them.
     auto bestScore = [&] {
         double best = 0;
-        for (const auto *list : {&found, &fromChains})
-            for (const ZoneCandidate &c : *list)
-                best = std::max(best, c.score);
+        for (const ZoneCandidate &c : found)
+            best = std::max(best, c.score);
         return best;
     };
     auto consider = [&](ZoneCandidate whole, std::vector<ZoneCandidate> &into) {
@@ -303,7 +304,7 @@ std::vector<ZoneCandidate> locateZones(
         for (ZoneCandidate &block : findTextLineBlocks(seen, s.textLines))
             consider(std::move(block), fromChains);
         ocrdebug::say("locate", "pass %d: glyph chains searched at %lld ms", pass, clock.elapsed());
-        for (int turn = 0; turn < s.lineSearchTurns; ++turn) {
+        for (int turn = 0; turn < 2; ++turn) {
             // A page upright with a clear zone need not be turned.
             if (turn == 1 && bestScore() >= s.clearScore)
                 break;
@@ -346,13 +347,32 @@ std::vector<ZoneCandidate> locateZones(
         }
         return kept;
     };
-    std::vector<ZoneCandidate> zones = bestDistinct(found);
-    for (ZoneCandidate &c : bestDistinct(fromChains))
-        zones.push_back(std::move(c));
-    std::stable_sort(
-        zones.begin(), zones.end(), [](const auto &a, const auto &b) { return a.score > b.score; });
-    if (int(zones.size()) > s.maxCandidates)
-        zones.resize(size_t(s.maxCandidates));
+    // Best first; of one zone's two measurements the line finder's is read first, so that the reader
+    // answers at least what it answered from that one alone.
+    std::vector<ZoneCandidate> lines = bestDistinct(found), chains = bestDistinct(fromChains);
+    std::vector<bool> taken(lines.size());
+    std::vector<ZoneCandidate> zones;
+    size_t l = 0, c = 0;
+    while (int(zones.size()) < s.maxCandidates && (l < lines.size() || c < chains.size())) {
+        while (l < lines.size() && taken[l])
+            ++l;
+        if (l < lines.size() && (c == chains.size() || lines[l].score >= chains[c].score)) {
+            taken[l] = true;
+            zones.push_back(lines[l]);
+            continue;
+        }
+        if (c == chains.size())
+            break;
+        for (size_t k = 0; k < lines.size(); ++k)
+            if (!taken[k] && sameZone(lines[k], chains[c], s)) {
+                taken[k] = true;
+                zones.push_back(lines[k]);
+                break;
+            }
+        if (int(zones.size()) < s.maxCandidates)
+            zones.push_back(chains[c]);
+        ++c;
+    }
     for (const ZoneCandidate &c : zones) {
         ocrdebug::say("locate", "zone of %d lines, score %.3f, periodicity %.2f, at %.0f,%.0f",
             int(c.lines.size()), c.score, c.periodicity, c.lines.front().left.x(), c.lines.front().left.y());

@@ -40,9 +40,6 @@ struct LocateSettings
     int darkPrintLow = 60;
     int darkPrintHigh = 150;
     TextLineSettings textLines;
-    // The line finder searches within about 24 degrees of level: a quarter turn of the picture, when
-    // nothing clear shows, lets it see zones printed down the picture as well (2), or not (1).
-    int lineSearchTurns = 1;
 };
 
 // Every zone-like block of print in the picture, in any of the four quarter turns and tilted up to
