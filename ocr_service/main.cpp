@@ -79,7 +79,7 @@ int main(int argc, char **argv)
     const bool staged = readerName == QLatin1String("staged");
     GrayImage image, blackInk;
     try {
-        image = loadGrayImage(rawPath, &blackInk);
+        image = loadGrayImage(rawPath, staged ? nullptr : &blackInk);
     } catch (const ImageLoadError &e) {
         std::fprintf(stderr, "kelmor-ocr: %s\n", e.what());
         return 1;
@@ -90,7 +90,7 @@ int main(int argc, char **argv)
         QByteArray xml;
         if (staged) {
             const LearnedGlyphClassifier classifier;
-            const ZoneReading reading = StagedMrzReader(classifier).read(image, &blackInk);
+            const ZoneReading reading = StagedMrzReader(classifier).read(image);
             if (debug)
                 qWarning("read at %lld ms", clock.elapsed());
             // No answer is an answer (exit 0); the reason helps a person take a better photo.

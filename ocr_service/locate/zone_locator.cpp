@@ -293,17 +293,31 @@ std::vector<ZoneCandidate> locateZones(
     // behind the zone), the picture is searched again with all but its darkest print taken away.
     const bool lifted = blackInk && !blackInk->isEmpty() && blackInk->width == page.width
         && blackInk->height == page.height;
-    for (int pass = 0; pass < (lifted ? 3 : 2); ++pass) {
-        if (pass > 0 && bestScore() >= s.clearScore)
-            break;
+    auto anyBestScore = [&] {
+        double best = bestScore();
+        for (const ZoneCandidate &c : fromChains)
+            best = std::max(best, c.score);
+        return best;
+    };
+    // The line finder searches the picture and, where it finds no clear zone, its dark print alone;
+    // the glyph chains search the picture and, where nothing clear shows yet, the picture with its
+    // coloured print lifted.
+    for (int pass = 0; pass < 3; ++pass) {
+        if ((pass == 1 && bestScore() >= s.clearScore)
+            || (pass == 2 && (!lifted || anyBestScore() >= s.clearScore)))
+            continue;
         const GrayImage view = pass == 0 ? GrayImage()
             : pass == 1                  ? darkPrintOnly(reduced, s)
                                          : (scale < 1 ? downscale(*blackInk, scale) : *blackInk);
         const GrayImage &seen = pass == 0 ? reduced : view;
-        // Lines of glyphs in any direction: a caption, a frame or a second document stays apart.
-        for (ZoneCandidate &block : findTextLineBlocks(seen, s.textLines))
-            consider(std::move(block), fromChains);
-        ocrdebug::say("locate", "pass %d: glyph chains searched at %lld ms", pass, clock.elapsed());
+        if (pass != 1) {
+            // Lines of glyphs in any direction: a caption, a frame or a second document stays apart.
+            for (ZoneCandidate &block : findTextLineBlocks(seen, s.textLines))
+                consider(std::move(block), fromChains);
+            ocrdebug::say("locate", "pass %d: glyph chains searched at %lld ms", pass, clock.elapsed());
+        }
+        if (pass == 2)
+            continue;
         for (int turn = 0; turn < 2; ++turn) {
             // A page upright with a clear zone need not be turned.
             if (turn == 1 && bestScore() >= s.clearScore)

@@ -55,8 +55,10 @@ ZoneReading StagedMrzReader::read(const GrayImage &page, const GrayImage *blackI
             break;
         std::optional<bool> turned;
         Refusal doubtedBefore = Refusal::None;
+        bool measuredBefore = false;
         for (const ZoneRead &before : readBefore)
             if (sameZone(*before.zone, zone, m_settings.locate)) {
+                measuredBefore = true;
                 if (before.turned)
                     turned = before.turned;
                 if (int(before.fieldDoubt) > int(doubtedBefore))
@@ -67,7 +69,10 @@ ZoneReading StagedMrzReader::read(const GrayImage &page, const GrayImage *blackI
         ocrdebug::say("segment", "zone cut at %lld ms", clock.elapsed());
         ZoneReading zoneReading = ZoneReading::refused(Refusal::ZoneUnclear);
         Refusal fieldDoubt = Refusal::None;
-        for (const ZoneCells &cells : ways) {
+        // A zone measured a second time is read in its likeliest cut only.
+        const size_t cuts = measuredBefore ? std::min<size_t>(1, ways.size()) : ways.size();
+        for (size_t cut = 0; cut < cuts; ++cut) {
+            const ZoneCells &cells = ways[cut];
             // The page may lie either way up: the zone is read both ways until its glyphs tell.
             double asLocatedSure = 0, turnedOverSure = 0;
             for (const bool over : {false, true}) {
