@@ -14,7 +14,7 @@ struct StagedReaderSettings
     DecodeSettings decode;
     // Of the located zones, best first, this many are read, and only those scoring this share of the
     // best one's score: the rest are other print.
-    int zonesRead = 3;
+    int zonesRead = 2;
     double weakestZoneShare = 0.15;
     // A zone read both ways up is taken to lie the way its glyphs are the surer of, on average, by
     // at least this much; its other cuts are then read that way only.
