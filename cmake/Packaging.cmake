@@ -104,11 +104,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://kelmor.app)
 # Libraries the programs link come from dpkg-shlibdeps; what they load at run time does not show
 # there: the SQLite driver, the web engine's helper process and resources, the text model of
-# Tesseract, and the fonts the interface draws its text and emoji with.
+# Tesseract, Qt's own translations, and the fonts the interface draws its text (Chinese and Thai
+# too) and emoji with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libqt6sql6-sqlite, libqt6webenginecore6-bin, libqt6webengine6-data, tesseract-ocr-eng, \
-fonts-dejavu-core, fonts-noto-color-emoji")
+qt6-translations-l10n, fonts-dejavu-core, fonts-noto-color-emoji, fonts-noto-cjk, fonts-noto-core")
 # Saved logins need a Secret Service; qt6-wayland runs the window natively on Wayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring, qt6-wayland")
 include(CPack)

@@ -1,5 +1,6 @@
 #include "app/app_context.h"
 #include "app/command_line.h"
+#include "app/interface_language.h"
 #include "app/kelmor_app.h"
 #include "app/single_instance.h"
 #include "kelmor_version.h"
@@ -61,6 +62,9 @@ int main(int argc, char **argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("app.kelmor.Kelmor"));
     QApplication::setQuitOnLastWindowClosed(false);
     KelmorApp::applyTheme();
+    // The desktop's language until the stored choice can be read: it tells of a damaged
+    // preferences file too.
+    InterfaceLanguage::install(InterfaceLanguage::Choice::System);
 
     const QString folder = dataDir();
     try {
@@ -74,19 +78,20 @@ int main(int argc, char **argv)
     if (!instance.tryLock()) {
         if (instance.handOff(command.url))
             return 0;
-        return refuse(QStringLiteral("Kelmor is already running with this data folder"));
+        return refuse(QCoreApplication::translate("main", "Kelmor is already running with this data folder"));
     }
 
     std::unique_ptr<PreferencesStore> preferences;
     try {
         preferences = waitForTask(PreferencesStore::open(folder));
     } catch (const PreferencesError &error) {
-        return refuse(QString::fromUtf8(error.what())
-            + QStringLiteral("\n\nThe file was left untouched. Move it aside or restore a backup, then start "
-                             "Kelmor again."));
+        return refuse(QCoreApplication::translate("main",
+            "%1\n\nThe file was left untouched. Move it aside or restore a backup, then start Kelmor again.")
+                          .arg(QString::fromUtf8(error.what())));
     }
 
     AppContext context(*preferences);
+    context.language().apply();
     KelmorApp window(context, command.url);
     QObject::connect(&window, &KelmorApp::closedForGood, &app, &QCoreApplication::quit);
     QObject::connect(&instance, &SingleInstance::urlReceived, &window, &KelmorApp::openUrl);

@@ -293,9 +293,11 @@ int main(int argc, char **argv)
                 if (geometryRank < 0 && liesOnZone(zones[r], scaled))
                     geometryRank = int(r);
             for (size_t r = 0; r < zones.size(); ++r) {
-                const std::vector<LineStrip> strips = rectifyZone(page, zones[r], settings.rectify);
+                const std::vector<ZoneCells> ways = reader.cutZone(page, zones[r]);
+                const std::vector<LineStrip> strips
+                    = ways.empty() ? std::vector<LineStrip> {} : ways.front().strips;
                 int fewest = -1;
-                for (const ZoneCells &way : segmentZone(strips, settings.segment)) {
+                for (const ZoneCells &way : ways) {
                     for (const ZoneCells &cells : {way, way.turnedOver()}) {
                         const QStringList text = argmaxText(cells, classifier);
                         const Comparison c = compare(text, p.lines);

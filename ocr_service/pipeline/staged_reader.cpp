@@ -64,8 +64,7 @@ ZoneReading StagedMrzReader::read(const GrayImage &page, const GrayImage *blackI
                 if (int(before.fieldDoubt) > int(doubtedBefore))
                     doubtedBefore = before.fieldDoubt;
             }
-        const std::vector<ZoneCells> ways
-            = segmentZone(rectifyZone(page, zone, m_settings.rectify), m_settings.segment);
+        const std::vector<ZoneCells> ways = cutZone(page, zone);
         ocrdebug::say("segment", "zone cut at %lld ms", clock.elapsed());
         ZoneReading zoneReading = ZoneReading::refused(Refusal::ZoneUnclear);
         Refusal fieldDoubt = Refusal::None;
@@ -102,19 +101,49 @@ ZoneReading StagedMrzReader::read(const GrayImage &page, const GrayImage *blackI
     return reading;
 }
 
+std::vector<ZoneCells> StagedMrzReader::cutZone(const GrayImage &page, const ZoneCandidate &zone) const
+{
+    const CellJudge judge = [this](const GrayImage &strip, const std::vector<CellBox> &cells) {
+        return m_classifier.classify(strip, cells);
+    };
+    std::vector<ZoneCells> ways
+        = segmentZone(rectifyZone(page, zone, m_settings.rectify), m_settings.segment, judge);
+    if (!ways.empty() && ways.front().cutShort) {
+        // The located ends fell inside the print: straightened again past them.
+        RectifySettings wider = m_settings.rectify;
+        wider.endMargin *= float(m_settings.widerEndMargin);
+        // The print seen so far tells the zone's cell count: what lies past it may be other print.
+        SegmentSettings sameCount = m_settings.segment;
+        sameCount.cells = int(ways.front().rows.front().size()) - 2 * ways.front().spareCells;
+        if (std::vector<ZoneCells> again = segmentZone(rectifyZone(page, zone, wider), sameCount, judge);
+            !again.empty())
+            ways = std::move(again);
+    }
+    return ways;
+}
+
 ZoneReading StagedMrzReader::readCells(const ZoneCells &cells, double *sure) const
 {
-    ZonePosteriors posteriors;
-    double confidence = 0;
-    int count = 0;
-    for (size_t i = 0; i < cells.strips.size(); ++i) {
-        posteriors.push_back(m_classifier.classify(cells.strips[i].image, cells.rows[i]));
-        for (const GlyphPosterior &p : posteriors.back())
-            confidence += *std::max_element(p.begin(), p.end()), ++count;
+    // The cells' stage may have judged the cells already, as it placed them.
+    ZonePosteriors posteriors = cells.posteriors;
+    if (posteriors.size() != cells.rows.size()) {
+        posteriors.clear();
+        for (size_t i = 0; i < cells.strips.size(); ++i)
+            posteriors.push_back(m_classifier.classify(cells.strips[i].image, cells.rows[i]));
     }
-    if (sure)
+    if (sure) {
+        double confidence = 0;
+        int count = 0;
+        for (const auto &row : posteriors)
+            for (const GlyphPosterior &p : row)
+                confidence += *std::max_element(p.begin(), p.end()), ++count;
         *sure = count ? confidence / count : 0;
-    ZoneReading reading = decodeZone(posteriors, m_settings.decode);
+    }
+    // Cells placed past the zone's ends compete as stray cells: the decoder keeps the cut that reads
+    // best, and answers only when it beats every other cut.
+    DecodeSettings decode = m_settings.decode;
+    decode.extraCells = std::max(decode.extraCells, 2 * cells.spareCells);
+    ZoneReading reading = decodeZone(posteriors, decode);
     ocrdebug::say("decode", "%s, doubt %.2g", qPrintable(refusalText(reading.refusal())), reading.doubt());
     return reading;
 }

@@ -19,6 +19,9 @@ struct StagedReaderSettings
     // A zone read both ways up is taken to lie the way its glyphs are the surer of, on average, by
     // at least this much; its other cuts are then read that way only.
     double wayUpMargin = 0.25;
+    // A zone whose print runs to the ends of its straightened lines is straightened again with this
+    // many times the margin past its located ends.
+    double widerEndMargin = 2;
 };
 
 // The passport reader as its stages: locate the zones, straighten their lines, cut them into cells,
@@ -31,6 +34,8 @@ public:
     // `blackInk`, where given, is the page with its coloured print lifted towards the paper (see
     // `loadGrayImage`): it helps find a zone under coloured security print.
     ZoneReading read(const GrayImage &page, const GrayImage *blackInk = nullptr) const;
+    // One located zone straightened and cut into cells, the ways the reader reads it.
+    std::vector<ZoneCells> cutZone(const GrayImage &page, const ZoneCandidate &zone) const;
 
 private:
     // `sure`, where given, gets the cells' mean top probability.

@@ -1,5 +1,6 @@
 #include "app_context.h"
 
+#include "app/interface_language.h"
 #include "features/autofill/form_autofill.h"
 #include "features/autofill/tdac_page_hooks.h"
 #include "features/cookies/profile_cookies.h"
@@ -32,14 +33,15 @@ AppContext::AppContext(PreferencesStore &preferences, QObject *parent)
     m_tdacPageHooks = std::make_unique<TdacPageHooks>(*m_profiles, *m_activeProfileId, *m_formAutofill);
     m_passportImport = std::make_unique<PassportImport>(*m_profiles, *m_activeProfileId, &preferences);
     m_trips = std::make_unique<TripStore>(preferences);
+    m_language = std::make_unique<InterfaceLanguage>(preferences);
 
     // A deleted profile's site data goes with it; what profiles deleted in an earlier run left goes
-    // at start.
+    // at start. A stored entry that cannot be read keeps its site data, as it keeps its text; when
+    // one does not even say whose it is, no folder is taken for a deleted profile's.
     const auto keepSiteDataOfStoredProfiles = [this] {
-        QStringList ids;
-        for (const PassportProfile &profile : m_profiles->profiles())
-            ids << profile.id;
-        engineProfiles().keepOnly(ids);
+        const ProfileRepository::StoredIds stored = m_profiles->storedIds();
+        engineProfiles().keepOnly(stored.ids,
+            stored.complete ? EngineProfiles::Sweep::unknownFolders : EngineProfiles::Sweep::knownOnly);
     };
     keepSiteDataOfStoredProfiles();
     connect(m_profiles.get(), &ProfilesController::profilesChanged, this, keepSiteDataOfStoredProfiles);

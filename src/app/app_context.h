@@ -11,6 +11,7 @@
 
 class ActiveProfileId;
 class FormAutofill;
+class InterfaceLanguage;
 class PassportImport;
 class PreferencesStore;
 class ProfileCookies;
@@ -40,6 +41,7 @@ public:
     TdacPageHooks &tdacPageHooks() const { return *m_tdacPageHooks; }
     PassportImport &passportImport() const { return *m_passportImport; }
     TripStore &trips() const { return *m_trips; }
+    InterfaceLanguage &language() const { return *m_language; }
 
     // The profile whose id is the active id, or none.
     std::optional<PassportProfile> activeProfile() const;
@@ -58,4 +60,5 @@ private:
     std::unique_ptr<TdacPageHooks> m_tdacPageHooks;
     std::unique_ptr<PassportImport> m_passportImport;
     std::unique_ptr<TripStore> m_trips;
+    std::unique_ptr<InterfaceLanguage> m_language;
 };

@@ -13,10 +13,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFont>
 #include <QIcon>
 #include <QLocale>
 #include <QPalette>
 #include <QPointer>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QTimer>
 
@@ -35,7 +37,6 @@ KelmorApp::KelmorApp(AppContext &context, const QUrl &startUrl, QWidget *parent)
     setWindowTitle(QStringLiteral("Kelmor"));
     setWindowIcon(QIcon::fromTheme(
         QStringLiteral("app.kelmor.Kelmor"), QIcon(QStringLiteral(":/icons/app.kelmor.Kelmor.png"))));
-    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
 
     QHash<QString, Router::Factory> routes;
     routes.insert(QStringLiteral("/"), [this, startUrl] {
@@ -47,8 +48,19 @@ KelmorApp::KelmorApp(AppContext &context, const QUrl &startUrl, QWidget *parent)
     routes.insert(QStringLiteral("/settings"), [this] { return new SettingsScreen(m_context, *m_router); });
     m_router = new Router(routes, this);
     setCentralWidget(m_router);
-    resize(1200, 860);
+    resize(fittingSize(screen()));
     m_router->start();
+}
+
+// Roomy, but never beyond the screen's free area (the editor's buttons and the toasts sit at the
+// bottom).
+QSize KelmorApp::fittingSize(const QScreen *screen)
+{
+    const QSize preferred(1200, 860);
+    if (!screen)
+        return preferred;
+    const QSize available = screen->availableGeometry().size() * 0.9;
+    return preferred.boundedTo(available).expandedTo(QSize(640, 480));
 }
 
 BrowserScreen &KelmorApp::browserScreen() const
@@ -177,5 +189,17 @@ void KelmorApp::applyTheme()
     const QPalette desktop = QApplication::palette();
     QApplication::setStyle(new KelmorStyle);
     QApplication::setPalette(themePalette(desktop));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // Thai and Chinese come from the Noto families the program depends on, after the desktop's
+    // own font: the fonts a machine's font configuration would pick instead are often a serif.
+    QFont font = QApplication::font();
+    font.setFamilies({font.family(), QStringLiteral("Noto Sans Thai"), QStringLiteral("Noto Sans CJK SC")});
+    QApplication::setFont(font);
+}
+
+void KelmorApp::changeEvent(QEvent *event)
+{
+    // The interface language came with a locale: dates and numbers in every screen follow it.
+    if (event->type() == QEvent::LanguageChange)
+        setLocale(QLocale());
+    QMainWindow::changeEvent(event);
 }

@@ -4,6 +4,7 @@
 #include <QUrl>
 
 class AppContext;
+class QScreen;
 class BrowserScreen;
 class Router;
 
@@ -29,6 +30,8 @@ public:
     static void applyTheme();
     // That palette for a desktop whose own palette is `desktop`: dark where its windows are dark.
     static QPalette themePalette(const QPalette &desktop);
+    // The size a new window opens at on screen.
+    static QSize fittingSize(const QScreen *screen);
 
 Q_SIGNALS:
     // The window was closed and the services have saved what they must: the program may end.
@@ -37,6 +40,7 @@ Q_SIGNALS:
 protected:
     // Closing first lets the services save what must outlive the run (the active profile's cookies).
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     // Hides the window and ends the program once the services have saved what they must.

@@ -1,8 +1,12 @@
 #include "router.h"
 
+#include "ui/translated.h"
+
 #include "ui/screen.h"
 
 #include <QCoro/QCoroSignal>
+#include <QLabel>
+#include <QPointer>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -61,6 +65,10 @@ void Router::pushScreen(Screen *screen)
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         auto *bar = new TitleBar(screen->title(), screen->centredTitle(), frame);
+        keepTranslated(bar, [bar, shown = QPointer<Screen>(screen)] {
+            if (shown)
+                bar->titleLabel()->setText(shown->title());
+        });
         screen->decorateTitleBar(*bar);
         connect(bar, &TitleBar::backRequested, screen, &Screen::goBack);
         column->addWidget(bar);

@@ -2,6 +2,7 @@
 
 #include "debug_console.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -45,7 +46,10 @@ void makeDataDirPrivate(const QString &dir)
     ::umask(077);
     if (!QDir().mkpath(dir))
         throw std::runtime_error(
-            QStringLiteral("The data folder %1 cannot be created.").arg(dir).toStdString());
+            QCoreApplication::translate("DataPaths", "The data folder %1 cannot be created.")
+                .arg(dir)
+                .toStdString());
+
     int tightened = tighten(dir, true) ? 1 : 0;
     QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
         QDirIterator::Subdirectories);

@@ -1,5 +1,6 @@
 #include "engine_cookie_manager.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroSignal>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -242,7 +243,9 @@ QCoro::Task<> EngineCookieManager::sync()
     const bool ok = co_await waitFor(stored, kSyncTimeout);
     m_store->deleteCookie(marker, QUrl(QString::fromLatin1(kSyncOrigin)));
     if (!ok)
-        throw std::runtime_error("The web engine's cookie store did not answer. Try again.");
+        throw std::runtime_error(QCoreApplication::translate(
+            "CookieManager", "The web engine's cookie store did not answer. Try again.")
+                                     .toStdString());
 }
 
 const EngineCookieManager::HeldCookie *EngineCookieManager::findEquivalent(

@@ -119,7 +119,7 @@ void EngineProfiles::pageClosed(QWebEngineProfile *profile)
     }
 }
 
-void EngineProfiles::keepOnly(const QStringList &passportProfileIds)
+void EngineProfiles::keepOnly(const QStringList &passportProfileIds, Sweep sweep)
 {
     QSet<QString> kept {kNoProfileFolder};
     for (const QString &id : passportProfileIds)
@@ -128,6 +128,8 @@ void EngineProfiles::keepOnly(const QStringList &passportProfileIds)
         if (!kept.contains(it.key()) && !it->deleted)
             forget(*it);
     }
+    if (sweep == Sweep::knownOnly)
+        return;
     // Folders of profiles deleted in an earlier run, or while the program was not told.
     const QStringList onDisk = QDir(m_root).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     for (const QString &name : onDisk) {

@@ -49,8 +49,10 @@ public:
     void pageClosed(QWebEngineProfile *profile);
 
     // Deletes the site storage of every passport profile whose id is not among ids: the profiles
-    // deleted since, also in an earlier run. The engine profiles themselves stay, emptied.
-    void keepOnly(const QStringList &passportProfileIds);
+    // deleted since, and with Sweep::unknownFolders also those deleted in an earlier run (every
+    // folder on disk that no id names). The engine profiles themselves stay, emptied.
+    enum class Sweep { knownOnly, unknownFolders };
+    void keepOnly(const QStringList &passportProfileIds, Sweep sweep = Sweep::unknownFolders);
 
 private:
     struct Entry

@@ -87,9 +87,14 @@ QCoro::Task<QVariant> NativeChannel::invokeMethod(QString method, QVariantMap ar
 QCoro::Task<QVariant> NativeChannel::runOcrService(QString imagePath, QString xmlPath)
 {
     const QString program = ocrServicePath();
-    if (program.isEmpty() || !isProgram(program))
-        throw std::runtime_error(QString("The passport reader (kelmor-ocr) is not installed%1.")
-                                     .arg(program.isEmpty() ? QString() : QString(" at %1").arg(program))
+    if (program.isEmpty())
+        throw std::runtime_error(
+            QCoreApplication::translate("NativeChannel", "The passport reader (kelmor-ocr) is not installed.")
+                .toStdString());
+    if (!isProgram(program))
+        throw std::runtime_error(QCoreApplication::translate(
+            "NativeChannel", "The passport reader (kelmor-ocr) is not installed at %1.")
+                                     .arg(program)
                                      .toStdString());
 
     QProcess process;
@@ -108,27 +113,33 @@ QCoro::Task<QVariant> NativeChannel::runOcrService(QString imagePath, QString xm
     QCoro::Task<bool> starting = watched.start();
     const bool started = co_await std::move(starting);
     if (!started)
-        throw std::runtime_error(QString("The passport reader could not be started: %1.")
-                                     .arg(process.errorString())
-                                     .toStdString());
+        throw std::runtime_error(
+            QCoreApplication::translate("NativeChannel", "The passport reader could not be started: %1.")
+                .arg(process.errorString())
+                .toStdString());
     QCoro::Task<bool> finishing = watched.waitForFinished(kTimeLimit);
     const bool finished = co_await std::move(finishing);
     if (!finished) {
         process.kill();
         process.waitForFinished(2000);
-        throw std::runtime_error(QString("The passport reader did not answer within %1 seconds.")
-                                     .arg(kTimeLimit.count() / 1000)
-                                     .toStdString());
+        const int seconds = int(kTimeLimit.count() / 1000);
+        const QString message = QCoreApplication::translate(
+            "NativeChannel", "The passport reader did not answer within %n seconds.", nullptr, seconds);
+        throw std::runtime_error(message.toStdString());
     }
     if (process.exitStatus() == QProcess::CrashExit)
-        throw std::runtime_error("The passport reader stopped unexpectedly while reading the image.");
+        throw std::runtime_error(QCoreApplication::translate(
+            "NativeChannel", "The passport reader stopped unexpectedly while reading the image.")
+                                     .toStdString());
     if (process.exitCode() != 0) {
         const QString reason = lastErrorLine(process.readAllStandardError());
-        throw std::runtime_error(
-            QString("The passport reader could not read the image%1")
-                .arg(reason.isEmpty() ? QString(" (exit code %1).").arg(process.exitCode())
-                                      : QString(": %1").arg(reason))
-                .toStdString());
+        const QString message = reason.isEmpty()
+            ? QCoreApplication::translate(
+                "NativeChannel", "The passport reader could not read the image (exit code %1).")
+                  .arg(process.exitCode())
+            : QCoreApplication::translate("NativeChannel", "The passport reader could not read the image: %1")
+                  .arg(reason);
+        throw std::runtime_error(message.toStdString());
     }
     co_return QVariant(QString::fromUtf8(process.readAllStandardOutput()));
 }

@@ -2,6 +2,7 @@
 
 #include "debug_console.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QFileInfo>
@@ -225,7 +226,9 @@ QCoro::Task<std::unique_ptr<PreferencesStore>> PreferencesStore::open(const QStr
 {
     if (!QDir().mkpath(dataDir))
         throw PreferencesError(
-            QStringLiteral("Could not create the data folder %1.").arg(dataDir).toStdString());
+            QCoreApplication::translate("PreferencesStore", "Could not create the data folder %1.")
+                .arg(dataDir)
+                .toStdString());
     const QString path = QDir(dataDir).filePath(fileName());
     std::unique_ptr<PreferencesStore> store(new PreferencesStore(path));
     auto values = std::make_shared<QHash<QString, QVariant>>();
@@ -235,7 +238,9 @@ QCoro::Task<std::unique_ptr<PreferencesStore>> PreferencesStore::open(const QStr
     const QString error = co_await store->runOnWriter(std::move(job));
     if (!error.isEmpty())
         throw PreferencesError(
-            QStringLiteral("Could not open the preferences file %1: %2").arg(path, error).toStdString());
+            QCoreApplication::translate("PreferencesStore", "Could not open the preferences file %1: %2")
+                .arg(path, error)
+                .toStdString());
     store->m_values = *values;
     store->m_committed = *values;
     co_return store;
@@ -306,7 +311,9 @@ QCoro::Task<> PreferencesStore::write(QString key, std::optional<QVariant> value
         Q_EMIT changed(key);
     }
     DebugConsole::print(QStringLiteral("Kelmor: could not write preference \"%1\": %2").arg(key, error));
-    throw PreferencesError(QStringLiteral("Could not save your settings: %1").arg(error).toStdString());
+    throw PreferencesError(QCoreApplication::translate("PreferencesStore", "Could not save your settings: %1")
+                               .arg(error)
+                               .toStdString());
 }
 
 #include "preferences_store.moc"

@@ -44,12 +44,15 @@ QFunctionPointer programModuleEntry(const QString &fileName, const char *symbol,
         QString failure;
         const QString path = programModulePath(fileName);
         if (path.isEmpty()) {
-            failure = QStringLiteral("Kelmor's %1 is missing. Install Kelmor again.").arg(fileName);
+            failure = QCoreApplication::translate(
+                "ProgramModule", "Kelmor's %1 is missing. Install Kelmor again.")
+                          .arg(fileName);
         } else {
             QLibrary library(path);
             entry = library.resolve(symbol);
             if (!entry)
-                failure = QStringLiteral("Kelmor's %1 could not be loaded: %2")
+                failure = QCoreApplication::translate("ProgramModule", "Kelmor's %1 could not be loaded: %2")
+
                               .arg(fileName, library.errorString());
         }
         found = resolved.insert(key, {entry, failure});

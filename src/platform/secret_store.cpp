@@ -2,6 +2,7 @@
 
 #include <qt6keychain/keychain.h>
 
+#include <QCoreApplication>
 #include <QCoro/QCoroSignal>
 
 #include <memory>
@@ -43,14 +44,15 @@ QCoro::Task<> run(QKeychain::Job &job)
     switch (job.error()) {
     case QKeychain::AccessDeniedByUser:
     case QKeychain::AccessDenied:
-        summary = QStringLiteral("Access to the system keyring was denied");
+        summary = QCoreApplication::translate("SecretStore", "Access to the system keyring was denied");
         break;
     case QKeychain::NoBackendAvailable:
     case QKeychain::NotImplemented:
-        summary = QStringLiteral("No system keyring is available");
+        summary = QCoreApplication::translate("SecretStore", "No system keyring is available");
         break;
     default:
-        summary = QStringLiteral("The system keyring could not be used");
+        summary = QCoreApplication::translate("SecretStore", "The system keyring could not be used");
+
         break;
     }
     QString detail = job.errorString().trimmed();

@@ -72,6 +72,9 @@ constexpr const char *kBridgeScript = R"JS(
 void setUpEngineProfile(QWebEngineProfile *profile)
 {
     profile->setHttpUserAgent(QString::fromLatin1(kUserAgent));
+    // Sites are asked for in English whatever language the interface speaks: the fills read the
+    // forms' English labels and options, and type the same in every interface language.
+    profile->setHttpAcceptLanguage(QStringLiteral("en-US,en"));
 
     QWebEngineScript bridge;
     bridge.setName(QStringLiteral("kelmor-bridge"));

@@ -2,8 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 // field under a small grey caption, in a box of its own; the caption becomes the field's
-// accessible name.
-QWidget *captionedField(QWidget *parent, const QString &caption, QWidget *field);
+// accessible name. caption gives the text in the interface's language, asked again when it changes.
+QWidget *captionedField(QWidget *parent, std::function<QString()> caption, QWidget *field);

@@ -47,6 +47,18 @@ ListTile::ListTile(const QString &title, const QString &subtitle, QWidget *paren
     m_row->addLayout(texts, 1);
 }
 
+void ListTile::setTitle(const QString &title)
+{
+    setText(title);
+    m_title->setText(title);
+}
+
+void ListTile::setSubtitle(const QString &subtitle)
+{
+    m_subtitle->setText(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+}
+
 QLabel *ListTile::iconLabel(const QIcon &icon, int size, QWidget *parent)
 {
     auto *label = new QLabel(parent);

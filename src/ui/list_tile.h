@@ -17,6 +17,9 @@ public:
     explicit ListTile(const QString &title, const QString &subtitle = QString(), QWidget *parent = nullptr);
 
     QLabel *titleLabel() const { return m_title; }
+    // The title (also the tile's accessible text) and the subtitle, hidden while empty.
+    void setTitle(const QString &title);
+    void setSubtitle(const QString &subtitle);
     QLabel *subtitleLabel() const { return m_subtitle; }
     QWidget *leading() const { return m_leading; }
     QWidget *trailing() const { return m_trailing; }

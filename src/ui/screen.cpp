@@ -1,5 +1,7 @@
 #include "screen.h"
 
+#include "ui/translated.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
@@ -17,7 +19,7 @@ TitleBar::TitleBar(const QString &title, bool centred, QWidget *parent)
     row->setContentsMargins(8, 6, 8, 6);
     m_back->setObjectName(QStringLiteral("backButton"));
     m_back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    m_back->setToolTip(tr("Back"));
+    keepTranslated(m_back, [this] { m_back->setToolTip(tr("Back")); });
     m_back->setAutoRaise(true);
     m_back->setIconSize(QSize(22, 22));
     connect(m_back, &QToolButton::clicked, this, &TitleBar::backRequested);

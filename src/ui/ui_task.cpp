@@ -3,6 +3,7 @@
 #include "platform/debug_console.h"
 #include "platform/toaster.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -19,7 +20,7 @@ QCoro::Task<> guarded(QCoro::Task<> task, QPointer<QWidget> where)
     } catch (const std::exception &error) {
         failure = QString::fromUtf8(error.what());
     } catch (...) {
-        failure = QStringLiteral("An unexpected error occurred.");
+        failure = QCoreApplication::translate("runFromUi", "An unexpected error occurred.");
     }
     DebugConsole::print(QStringLiteral("Kelmor: ") + failure);
     if (where)

@@ -126,6 +126,43 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(storageFolder(a.id)));
     }
 
+    void aProfileThatCannotBeReadKeepsItsSiteData_data()
+    {
+        QTest::addColumn<QString>("damagedEntry");
+        QTest::addColumn<bool>("deletedProfilesFolderGoes");
+        // A member of the wrong kind: the entry still names its profile.
+        QTest::newRow("entry naming its id") << u"{\"id\":\"%1\",\"lastName\":7}"_s << true;
+        // Nothing says whose it is, so no folder on disk can be told to be a deleted profile's.
+        QTest::newRow("entry that is not JSON") << u"{\"id\":\"%1\",\"lastN"_s << false;
+    }
+
+    void aProfileThatCannotBeReadKeepsItsSiteData()
+    {
+        QFETCH(QString, damagedEntry);
+        QFETCH(bool, deletedProfilesFolderGoes);
+        const PassportProfile readable = newTraveller(u"SD0011"_s);
+        const QString damagedId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString deletedId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const auto leaveSiteData = [](const QString &id) {
+            QVERIFY(QDir().mkpath(storageFolder(id)));
+            QFile file(QDir(storageFolder(id)).filePath(u"Local Storage"_s));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        };
+        leaveSiteData(damagedId);
+        leaveSiteData(deletedId);
+
+        BrowserHarness h([&](PreferencesStore &store) {
+            waitForTask(store.setStringList(SharedPrefsProfileRepository::storageKey,
+                {QString::fromUtf8(readable.toCompactJson()), damagedEntry.arg(damagedId)}));
+        });
+        QCOMPARE(h.context().profiles().profiles().size(), 1);
+        QVERIFY(QFileInfo::exists(storageFolder(damagedId)));
+        QCOMPARE(!QFileInfo::exists(storageFolder(deletedId)), deletedProfilesFolderGoes);
+        // The damaged entry's text is still there for a later version to read.
+        QCOMPARE(h.preferences().getStringList(SharedPrefsProfileRepository::storageKey)->value(1),
+            damagedEntry.arg(damagedId));
+    }
+
     void bridgeAndHooksWorkOnThePageOfTheOtherProfile()
     {
         const PassportProfile a = newTraveller(u"SD0005"_s);

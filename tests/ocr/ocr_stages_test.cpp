@@ -1,3 +1,4 @@
+#include "cell_classifier.h"
 #include "locate/zone_locator.h"
 #include "rectify/line_rectifier.h"
 #include "segment/zone_cells.h"
@@ -193,6 +194,45 @@ void glare(LineStrip &strip, double from, double to)
     for (int y = 0; y < strip.image.height; ++y)
         for (int x = std::max(0, int(from)); x < std::min(strip.image.width, int(to)); ++x)
             strip.image.at(x, y) = 250;
+}
+
+// Ink over the columns from `from` to `to` across the glyph band: a blot, a stamp's edge, a thick
+// frame stroke beside the print.
+void blot(LineStrip &strip, double from, double to)
+{
+    for (int y = 16; y < 48; ++y)
+        for (int x = std::max(0, int(from)); x < std::min(strip.image.width, int(to)); ++x)
+            strip.image.at(x, y) = 30;
+}
+
+// Whether the cells hold the drawn glyphs' places in order, each within `reach` of its glyph's middle:
+// the zone's own cells, or, where spare cells were placed past its ends, one run of them.
+QString missedCells(const ZoneCells &zone, const std::vector<std::vector<double>> &centres, double reach)
+{
+    QString miss;
+    for (size_t l = 0; l < zone.rows.size(); ++l) {
+        const std::vector<CellBox> &row = zone.rows[l];
+        const std::vector<double> &drawn = centres[l];
+        if (row.size() != drawn.size() + 2 * size_t(zone.spareCells))
+            return QStringLiteral("line %1: %2 cells").arg(l + 1).arg(row.size());
+        QString worst;
+        bool held = false;
+        for (size_t offset = 0; offset <= 2 * size_t(zone.spareCells) && !held; ++offset) {
+            held = true;
+            for (size_t i = 0; i < drawn.size() && held; ++i)
+                if (std::abs(row[offset + i].cx - drawn[i]) > reach) {
+                    held = false;
+                    worst = QStringLiteral("line %1 cell %2 at %3, drawn at %4")
+                                .arg(l + 1)
+                                .arg(i)
+                                .arg(row[offset + i].cx)
+                                .arg(drawn[i]);
+                }
+        }
+        if (!held)
+            miss += worst + QLatin1Char(' ');
+    }
+    return miss;
 }
 
 } // namespace
@@ -438,6 +478,56 @@ private slots:
                     qPrintable(
                         QStringLiteral("cell %1 at %2, drawn at %3").arg(i).arg(row[i].cx).arg(centres[i])));
         }
+    }
+
+    // The cells fitted to the classifier's evidence of glyphs, as the reader cuts a zone: each drawn
+    // glyph inside its cell, whatever hides or crowds the print.
+    void fitsTheCellsToTheGlyphs_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<double>("growth");
+        QTest::newRow("one line lost its right end") << "right end of line 2" << 0.0;
+        QTest::newRow("one line lost its left end") << "left end of line 2" << 0.0;
+        QTest::newRow("glare gap over both lines") << "middle of both" << 0.0;
+        QTest::newRow("keystone: the pitch grows a fifth along the lines") << "" << 0.2;
+        QTest::newRow("keystone, a line lost its right end") << "right end of line 2" << -0.18;
+        QTest::newRow("a glyph-wide blot beside the zone") << "blot left of both" << 0.0;
+        QTest::newRow("blots beside both ends") << "blots at both ends" << 0.0;
+    }
+    void fitsTheCellsToTheGlyphs()
+    {
+        QFETCH(QString, damage);
+        QFETCH(double, growth);
+        const double pitch = 28;
+        std::vector<LineStrip> strips(2);
+        std::vector<std::vector<double>> centres;
+        for (int l = 0; l < 2; ++l)
+            centres.push_back(drawStrip(strips[size_t(l)], kPassportZone[l], pitch, growth));
+        const std::vector<double> &c = centres[1];
+        if (damage == QLatin1String("right end of line 2"))
+            glare(strips[1], c[37] - pitch / 2, strips[1].image.width);
+        else if (damage == QLatin1String("left end of line 2"))
+            glare(strips[1], 0, c[6] + pitch / 2);
+        for (size_t l = 0; l < 2; ++l) {
+            const std::vector<double> &d = centres[l];
+            if (damage == QLatin1String("middle of both"))
+                glare(strips[l], d[15] - pitch / 2, d[26] + pitch / 2);
+            if (damage.startsWith(QLatin1String("blot")))
+                blot(strips[l], d[0] - 1.45 * pitch, d[0] - 0.8 * pitch);
+            if (damage == QLatin1String("blots at both ends"))
+                blot(strips[l], d[43] + 0.8 * pitch, d[43] + 1.45 * pitch);
+        }
+        const CellClassifier classifier;
+        // The grid itself, without each cell's last move to where the classifier is surest.
+        SegmentSettings settings;
+        settings.jitter = 0;
+        const std::vector<ZoneCells> ways
+            = segmentZone(strips, settings, [&](const GrayImage &strip, const std::vector<CellBox> &cells) {
+                  return classifier.classify(strip, cells);
+              });
+        QCOMPARE(ways.size(), size_t(1));
+        const QString missed = missedCells(ways.front(), centres, 0.15 * pitch);
+        QVERIFY2(missed.isEmpty(), qPrintable(missed));
     }
 };
 

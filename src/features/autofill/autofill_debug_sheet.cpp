@@ -15,7 +15,7 @@ AutofillDebugSheet::AutofillDebugSheet(QWidget *window, const QString &log)
     setStyleSheet(QStringLiteral("QDialog#autofillDebugSheet { background: palette(window);"
                                  " border-top-left-radius: 12px; border-top-right-radius: 12px; }"));
 
-    auto *title = new QLabel(QStringLiteral("Autofill Debug Log"), this);
+    auto *title = new QLabel(tr("Autofill Debug Log"), this);
     title->setObjectName(QStringLiteral("autofillDebugTitle"));
     QFont titleFont = title->font();
     titleFont.setBold(true);
@@ -24,8 +24,8 @@ AutofillDebugSheet::AutofillDebugSheet(QWidget *window, const QString &log)
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("autofillDebugClose"));
     close->setText(QStringLiteral("✕"));
-    close->setToolTip(QStringLiteral("Close"));
-    close->setAccessibleName(QStringLiteral("Close"));
+    close->setToolTip(tr("Close"));
+    close->setAccessibleName(tr("Close"));
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
 

@@ -1,5 +1,7 @@
 #include "autofill_models.h"
 
+#include <QCoreApplication>
+
 namespace {
 bool isDebugKey(const QString &key)
 {
@@ -69,8 +71,73 @@ QStringList FillRunResult::needsYou() const
     return names;
 }
 
+namespace {
+
+// The names that humanFieldName makes of the keys of the site tables, the generic fill and trips,
+// listed for the translators; any other key is named in English.
+[[maybe_unused]] const char *const kFieldNames[] = {
+    QT_TRANSLATE_NOOP("FieldNames", "Accommodation name"),
+    QT_TRANSLATE_NOOP("FieldNames", "Accommodation type"),
+    QT_TRANSLATE_NOOP("FieldNames", "Address"),
+    QT_TRANSLATE_NOOP("FieldNames", "Arrival date"),
+    QT_TRANSLATE_NOOP("FieldNames", "Birth day"),
+    QT_TRANSLATE_NOOP("FieldNames", "Birth month"),
+    QT_TRANSLATE_NOOP("FieldNames", "Birth year"),
+    QT_TRANSLATE_NOOP("FieldNames", "Boarding country"),
+    QT_TRANSLATE_NOOP("FieldNames", "Boarding port"),
+    QT_TRANSLATE_NOOP("FieldNames", "City"),
+    QT_TRANSLATE_NOOP("FieldNames", "Country code"),
+    QT_TRANSLATE_NOOP("FieldNames", "Date of birth"),
+    QT_TRANSLATE_NOOP("FieldNames", "Departure date"),
+    QT_TRANSLATE_NOOP("FieldNames", "Destination country"),
+    QT_TRANSLATE_NOOP("FieldNames", "District"),
+    QT_TRANSLATE_NOOP("FieldNames", "Dob day"),
+    QT_TRANSLATE_NOOP("FieldNames", "Dob month"),
+    QT_TRANSLATE_NOOP("FieldNames", "Dob year"),
+    QT_TRANSLATE_NOOP("FieldNames", "Email"),
+    QT_TRANSLATE_NOOP("FieldNames", "Expiry date"),
+    QT_TRANSLATE_NOOP("FieldNames", "Family name"),
+    QT_TRANSLATE_NOOP("FieldNames", "First name"),
+    QT_TRANSLATE_NOOP("FieldNames", "Full name"),
+    QT_TRANSLATE_NOOP("FieldNames", "Full name given first"),
+    QT_TRANSLATE_NOOP("FieldNames", "Gender"),
+    QT_TRANSLATE_NOOP("FieldNames", "Given name"),
+    QT_TRANSLATE_NOOP("FieldNames", "Given names"),
+    QT_TRANSLATE_NOOP("FieldNames", "Has visa"),
+    QT_TRANSLATE_NOOP("FieldNames", "Issue date"),
+    QT_TRANSLATE_NOOP("FieldNames", "Issuing country"),
+    QT_TRANSLATE_NOOP("FieldNames", "Last name"),
+    QT_TRANSLATE_NOOP("FieldNames", "Middle name"),
+    QT_TRANSLATE_NOOP("FieldNames", "Nationality"),
+    QT_TRANSLATE_NOOP("FieldNames", "Passport no"),
+    QT_TRANSLATE_NOOP("FieldNames", "Passport number"),
+    QT_TRANSLATE_NOOP("FieldNames", "Phone"),
+    QT_TRANSLATE_NOOP("FieldNames", "Phone country code"),
+    QT_TRANSLATE_NOOP("FieldNames", "Phone no"),
+    QT_TRANSLATE_NOOP("FieldNames", "Phone number"),
+    QT_TRANSLATE_NOOP("FieldNames", "Place of birth"),
+    QT_TRANSLATE_NOOP("FieldNames", "Place of issue"),
+    QT_TRANSLATE_NOOP("FieldNames", "Postcode"),
+    QT_TRANSLATE_NOOP("FieldNames", "Province"),
+    QT_TRANSLATE_NOOP("FieldNames", "Purpose"),
+    QT_TRANSLATE_NOOP("FieldNames", "Residence country"),
+    QT_TRANSLATE_NOOP("FieldNames", "Sex"),
+    QT_TRANSLATE_NOOP("FieldNames", "Sub district"),
+    QT_TRANSLATE_NOOP("FieldNames", "Surname"),
+    QT_TRANSLATE_NOOP("FieldNames", "Transport no"),
+    QT_TRANSLATE_NOOP("FieldNames", "Travel mode"),
+};
+
+} // namespace
+
 QString humanFieldName(const QString &key)
 {
+    return QCoreApplication::translate("FieldNames", englishFieldName(key).toUtf8().constData());
+}
+
+QString englishFieldName(const QString &key)
+{
+
     // "countryCode" -> "Country code"
     QString out;
     for (const QChar c : key) {

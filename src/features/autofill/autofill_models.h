@@ -13,8 +13,11 @@ enum class SupportedSite { tdac, tm30, evus, genericVisa, unknown };
 // The identifier of a site as text ("tdac", "genericVisa", ...).
 QString supportedSiteName(SupportedSite site);
 
-// A value key as words, for a field the page gave no label: "countryCode" gives "Country code".
+// A value key as words, for a field the page gave no label: "countryCode" gives "Country code", in
+// the interface's language.
 QString humanFieldName(const QString &key);
+// The same words in English, whatever the interface's language.
+QString englishFieldName(const QString &key);
 
 // A site's values: value key to text, in the order the mapping defines.
 using FieldValues = QList<QPair<QString, QString>>;

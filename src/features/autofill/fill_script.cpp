@@ -6,6 +6,7 @@
 #include "platform/subframe_script.h"
 #include "platform/web_view_controller.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -229,18 +230,23 @@ QCoro::Task<QJsonValue> awaitTracked(WebViewController *webView, QString token)
     const QString poll = pollScript(token);
     for (;;) {
         if (alive.expired())
-            throw FillScriptError("The page was closed before the fill finished.");
+            throw FillScriptError(
+                QCoreApplication::translate("FillScript", "The page was closed before the fill finished.")
+                    .toStdString());
         const QJsonObject run = (co_await webView->evaluateJavascript(poll)).toObject();
         const QString state = run.value(QLatin1String("state")).toString();
         if (state == u"done") {
             if (run.contains(QLatin1String("error")))
-                throw FillScriptError(QStringLiteral("The filling script stopped: %1.")
-                                          .arg(run.value(QLatin1String("error")).toString())
-                                          .toStdString());
+                throw FillScriptError(
+                    QCoreApplication::translate("FillScript", "The filling script stopped: %1.")
+                        .arg(run.value(QLatin1String("error")).toString())
+                        .toStdString());
             co_return run.value(QLatin1String("value"));
         }
         if (state != u"running")
-            throw FillScriptError("The page was left before the fill finished.");
+            throw FillScriptError(
+                QCoreApplication::translate("FillScript", "The page was left before the fill finished.")
+                    .toStdString());
         co_await QCoro::sleepFor(std::chrono::milliseconds(100));
     }
 }
@@ -290,10 +296,14 @@ QCoro::Task<QJsonValue> runToEnd(WebViewController *webView, QString tracked, QS
         // The asynchronous call could not be made at all: start the script by evaluation below.
     }
     if (alive.expired())
-        throw FillScriptError("The page was closed before the fill finished.");
-    if (answer && answer->error)
         throw FillScriptError(
-            QStringLiteral("The filling script stopped: %1.").arg(*answer->error).toStdString());
+            QCoreApplication::translate("FillScript", "The page was closed before the fill finished.")
+                .toStdString());
+    if (answer && answer->error)
+        throw FillScriptError(QCoreApplication::translate("FillScript", "The filling script stopped: %1.")
+                                  .arg(*answer->error)
+                                  .toStdString());
+
     if (answer && answer->value) {
         // Only the page's note of the run is left to clear; it goes with its document anyway.
         try {
@@ -339,7 +349,9 @@ QCoro::Task<QJsonValue> FillScript::run(WebViewController *webView, QString scri
         co_return value;
     }
     if (webView->lifetime().expired())
-        throw FillScriptError("The page was closed before the fill finished.");
+        throw FillScriptError(
+            QCoreApplication::translate("FillScript", "The page was closed before the fill finished.")
+                .toStdString());
     co_return co_await stopInPage(webView, token, control->stopReason());
 }
 

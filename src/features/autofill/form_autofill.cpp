@@ -12,6 +12,7 @@
 #include "platform/web_view_controller.h"
 #include "ui/dialog_answer.h"
 
+#include <QLocale>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QStringList>
@@ -62,7 +63,7 @@ QString siteTitle(const QString &site)
 
 QString secondsText(std::chrono::milliseconds duration)
 {
-    return QString::number(double(duration.count()) / 1000.0, 'g', 3);
+    return QLocale().toString(double(duration.count()) / 1000.0, 'g', 3);
 }
 
 // "TDAC: 12 filled · 1 needs you: Country Code"; any other page is named by its host, and a page
@@ -72,40 +73,44 @@ QString summaryOf(const FillRunResult &result, const QString &host, std::chrono:
 {
     QString title = siteTitle(result.site);
     if (title.isEmpty())
-        title = QStringLiteral("Autofill ") + host;
+        title = FormAutofill::tr("Autofill %1").arg(host);
+    const int filled = result.successCount();
     switch (result.stop) {
     case FillStop::implausible:
-        return QStringLiteral("%1: not filled. %2 fields ask for passport details, far more than a "
-                              "traveller's form has; fill this page by hand")
-            .arg(title)
-            .arg(result.passportFields);
+        return FormAutofill::tr(
+            "%1: not filled. %2 fields ask for passport details, far more than a traveller's form has; "
+            "fill this page by hand")
+            .arg(title, QString::number(result.passportFields));
+
     case FillStop::cancelled:
-        return QStringLiteral("%1: cancelled · %2 filled").arg(title).arg(result.successCount());
+        return FormAutofill::tr("%1: cancelled · %2 filled").arg(title, QString::number(filled));
     case FillStop::timeLimit:
-        return QStringLiteral("%1: stopped at the %2 s time limit · %3 filled")
-            .arg(title, secondsText(timeLimit))
-            .arg(result.successCount());
+        return FormAutofill::tr("%1: stopped at the %2 s time limit · %3 filled")
+            .arg(title, secondsText(timeLimit), QString::number(filled));
     case FillStop::pageDialog:
-        return QStringLiteral("%1: the page interrupted the fill · %2 filled")
-            .arg(title)
-            .arg(result.successCount());
+        return FormAutofill::tr("%1: the page interrupted the fill · %2 filled")
+            .arg(title, QString::number(filled));
     case FillStop::none:
         break;
     }
     if (siteTitle(result.site).isEmpty() && result.dataResults().isEmpty())
-        return title + QStringLiteral(": nothing to fill here");
-    QString text = QStringLiteral("%1: %2 filled").arg(title).arg(result.successCount());
+        return FormAutofill::tr("%1: nothing to fill here").arg(title);
     const QStringList left = result.needsYou();
     if (left.isEmpty())
-        return text;
+        return FormAutofill::tr("%1: %2 filled").arg(title, QString::number(filled));
     constexpr qsizetype named = 4;
-    QString names = left.mid(0, named).join(QStringLiteral(", "));
+    QString names = left.first();
+    for (qsizetype i = 1; i < qMin(left.size(), named); ++i)
+        names = FormAutofill::tr("%1, %2", "the names so far, then one more").arg(names, left[i]);
     if (left.size() > named)
-        names += QStringLiteral(" and %1 more").arg(left.size() - named);
-    text += QStringLiteral(" · %1 %2 you: %3")
-                .arg(left.size())
-                .arg(left.size() == 1 ? QStringLiteral("needs") : QStringLiteral("need"), names);
-    return text;
+        names = FormAutofill::tr(
+            "%1 and %n more", "the first names, then how many more", int(left.size() - named))
+                    .arg(names);
+    const int n = int(left.size());
+    // Two English texts, as English has no translation to pick the verb's number from.
+    return (n == 1 ? FormAutofill::tr("%1: %2 filled · %n needs you: %3", nullptr, n)
+                   : FormAutofill::tr("%1: %2 filled · %n need you: %3", nullptr, n))
+        .arg(title, QString::number(filled), names);
 }
 
 } // namespace
@@ -141,7 +146,7 @@ QCoro::Task<> FormAutofill::autoFill(
     // Both the toolbar button and the page's own button can ask; one run at a time keeps two
     // scripts from typing into the same form.
     if (m_running) {
-        Q_EMIT toastRequested(QStringLiteral("Autofill is already running"));
+        Q_EMIT toastRequested(tr("Autofill is already running"));
         Q_EMIT finished(FillRunResult {});
         co_return;
     }
@@ -175,7 +180,7 @@ QCoro::Task<> FormAutofill::autoFill(
     });
     Q_EMIT runningChanged(true);
 
-    Q_EMIT toastRequested(QStringLiteral("Autofilling ") + url.host() + QStringLiteral("..."));
+    Q_EMIT toastRequested(tr("Autofilling %1...").arg(url.host()));
     limit.start(timeLimit);
     try {
         result = co_await AutofillEngine::forPlatform(currentTargetPlatform())
@@ -185,8 +190,8 @@ QCoro::Task<> FormAutofill::autoFill(
         // A script that failed as a whole fills nothing the user can rely on: say so, not "0 ok".
         result = FillRunResult {supportedSiteName(PageDetector::detect(url)), {}};
         const QString name = siteTitle(result.site).isEmpty() ? url.host() : result.site;
-        Q_EMIT messageQueued(
-            QStringLiteral("Autofill %1 failed: %2").arg(name, QString::fromUtf8(error.what())));
+        Q_EMIT messageQueued(tr("Autofill %1 failed: %2").arg(name, QString::fromUtf8(error.what())));
+
         co_return;
     }
     Q_EMIT messageQueued(summaryOf(result, url.host(), timeLimit));

@@ -86,11 +86,10 @@ QCoro::Task<> TdacPageHooks::onTdacPhoneSubmitted(QString phone, QString pageUrl
     try {
         co_await m_profiles.addPhoneNumber(*id, phone);
     } catch (const std::exception &error) {
-        Q_EMIT toastRequested(
-            QStringLiteral("Could not save the TDAC phone: ") + QString::fromUtf8(error.what()));
+        Q_EMIT toastRequested(tr("Could not save the TDAC phone: %1").arg(QString::fromUtf8(error.what())));
         co_return;
     }
-    Q_EMIT toastRequested(QStringLiteral("Saved TDAC phone to current profile"));
+    Q_EMIT toastRequested(tr("Saved TDAC phone to current profile"));
 }
 
 QCoro::Task<> TdacPageHooks::onTdacTriggerAutofill(WebViewController *webView, QWidget *window)

@@ -171,8 +171,7 @@ void BrowserScreen::connectServiceMessages()
     connect(&m_context.passportImport(), &PassportImport::toastRequested, this, &BrowserScreen::toast);
     connect(&m_context.passportImport(), &PassportImport::messageQueued, this, &BrowserScreen::showQueued);
     connect(&m_context.profileCookies(), &ProfileCookies::snapshotDamaged, this, [this](const QString &host) {
-        showQueued(
-            QStringLiteral("Saved cookies for %1 are damaged; the page was loaded without them").arg(host));
+        showQueued(tr("Saved cookies for %1 are damaged; the page was loaded without them").arg(host));
     });
 }
 
@@ -240,7 +239,7 @@ void BrowserScreen::start()
                 && self->m_webView->requestedUrl().isEmpty())
                 co_await screen->go(first);
             if (self)
-                self->toast(QStringLiteral("Ready"));
+                self->toast(tr("Ready"));
         }(this, first),
         this);
 }
@@ -280,12 +279,12 @@ void BrowserScreen::createWebView()
     connect(m_webView, &WebView::loadError, this, [this](const QString &description) {
         DebugConsole::print(QStringLiteral("Kelmor WebView Error: ") + description);
         if (m_context.formAutofill().debugEnabled())
-            toast(QStringLiteral("Load error: ") + description);
+            toast(tr("Load error: %1").arg(description));
     });
     connect(m_webView, &WebView::httpError, this, [this](int status) {
         DebugConsole::print(QStringLiteral("Kelmor HTTP Error: ") + QString::number(status));
         if (m_context.formAutofill().debugEnabled())
-            toast(QStringLiteral("HTTP error: ") + QString::number(status));
+            toast(tr("HTTP error: %1").arg(status));
     });
     m_pageSequence = new PageSequence(m_context, *m_webView, this);
     connect(m_pageSequence, &PageSequence::toolbarUpdated, this,
@@ -357,7 +356,7 @@ QCoro::Task<> BrowserScreen::openAddress(QString text)
 {
     const std::optional<QUrl> url = webAddressOf(text);
     if (!url) {
-        toast(QStringLiteral("Not a web address"));
+        toast(tr("Not a web address"));
         co_return;
     }
     co_await go(*url);
@@ -434,7 +433,7 @@ QCoro::Task<> BrowserScreen::switchProfile(QString profileId)
         if (!self)
             co_return;
     }
-    toast(QStringLiteral("Switched profile"));
+    toast(tr("Switched profile"));
 }
 
 QCoro::Task<> BrowserScreen::autoFill()
@@ -482,7 +481,7 @@ QCoro::Task<> BrowserScreen::showCreatedProfile(std::optional<PassportProfile> c
     if (!self)
         co_return;
     // The new profile is active: settling has put the page on its site data, which loads it again.
-    toast(QStringLiteral("Created profile: ") + created->passportNo);
+    toast(tr("Created profile: %1").arg(created->passportNo));
 }
 
 QCoro::Task<> BrowserScreen::editTrip(bool newTrip)
@@ -515,5 +514,5 @@ QCoro::Task<> BrowserScreen::editActiveProfile()
     QPointer<BrowserScreen> self(this);
     const QVariant saved = co_await m_router.open(new ProfileEditorScreen(m_context.profiles(), *profile));
     if (self && saved.isValid())
-        toast(QStringLiteral("Profile saved"));
+        toast(tr("Profile saved"));
 }

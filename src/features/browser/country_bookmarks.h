@@ -20,5 +20,7 @@ const CountryBookmarks &countryBookmarks();
 // The sites of a country, or none when the country is not in the table.
 const QList<BookmarkSite> *bookmarksOf(const QString &country);
 
+// A country's or a site's name of the table as the interface shows it, in its language.
+QString bookmarkName(const QString &name);
 // The flag shown before a country's name; "🌍" for a country without one.
 QString countryFlag(const QString &country);

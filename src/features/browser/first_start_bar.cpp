@@ -1,5 +1,7 @@
 #include "first_start_bar.h"
 
+#include "ui/translated.h"
+
 #include "features/passport_capture/profile_source_menu.h"
 #include "features/profiles/profiles_controller.h"
 #include "ui/list_icons.h"
@@ -32,16 +34,13 @@ FirstStartBar::FirstStartBar(ProfilesController &profiles, QWidget *parent)
     auto *icon = new QLabel(this);
     icon->setPixmap(listIcon(ListIcon::Info, palette().color(QPalette::WindowText)).pixmap(QSize(20, 20)));
     row->addWidget(icon);
-    auto *text = new QLabel(tr("Add a traveller first: Kelmor fills forms from a passport profile, made "
-                               "from a photo of the passport, its machine-readable lines, or typed by hand."),
-        this);
+    auto *text = new QLabel(this);
     text->setObjectName(QStringLiteral("firstStartText"));
     text->setWordWrap(true);
     row->addWidget(text, 1);
 
-    auto *add = new QPushButton(tr("Add traveller"), this);
+    auto *add = new QPushButton(this);
     add->setObjectName(QStringLiteral("addTravellerButton"));
-    add->setAccessibleName(tr("Add traveller"));
     auto *menu = new QMenu(add);
     menu->setObjectName(QStringLiteral("addTravellerMenu"));
     addProfileSourceActions(menu, [this](ProfileSource source) { Q_EMIT createProfileRequested(source); });
@@ -52,8 +51,15 @@ FirstStartBar::FirstStartBar(ProfilesController &profiles, QWidget *parent)
     close->setObjectName(QStringLiteral("closeFirstStartButton"));
     close->setAutoRaise(true);
     close->setIcon(listIcon(ListIcon::Close, palette().color(QPalette::WindowText)));
-    close->setToolTip(tr("Close"));
-    close->setAccessibleName(tr("Close"));
+    keepTranslated(this, [text, add, close] {
+        text->setText(
+            tr("Add a traveller first: Kelmor fills forms from a passport profile, made from a photo "
+               "of the passport, its machine-readable lines, or typed by hand."));
+        add->setText(tr("Add traveller"));
+        add->setAccessibleName(tr("Add traveller"));
+        close->setToolTip(tr("Close"));
+        close->setAccessibleName(tr("Close"));
+    });
     connect(close, &QToolButton::clicked, this, [this] {
         m_dismissed = true;
         updateFromProfiles();

@@ -1,5 +1,7 @@
 #include "launcher_bar.h"
 
+#include "ui/translated.h"
+
 #include "country_bookmarks.h"
 #include "platform/preferences_store.h"
 #include "ui/captioned_field.h"
@@ -40,8 +42,6 @@ LauncherBar::LauncherBar(PreferencesStore &preferences, QWidget *parent)
 
     auto *logo = new QToolButton(this);
     logo->setObjectName(QStringLiteral("logoButton"));
-    logo->setToolTip(tr("Settings / Profiles"));
-    logo->setAccessibleName(tr("Settings / Profiles"));
     logo->setAutoRaise(true);
     logo->setIcon(QIcon(QStringLiteral(":/assets/logo.png")));
     logo->setIconSize(QSize(24, 24));
@@ -49,8 +49,6 @@ LauncherBar::LauncherBar(PreferencesStore &preferences, QWidget *parent)
     // The logo leads to settings too, but nothing about it says so: a gear does.
     auto *settings = new QToolButton(this);
     settings->setObjectName(QStringLiteral("settingsButton"));
-    settings->setToolTip(tr("Settings"));
-    settings->setAccessibleName(tr("Settings"));
     settings->setAutoRaise(true);
     settings->setIcon(listIcon(ListIcon::Settings, palette().color(QPalette::ButtonText)));
     settings->setIconSize(QSize(20, 20));
@@ -75,22 +73,36 @@ LauncherBar::LauncherBar(PreferencesStore &preferences, QWidget *parent)
     });
 
     m_homeButton->setObjectName(QStringLiteral("homeButton"));
-    m_homeButton->setToolTip(tr("Set as homepage"));
-    m_homeButton->setAccessibleName(tr("Set as homepage"));
     m_homeButton->setAutoRaise(true);
     connect(m_homeButton, &QToolButton::clicked, this, [this] { runFromUi(saveLauncherDefaults(), this); });
 
     row->addWidget(logo);
     row->addWidget(settings);
-    row->addWidget(captionedField(this, tr("Country"), m_countryPicker));
-    row->addWidget(captionedField(this, tr("Popular visa / arrival links"), m_sitePicker), 1);
+    row->addWidget(captionedField(
+        this, [] { return tr("Country"); }, m_countryPicker));
+    row->addWidget(captionedField(
+                       this, [] { return tr("Popular visa / arrival links"); }, m_sitePicker),
+        1);
     row->addWidget(m_homeButton, 0, Qt::AlignBottom);
     showSelection();
+    keepTranslated(this, [this, logo, settings] {
+        for (const auto &[button, tip] : {std::pair {logo, tr("Settings / Profiles")},
+                 std::pair {settings, tr("Settings")}, std::pair {m_homeButton, tr("Set as homepage")}}) {
+            button->setToolTip(tip);
+            button->setAccessibleName(tip);
+        }
+        for (int i = 0; i < m_countryPicker->count(); ++i)
+            m_countryPicker->setItemText(i, countryLabel(m_countryPicker->itemData(i).toString()));
+        if (const auto *sites = bookmarksOf(m_sitesOfCountry)) {
+            for (const BookmarkSite &site : *sites)
+                m_sitePicker->setItemText(m_sitePicker->findData(site.url), bookmarkName(site.label));
+        }
+    });
 }
 
 QString LauncherBar::countryLabel(const QString &country)
 {
-    return countryFlag(country) + QLatin1Char(' ') + country;
+    return countryFlag(country) + QLatin1Char(' ') + bookmarkName(country);
 }
 
 std::optional<QString> LauncherBar::loadLauncherDefaults()
@@ -130,14 +142,14 @@ QCoro::Task<> LauncherBar::saveLauncherDefaults()
     if (const auto *sites = bookmarksOf(country)) {
         for (const BookmarkSite &s : *sites) {
             if (site && s.url == *site) {
-                name = s.label;
+                name = bookmarkName(s.label);
                 break;
             }
         }
     }
     if (name.isEmpty())
-        name = site.value_or(QStringLiteral("site"));
-    Q_EMIT messageQueued(QStringLiteral("Set ") + name + QStringLiteral(" as homepage"));
+        name = site.value_or(tr("site", "the homepage when it has no name"));
+    Q_EMIT messageQueued(tr("Set %1 as homepage").arg(name));
 }
 
 void LauncherBar::onCountryPicked(std::optional<QString> country)
@@ -179,7 +191,7 @@ void LauncherBar::fillSitePicker()
     m_sitePicker->clear();
     if (const auto *sites = bookmarksOf(m_selectedCountry)) {
         for (const BookmarkSite &site : *sites)
-            m_sitePicker->addItem(site.label, site.url);
+            m_sitePicker->addItem(bookmarkName(site.label), site.url);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "navigation_bar.h"
 
+#include "ui/translated.h"
+
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QStyle>
@@ -24,9 +26,9 @@ QToolButton *iconButton(
 
 NavigationBar::NavigationBar(QWidget *parent)
     : QWidget(parent)
-    , m_back(iconButton(this, QStringLiteral("backButton"), tr("Back"), QStyle::SP_ArrowBack))
-    , m_forward(iconButton(this, QStringLiteral("forwardButton"), tr("Forward"), QStyle::SP_ArrowForward))
-    , m_reload(iconButton(this, QStringLiteral("reloadButton"), tr("Reload"), QStyle::SP_BrowserReload))
+    , m_back(iconButton(this, QStringLiteral("backButton"), QString(), QStyle::SP_ArrowBack))
+    , m_forward(iconButton(this, QStringLiteral("forwardButton"), QString(), QStyle::SP_ArrowForward))
+    , m_reload(iconButton(this, QStringLiteral("reloadButton"), QString(), QStyle::SP_BrowserReload))
     , m_address(new QLineEdit(this))
 {
     setObjectName(QStringLiteral("toolbar"));
@@ -36,8 +38,15 @@ NavigationBar::NavigationBar(QWidget *parent)
     connect(m_forward, &QToolButton::clicked, this, &NavigationBar::forwardRequested);
     connect(m_reload, &QToolButton::clicked, this, &NavigationBar::reloadRequested);
     m_address->setObjectName(QStringLiteral("addressField"));
-    m_address->setPlaceholderText(tr("Search or enter address"));
-    m_address->setAccessibleName(tr("Address"));
+    keepTranslated(this, [this] {
+        for (const auto &[button, tip] : {std::pair {m_back, tr("Back")},
+                 std::pair {m_forward, tr("Forward")}, std::pair {m_reload, tr("Reload")}}) {
+            button->setToolTip(tip);
+            button->setAccessibleName(tip);
+        }
+        m_address->setPlaceholderText(tr("Search or enter address"));
+        m_address->setAccessibleName(tr("Address"));
+    });
     m_address->setClearButtonEnabled(true);
     connect(m_address, &QLineEdit::returnPressed, this, [this] {
         m_address->setModified(false);

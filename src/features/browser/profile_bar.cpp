@@ -1,5 +1,7 @@
 #include "profile_bar.h"
 
+#include "ui/translated.h"
+
 #include "features/autofill/form_autofill.h"
 #include "features/passport_capture/passport_import.h"
 #include "features/passport_capture/profile_source_menu.h"
@@ -33,20 +35,19 @@ ProfileBar::ProfileBar(ProfilesController &profiles, ActiveProfileId &activeProf
     : QWidget(parent)
     , m_profiles(profiles)
     , m_activeProfileId(activeProfileId)
-    , m_label(new QLabel(tr("Profile"), this))
+    , m_label(new QLabel(this))
     , m_picker(new QComboBox(this))
     , m_editButton(new QToolButton(this))
     , m_createButton(new QToolButton(this))
     , m_createMenu(new QMenu(this))
     , m_debugSwitch(new QCheckBox(this))
-    , m_autofillButton(new QPushButton(QStringLiteral("🪄 ") + tr("Autofill"), this))
+    , m_autofillButton(new QPushButton(this))
 {
     setObjectName(QStringLiteral("profileBar"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 0, 8, 4);
 
     m_picker->setObjectName(QStringLiteral("profilePicker"));
-    m_picker->setAccessibleName(tr("Profile"));
     m_picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_picker->setMinimumContentsLength(16);
     m_picker->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -61,8 +62,6 @@ ProfileBar::ProfileBar(ProfilesController &profiles, ActiveProfileId &activeProf
     glyphFont.setPointSizeF(glyphFont.pointSizeF() * 1.5);
 
     m_editButton->setObjectName(QStringLiteral("editProfileButton"));
-    m_editButton->setToolTip(tr("Edit profile"));
-    m_editButton->setAccessibleName(tr("Edit profile"));
     m_editButton->setAutoRaise(true);
     m_editButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_editButton->setText(QStringLiteral("✏️"));
@@ -70,8 +69,6 @@ ProfileBar::ProfileBar(ProfilesController &profiles, ActiveProfileId &activeProf
     connect(m_editButton, &QToolButton::clicked, this, &ProfileBar::editProfileRequested);
 
     m_createButton->setObjectName(QStringLiteral("createProfileButton"));
-    m_createButton->setToolTip(tr("Create profile"));
-    m_createButton->setAccessibleName(tr("Create profile"));
     m_createButton->setAutoRaise(true);
     m_createButton->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_createButton->setFont(glyphFont);
@@ -85,13 +82,11 @@ ProfileBar::ProfileBar(ProfilesController &profiles, ActiveProfileId &activeProf
 
     auto *debugBox = new QWidget(this);
     debugBox->setObjectName(QStringLiteral("debugBox"));
-    debugBox->setToolTip(tr("Autofill debug"));
     auto *debugRow = new QHBoxLayout(debugBox);
     debugRow->setContentsMargins(0, 0, 0, 0);
-    auto *debugLabel = new QLabel(tr("Debug"), debugBox);
+    auto *debugLabel = new QLabel(debugBox);
     m_debugSwitch->setParent(debugBox);
     m_debugSwitch->setObjectName(QStringLiteral("debugSwitch"));
-    m_debugSwitch->setAccessibleName(tr("Autofill debug"));
     m_debugSwitch->setChecked(autofill.debugEnabled());
     debugLabel->setBuddy(m_debugSwitch);
     connect(m_debugSwitch, &QCheckBox::toggled, &autofill, &FormAutofill::setDebugEnabled);
@@ -100,11 +95,6 @@ ProfileBar::ProfileBar(ProfilesController &profiles, ActiveProfileId &activeProf
     debugRow->addWidget(m_debugSwitch);
 
     m_autofillButton->setObjectName(QStringLiteral("autofillButton"));
-    // Wide enough for both of its texts, so that the bar does not shift when a run starts.
-    showAutofillRunning(true);
-    const int runningWidth = m_autofillButton->sizeHint().width();
-    showAutofillRunning(false);
-    m_autofillButton->setMinimumWidth(std::max(runningWidth, m_autofillButton->sizeHint().width()));
     // While a run is going on, pressing the button again stops it.
     connect(m_autofillButton, &QPushButton::clicked, this, &ProfileBar::autofillRequested);
     connect(&autofill, &FormAutofill::runningChanged, this, &ProfileBar::showAutofillRunning);
@@ -122,6 +112,26 @@ ProfileBar::ProfileBar(ProfilesController &profiles, ActiveProfileId &activeProf
     connect(&passportImport, &PassportImport::runningChanged, this, &ProfileBar::showImportRunning);
     fillPicker();
     showImportRunning(passportImport.running());
+    keepTranslated(this, [this, debugBox, debugLabel] {
+        m_label->setText(tr("Profile"));
+        m_picker->setAccessibleName(tr("Profile"));
+        m_editButton->setToolTip(tr("Edit profile"));
+        m_editButton->setAccessibleName(tr("Edit profile"));
+        m_createButton->setToolTip(tr("Create profile"));
+        m_createButton->setAccessibleName(tr("Create profile"));
+        debugBox->setToolTip(tr("Autofill debug"));
+        debugLabel->setText(tr("Debug"));
+        m_debugSwitch->setAccessibleName(tr("Autofill debug"));
+        // Wide enough for both of its texts, so that the bar does not shift when a run starts.
+        const bool running = m_autofillRunning;
+        m_autofillButton->setMinimumWidth(0);
+        showAutofillRunning(true);
+        const int runningWidth = m_autofillButton->sizeHint().width();
+        showAutofillRunning(false);
+        m_autofillButton->setMinimumWidth(std::max(runningWidth, m_autofillButton->sizeHint().width()));
+        showAutofillRunning(running);
+        fillPicker(); // the badges of expiring passports
+    });
 }
 
 void ProfileBar::addBesidePicker(QWidget *widget)
@@ -190,8 +200,7 @@ void ProfileBar::showActiveProfile()
 void ProfileBar::showAutofillRunning(bool running)
 {
     m_autofillRunning = running;
-    m_autofillButton->setText(
-        running ? QStringLiteral("⏹ ") + tr("Stop autofill") : QStringLiteral("🪄 ") + tr("Autofill"));
+    m_autofillButton->setText(running ? tr("⏹ Stop autofill") : tr("🪄 Autofill"));
     m_autofillButton->setAccessibleName(running ? tr("Stop autofill") : tr("Autofill"));
     // A run that ends after its profile was removed leaves the button as the profile says.
     showActiveProfile();

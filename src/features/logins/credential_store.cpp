@@ -4,6 +4,7 @@
 #include "platform/js_literal.h"
 #include "platform/preferences_store.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -82,8 +83,11 @@ QCoro::Task<std::optional<SavedCredential>> ProfileCredentialStore::read(QString
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        throw CredentialFormatError(
-            QStringLiteral("The saved login for %1 is damaged and cannot be read.").arg(host).toStdString());
+        throw CredentialFormatError(QCoreApplication::translate(
+            "ProfileCredentialStore", "The saved login for %1 is damaged and cannot be read.")
+                                        .arg(host)
+                                        .toStdString());
+
     QJsonObject object = document.object();
     const QString secretMember = textForm(object.value(QLatin1String("secret")));
     const QString secretKey = secretMember.isEmpty() ? entryKey : secretMember;

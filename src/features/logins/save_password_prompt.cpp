@@ -10,7 +10,7 @@ SavePasswordPrompt::SavePasswordPrompt(QWidget *parent, const QString &host, con
     , m_text(new QLabel(this))
 {
     setObjectName(QStringLiteral("savePasswordDialog"));
-    setWindowTitle(QStringLiteral("Save password?"));
+    setWindowTitle(tr("Save password?"));
     setModal(true);
 
     auto *column = new QVBoxLayout(this);
@@ -23,11 +23,11 @@ SavePasswordPrompt::SavePasswordPrompt(QWidget *parent, const QString &host, con
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto *notNow = new QPushButton(QStringLiteral("Not now"), this);
+    auto *notNow = new QPushButton(tr("Not now"), this);
     notNow->setObjectName(QStringLiteral("savePasswordNotNow"));
     notNow->setFlat(true);
     notNow->setAutoDefault(false);
-    auto *save = new QPushButton(QStringLiteral("Save"), this);
+    auto *save = new QPushButton(tr("Save"), this);
     save->setObjectName(QStringLiteral("savePasswordSave"));
     save->setDefault(true);
     buttons->addWidget(notNow);
@@ -41,6 +41,5 @@ SavePasswordPrompt::SavePasswordPrompt(QWidget *parent, const QString &host, con
 
 void SavePasswordPrompt::setLogin(const QString &host, const QString &username)
 {
-    m_text->setText(QStringLiteral("Save login for ") + host
-        + QStringLiteral(" to this profile?\n\nUsername: ") + username);
+    m_text->setText(tr("Save login for %1 to this profile?\n\nUsername: %2").arg(host, username));
 }

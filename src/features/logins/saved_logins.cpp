@@ -127,11 +127,10 @@ QCoro::Task<> SavedLogins::onCredentialSubmitted(
         co_await m_credentials.save(login->profileId, login->url, login->username, login->password);
     } catch (const std::exception &error) {
         // Never a clear-text fallback: the login is simply not saved, and the user is told why.
-        Q_EMIT toastRequested(QStringLiteral("Could not save password: ") + QString::fromUtf8(error.what()));
+        Q_EMIT toastRequested(tr("Could not save password: %1").arg(QString::fromUtf8(error.what())));
         co_return;
     }
-    Q_EMIT toastRequested(
-        QStringLiteral("Saved credentials for ") + login->url.host() + QStringLiteral(" in current profile"));
+    Q_EMIT toastRequested(tr("Saved credentials for %1 in current profile").arg(login->url.host()));
 }
 
 QCoro::Task<> SavedLogins::autofillLoginIfSaved(WebViewController *webView, QUrl url)
@@ -155,5 +154,5 @@ QCoro::Task<> SavedLogins::autofillLoginIfSaved(WebViewController *webView, QUrl
         co_return;
     }
     if (filled)
-        Q_EMIT toastRequested(QStringLiteral("Autofilled saved credentials for ") + host);
+        Q_EMIT toastRequested(tr("Autofilled saved credentials for %1").arg(host));
 }

@@ -5,6 +5,7 @@
 #include "mrz/mrz_parser.h"
 #include "ui/dialog_answer.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QLabel>
@@ -20,9 +21,14 @@ namespace {
 
 QString joinedNames(const QStringList &names)
 {
-    if (names.size() == 1)
-        return names.first();
-    return names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.last();
+    QString joined = names.first();
+    for (qsizetype i = 1; i < names.size(); ++i)
+        joined = i + 1 < names.size()
+            ? QCoreApplication::translate("MrzPasteDialog", "%1, %2", "the list so far, then one more")
+                  .arg(joined, names[i])
+            : QCoreApplication::translate("MrzPasteDialog", "%1 and %2", "the list so far, then its last")
+                  .arg(joined, names[i]);
+    return joined;
 }
 
 } // namespace
@@ -66,6 +72,7 @@ MrzPasteDialog::MrzPasteDialog(QWidget *parent)
 
     auto *buttons = new QDialogButtonBox(this);
     QPushButton *cancel = buttons->addButton(QDialogButtonBox::Cancel);
+    cancel->setText(tr("Cancel")); // Qt has no Thai for its own buttons
     cancel->setObjectName(QStringLiteral("cancelButton"));
     m_fill = buttons->addButton(tr("Fill the form"), QDialogButtonBox::AcceptRole);
     m_fill->setObjectName(QStringLiteral("fillButton"));
@@ -109,11 +116,13 @@ MrzPasteDialog::Reading MrzPasteDialog::read(const QString &text, QDate today)
         failed << tr("the whole zone");
     if (!failed.isEmpty())
         return {std::nullopt,
-            (failed.size() == 1 ? tr("The check digit of %1 does not match.")
-                                : tr("The check digits of %1 do not match."))
-                    .arg(joinedNames(failed))
-                + QLatin1Char(' ')
-                + tr("A character is probably mistyped: compare the lines with the passport.")};
+            (failed.size() == 1
+                    ? tr("The check digit of %1 does not match. A character is probably mistyped: "
+                         "compare the lines with the passport.")
+                    : tr("The check digits of %1 do not match. A character is probably mistyped: "
+                         "compare the lines with the passport."))
+                .arg(joinedNames(failed))};
+
     return {profileFromMrz(MrzFields::fromResult(*zone), QStringLiteral("Unknown")), QString()};
 }
 

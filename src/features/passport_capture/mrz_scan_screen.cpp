@@ -9,6 +9,7 @@
 #include "profile_from_mrz.h"
 #include "ui/image_file_picker.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -74,15 +75,16 @@ void writePrivateFile(const QString &path, const QByteArray &bytes)
     QFile file(path);
     if (!file.open(
             QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        throw std::runtime_error(QString("Could not write %1: %2")
+        throw std::runtime_error(QCoreApplication::translate("MrzScanScreen", "Could not write %1: %2")
                                      .arg(QDir::toNativeSeparators(path), file.errorString())
                                      .toStdString());
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.close();
         file.remove();
-        throw std::runtime_error(
-            QString("Could not write %1: %2").arg(QDir::toNativeSeparators(path), reason).toStdString());
+        throw std::runtime_error(QCoreApplication::translate("MrzScanScreen", "Could not write %1: %2")
+                                     .arg(QDir::toNativeSeparators(path), reason)
+                                     .toStdString());
     }
 }
 
@@ -227,7 +229,7 @@ MrzScanScreen::MrzScanScreen(Router &router, QWidget *parent)
         onScannerCreated(new LiveMrzScanner(std::move(camera), m_recognizers, this));
     } else {
         // Where no camera is present the album path alone serves.
-        m_noCamera = new QLabel(QStringLiteral("No camera found. Use \"Select from album\"."), this);
+        m_noCamera = new QLabel(tr("No camera found. Use \"Select from album\"."), this);
         m_noCamera->setObjectName(QStringLiteral("noCameraLabel"));
         m_noCamera->setAlignment(Qt::AlignCenter);
         m_noCamera->setWordWrap(true);
@@ -245,7 +247,7 @@ MrzScanScreen::MrzScanScreen(Router &router, QWidget *parent)
     m_spinner = new QLabel(m_overlay);
     m_spinner->setAlignment(Qt::AlignCenter);
     overlayColumn->addWidget(m_spinner);
-    auto *analyzing = new QLabel(QStringLiteral("Analyzing passport image..."), m_overlay);
+    auto *analyzing = new QLabel(tr("Analyzing passport image..."), m_overlay);
     analyzing->setObjectName(QStringLiteral("analyzingLabel"));
     analyzing->setAlignment(Qt::AlignCenter);
     overlayColumn->addWidget(analyzing);
@@ -264,14 +266,14 @@ MrzScanScreen::~MrzScanScreen() = default;
 
 QString MrzScanScreen::title() const
 {
-    return QStringLiteral("Scan Passport MRZ");
+    return tr("Scan Passport MRZ");
 }
 
 void MrzScanScreen::decorateTitleBar(TitleBar &bar)
 {
     m_albumButton = new QToolButton(&bar);
     m_albumButton->setObjectName(QStringLiteral("selectFromAlbumAction"));
-    m_albumButton->setToolTip(QStringLiteral("Select from album"));
+    m_albumButton->setToolTip(tr("Select from album"));
     m_albumButton->setIcon(captureIcons::photoLibrary(palette().color(QPalette::WindowText)));
     m_albumButton->setIconSize(QSize(24, 24));
     m_albumButton->setAutoRaise(true);
@@ -328,8 +330,8 @@ void MrzScanScreen::onScannerCreated(LiveMrzScanner *controller)
 
 QCoro::Task<std::optional<QString>> MrzScanScreen::pickWithDialog()
 {
-    return pickImageFile(this, QStringLiteral("albumDialog"), QStringLiteral("Select from album"),
-        QStringLiteral("Images (*.jpg *.jpeg *.png *.bmp *.webp *.tif *.tiff)"));
+    return pickImageFile(this, QStringLiteral("albumDialog"), tr("Select from album"),
+        tr("Images (*.jpg *.jpeg *.png *.bmp *.webp *.tif *.tiff)"));
 }
 
 QCoro::Task<> MrzScanScreen::pickFromAlbum()
@@ -362,7 +364,7 @@ QCoro::Task<> MrzScanScreen::pickFromAlbum()
 
         const QDir temp(QDir::tempPath());
         if (!temp.exists() && !QDir().mkpath(temp.path()))
-            throw std::runtime_error(QString("Could not create the temporary folder %1.")
+            throw std::runtime_error(tr("Could not create the temporary folder %1.")
                                          .arg(QDir::toNativeSeparators(temp.path()))
                                          .toStdString());
         const QString file = temp.path() + QStringLiteral("/passport_crop_")
@@ -388,19 +390,19 @@ QCoro::Task<> MrzScanScreen::pickFromAlbum()
 
         const QStringList lines = collectCandidateLines(text);
         if (lines.isEmpty()) {
-            showError(QStringLiteral("No MRZ lines detected. Please ensure lines are inside the frame."));
+            showError(tr("No MRZ lines detected. Please ensure lines are inside the frame."));
             co_return;
         }
         const std::optional<MrzResult> parsed
             = parseCandidateLines(lines, QDate::currentDate(), text.zoneVouched);
         if (!parsed) {
-            showError(QStringLiteral("Could not read MRZ. Please adjust alignment and rotation."));
+            showError(tr("Could not read MRZ. Please adjust alignment and rotation."));
             co_return;
         }
         onParsed(*parsed);
     } catch (const std::exception &e) {
         if (self)
-            showError(QStringLiteral("Processing failed: ") + QString::fromUtf8(e.what()));
+            showError(tr("Processing failed: %1").arg(QString::fromUtf8(e.what())));
     }
 }
 

@@ -342,7 +342,7 @@ PassportCropScreen::PassportCropScreen(QString imagePath, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addSpacing(24);
-    m_hint = new QLabel(QStringLiteral("USE TWO FINGERS TO ROTATE AND ZOOM"), this);
+    m_hint = new QLabel(tr("USE TWO FINGERS TO ROTATE AND ZOOM"), this);
     m_hint->setObjectName(QStringLiteral("cropHint"));
     m_hint->setAlignment(Qt::AlignCenter);
     QFont hintFont = m_hint->font();
@@ -357,7 +357,7 @@ PassportCropScreen::PassportCropScreen(QString imagePath, QWidget *parent)
     m_body->setObjectName(QStringLiteral("cropBody"));
     m_body->installEventFilter(this);
     column->addWidget(m_body, 1);
-    m_note = new QLabel(QStringLiteral("Important: Align the 2 MRZ lines to the bottom of the frame"), this);
+    m_note = new QLabel(tr("Important: Align the 2 MRZ lines to the bottom of the frame"), this);
     m_note->setObjectName(QStringLiteral("cropNote"));
     m_note->setAlignment(Qt::AlignCenter);
     m_note->setWordWrap(true);
@@ -382,7 +382,7 @@ PassportCropScreen::~PassportCropScreen() = default;
 
 QString PassportCropScreen::title() const
 {
-    return QStringLiteral("Align Passport");
+    return tr("Align Passport");
 }
 
 void PassportCropScreen::decorateTitleBar(TitleBar &bar)
@@ -394,7 +394,7 @@ void PassportCropScreen::decorateTitleBar(TitleBar &bar)
     bar.backButton()->setIcon(captureIcons::backArrow(Qt::white));
     m_scanButton = new QToolButton(&bar);
     m_scanButton->setObjectName(QStringLiteral("scanAction"));
-    m_scanButton->setText(QStringLiteral("Scan"));
+    m_scanButton->setText(tr("Scan"));
     m_scanButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_scanButton->setIconSize(QSize(20, 20));
     m_scanButton->setAutoRaise(true);
@@ -524,22 +524,23 @@ QCoro::Task<> PassportCropScreen::onConfirm()
     try {
         QWidget *area = findChild<QWidget *>(QStringLiteral("captureArea"));
         if (!area) {
-            showToast(QStringLiteral("Could not capture image"));
+            showToast(tr("Could not capture image"));
         } else {
             const QImage image = capture();
             if (image.isNull())
-                throw std::runtime_error("There is not enough memory to draw the frame.");
+                throw std::runtime_error(tr("There is not enough memory to draw the frame.").toStdString());
+
             const QByteArray png = co_await encodePng(image);
             if (png.isEmpty()) {
                 if (self)
-                    showToast(QStringLiteral("Could not encode image"));
+                    showToast(tr("Could not encode image"));
             } else if (self && isShown()) {
                 closeWithResult(png);
             }
         }
     } catch (const std::exception &e) {
         if (self)
-            showToast(QStringLiteral("Crop failed: ") + QString::fromUtf8(e.what()));
+            showToast(tr("Crop failed: %1").arg(QString::fromUtf8(e.what())));
     }
     if (self && isShown())
         setBusy(false);

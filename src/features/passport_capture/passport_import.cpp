@@ -20,7 +20,7 @@ PassportImport::PassportImport(ProfilesController &profiles, ActiveProfileId &ac
     , m_activeProfileId(activeProfileId)
     , m_imagePicker([preferences](QWidget *parent) {
         return pickImageFile(parent, QStringLiteral("passportImageDialog"), QString(),
-            QStringLiteral("images (*.jpg *.jpeg *.png *.heic)"), preferences);
+            tr("images (*.jpg *.jpeg *.png *.heic)"), preferences);
     })
 {
 }
@@ -51,7 +51,7 @@ QCoro::Task<std::optional<PassportProfile>> PassportImport::onAddProfilePressed(
 QCoro::Task<std::optional<PassportProfile>> PassportImport::importImageFile(
     QString path, QWidget *window, Router *router)
 {
-    Q_EMIT toastRequested(QStringLiteral("Reading passport image..."));
+    Q_EMIT toastRequested(tr("Reading passport image..."));
     setRunning(m_running + 1);
     std::optional<PassportProfile> created;
     QStringList zoneLines;
@@ -72,8 +72,9 @@ QCoro::Task<std::optional<PassportProfile>> PassportImport::importImageFile(
         co_return co_await reviewReading(*created, path, zoneLines, *router);
     if (created)
         co_return created;
-    Q_EMIT toastRequested(QStringLiteral("Profile creation failed"));
-    Q_EMIT messageQueued(QStringLiteral("Could not parse passport image: ") + failure);
+    Q_EMIT toastRequested(tr("Profile creation failed"));
+    Q_EMIT messageQueued(tr("Could not parse passport image: %1").arg(failure));
+
     if (!window || !router)
         co_return std::nullopt;
     // The toasts go by; the way on stays until the traveller takes it or closes it.

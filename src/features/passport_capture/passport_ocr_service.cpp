@@ -22,7 +22,11 @@ QCoro::Task<PassportReading> PassportOcrService::readPassport(QString path)
     QCoro::Task<std::optional<Mrz>> reading = WindowsOcr::getMrz(path, &refusal);
     const std::optional<Mrz> mrz = co_await std::move(reading);
     if (!mrz)
-        throw PassportNotRead("Exception: Could not extract MRZ from image on Windows", refusal);
+        throw PassportNotRead(QCoreApplication::translate("PassportOcrService",
+                                  "Exception: Could not extract MRZ from image on Windows")
+                                  .toStdString(),
+            refusal);
+
     MrzFields fields;
     fields.documentNumber = mrz->docNumber;
     fields.issuingState = mrz->country;

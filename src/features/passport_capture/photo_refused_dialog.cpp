@@ -34,6 +34,7 @@ PhotoRefusedDialog::PhotoRefusedDialog(const QString &refusal, QWidget *parent)
     add(tr("Paste the MRZ lines"), "pasteLinesButton", PasteLines);
     add(tr("Enter by hand"), "byHandButton", ByHand);
     QPushButton *close = buttons->addButton(QDialogButtonBox::Close);
+    close->setText(tr("Close")); // Qt has no Thai for its own buttons
     close->setObjectName(QStringLiteral("closeButton"));
     connect(close, &QPushButton::clicked, this, [this] { done(Closed); });
     column->addWidget(buttons);

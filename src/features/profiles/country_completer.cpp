@@ -16,7 +16,7 @@ constexpr int kCodeRole = Qt::UserRole + 1;
 
 // ICAO's made-up state, printed on specimen and test passports.
 const QString kSpecimenCode = QStringLiteral("UTO");
-const QString kSpecimenName = QStringLiteral("Utopia (specimen passports)");
+const char *const kSpecimenName = QT_TRANSLATE_NOOP("CountryCompleter", "Utopia (specimen passports)");
 
 QString entryText(const QString &code, const QString &name)
 {
@@ -49,7 +49,7 @@ CountryCompleter::CountryCompleter(QObject *parent)
     };
     for (const Country &country : Countries::all())
         add(country.code, country.name);
-    add(kSpecimenCode, kSpecimenName);
+    add(kSpecimenCode, QCoreApplication::translate("CountryCompleter", kSpecimenName));
     setModel(model);
     setCaseSensitivity(Qt::CaseInsensitive);
     setFilterMode(Qt::MatchContains);
@@ -114,8 +114,8 @@ CountryCompleter::Resolution CountryCompleter::resolve(const QString &text)
         else if (starts)
             starting << &country;
     }
-    if (folded(kSpecimenName).startsWith(wanted) && wanted.size() >= 3 && exact.isEmpty()
-        && starting.isEmpty())
+    if (folded(QCoreApplication::translate("CountryCompleter", kSpecimenName)).startsWith(wanted)
+        && wanted.size() >= 3 && exact.isEmpty() && starting.isEmpty())
         return {kSpecimenCode, {}};
     QList<const Country *> fitting = exact.isEmpty() ? starting : exact;
     // An ICAO code that names its state as the state's own entry does ("D", Germany) is the same

@@ -1,5 +1,7 @@
 #include "passport_validity.h"
 
+#include "ui/shown_date.h"
+
 PassportValidity::State PassportValidity::of(const PassportProfile &profile, QDate today)
 {
     const QDate expiry = QDate::fromString(profile.expiryDateIso.trimmed(), Qt::ISODate);
@@ -15,7 +17,7 @@ PassportValidity::State PassportValidity::of(const PassportProfile &profile, QDa
 
 QString PassportValidity::warning(const PassportProfile &profile, QDate today)
 {
-    const QString date = profile.expiryDateIso.trimmed();
+    const QString date = shownDate(profile.expiryDateIso);
     switch (of(profile, today)) {
     case State::Expired:
         return tr("Passport expired %1").arg(date);

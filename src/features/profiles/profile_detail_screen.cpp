@@ -9,6 +9,7 @@
 #include "ui/dialog_answer.h"
 #include "ui/list_icons.h"
 #include "ui/list_tile.h"
+#include "ui/shown_date.h"
 #include "ui/ui_task.h"
 
 #include <QFrame>
@@ -46,8 +47,7 @@ ProfileDetailScreen::ProfileDetailScreen(
     column->addLayout(m_items);
     showItems();
 
-    auto *remove
-        = new QPushButton(listIcon(ListIcon::Delete, destructiveRed), QStringLiteral("Delete Profile"));
+    auto *remove = new QPushButton(listIcon(ListIcon::Delete, destructiveRed), tr("Delete Profile"));
     remove->setObjectName(QStringLiteral("deleteProfileButton"));
     remove->setIconSize(QSize(20, 20));
     remove->setCursor(Qt::PointingHandCursor);
@@ -72,7 +72,7 @@ void ProfileDetailScreen::showItems()
         delete item;
     }
     const PassportProfile &p = m_profile;
-    m_items->addWidget(buildDetailItem(QStringLiteral("Display Name"), p.displayName()));
+    m_items->addWidget(buildDetailItem(tr("Display Name"), p.displayName()));
     m_items->addWidget(listDivider());
     // The editor's fields, in its order and with its words, so the two screens read alike.
     const auto item = [this](const QString &label, const QString &value) {
@@ -82,18 +82,30 @@ void ProfileDetailScreen::showItems()
         if (hasText(value))
             item(label, *value);
     };
+    // The stored sex words, as the interface's language says them.
+    const auto shownSex = [](const QString &word) {
+        if (word == QLatin1String("Male"))
+            return tr("Male");
+        if (word == QLatin1String("Female"))
+            return tr("Female");
+        if (word == QLatin1String("Unknown"))
+            return tr("Unknown");
+        return word;
+    };
     item(tr("Passport number"), p.passportNo);
+
     item(tr("Issuing country"), p.issuingCountry);
     item(tr("Nationality"), p.nationality);
     item(tr("Surname"), p.surname);
     item(tr("Given names"), p.givenName);
     optionalItem(tr("Middle name"), p.middleName);
-    item(tr("Sex"), p.sex);
-    item(tr("Date of birth"), p.dateOfBirthIso);
+    item(tr("Sex"), shownSex(p.sex));
+    item(tr("Date of birth"), shownDate(p.dateOfBirthIso));
     optionalItem(tr("Place of birth"), p.placeOfBirth);
-    optionalItem(tr("Date of issue"), p.issueDateIso);
+    if (hasText(p.issueDateIso))
+        item(tr("Date of issue"), shownDate(*p.issueDateIso));
     optionalItem(tr("Place of issue"), p.placeOfIssue);
-    item(tr("Date of expiry"), p.expiryDateIso);
+    item(tr("Date of expiry"), shownDate(p.expiryDateIso));
     if (const QString warning = PassportValidity::warning(p); !warning.isEmpty())
         item(tr("Validity"), warning);
     if (hasText(p.phone)) {
@@ -106,9 +118,9 @@ void ProfileDetailScreen::showItems()
 
 void ProfileDetailScreen::decorateTitleBar(TitleBar &bar)
 {
-    auto *edit = new QPushButton(QStringLiteral("Edit"), &bar);
+    auto *edit = new QPushButton(tr("Edit"), &bar);
     edit->setObjectName(QStringLiteral("editProfileButton"));
-    edit->setAccessibleName(QStringLiteral("Edit profile"));
+    edit->setAccessibleName(tr("Edit profile"));
     edit->setCursor(Qt::PointingHandCursor);
     connect(edit, &QPushButton::clicked, this, [this] { runFromUi(editProfile(), this); });
     bar.addAction(edit);
@@ -123,7 +135,7 @@ QCoro::Task<> ProfileDetailScreen::editProfile()
         co_return;
     m_profile = saved.value<PassportProfile>();
     showItems();
-    Toaster::of(this).replace(QStringLiteral("Profile saved"));
+    Toaster::of(this).replace(tr("Profile saved"));
 }
 
 ListTile *ProfileDetailScreen::buildDetailItem(const QString &label, const QString &value)
@@ -166,14 +178,14 @@ QCoro::Task<> ProfileDetailScreen::confirmDelete()
     QPointer<QMessageBox> dialog = new QMessageBox(this);
     dialog->setObjectName(QStringLiteral("deleteProfileDialog"));
     dialog->setIcon(QMessageBox::NoIcon);
-    dialog->setWindowTitle(QStringLiteral("Delete Profile?"));
+    dialog->setWindowTitle(tr("Delete Profile?"));
     dialog->setTextFormat(Qt::PlainText);
-    dialog->setText(QStringLiteral(
-        "Are you sure you want to delete the profile for \"%1\"? This action cannot be undone.")
-                        .arg(name));
-    QPushButton *cancel = dialog->addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    dialog->setText(
+        tr("Are you sure you want to delete the profile for \"%1\"? This action cannot be undone.")
+            .arg(name));
+    QPushButton *cancel = dialog->addButton(tr("Cancel"), QMessageBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
-    QPushButton *confirm = dialog->addButton(QStringLiteral("Delete"), QMessageBox::AcceptRole);
+    QPushButton *confirm = dialog->addButton(tr("Delete"), QMessageBox::AcceptRole);
     confirm->setObjectName(QStringLiteral("deleteButton"));
     confirm->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(destructiveRed.name()));
     // Enter must not destroy data: the safe answer is the default one.
@@ -192,5 +204,5 @@ QCoro::Task<> ProfileDetailScreen::confirmDelete()
     if (!self || !self->isShown())
         co_return;
     self->closeWithResult(QVariant());
-    Toaster::of(&router).replace(QStringLiteral("Profile \"%1\" deleted").arg(name));
+    Toaster::of(&router).replace(tr("Profile \"%1\" deleted").arg(name));
 }

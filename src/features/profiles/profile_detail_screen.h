@@ -19,7 +19,7 @@ public:
     ProfileDetailScreen(
         AppContext &context, Router &router, PassportProfile profile, QWidget *parent = nullptr);
 
-    QString title() const override { return QStringLiteral("Profile Details"); }
+    QString title() const override { return tr("Profile Details"); }
     // "Edit" in the title bar.
     void decorateTitleBar(TitleBar &bar) override;
     const PassportProfile &profile() const { return m_profile; }

@@ -36,7 +36,9 @@ const QColor errorRed(0xB3, 0x26, 0x1E);
 // A warning that does not stop Save: a passport that expires soon is still a passport.
 const QColor warningAmber(0x9A, 0x5B, 0x00);
 
-// The sex words the rest of the program reads; the form shows "Unspecified" for the third.
+// The sex words the rest of the program reads; the form shows them in the interface's language, and
+// "Unspecified" for the third.
+
 const QStringList sexChoices {
     QStringLiteral("Male"), QStringLiteral("Female"), QStringLiteral("Unspecified")};
 const QString unspecifiedWord = QStringLiteral("Unknown");
@@ -133,7 +135,7 @@ ProfileEditorScreen::ProfileEditorScreen(
     m_sex->setObjectName(QStringLiteral("sexField"));
     m_fieldOrder << QStringLiteral("sex");
     m_sex->setAccessibleName(tr("Sex"));
-    m_sex->addItems(sexChoices);
+    m_sex->addItems({tr("Male"), tr("Female"), tr("Unspecified")});
     m_sex->setPlaceholderText(tr("Choose"));
     m_loadedSex = sexIndex(p.sex, isNew());
     m_sex->setCurrentIndex(m_loadedSex);
@@ -481,7 +483,7 @@ void ProfileEditorScreen::validate()
     check(QStringLiteral("nationality"), rules::countryCode(textOf(QStringLiteral("nationality"))));
     check(QStringLiteral("surname"), rules::requiredText(textOf(QStringLiteral("surname"))));
     if (m_sex->currentIndex() < 0)
-        m_messages.insert(QStringLiteral("sex"), rules::kRequired);
+        m_messages.insert(QStringLiteral("sex"), rules::requiredMessage());
 
     const QString birth = textOf(QStringLiteral("dateOfBirth"));
     check(QStringLiteral("dateOfBirth"), rules::date(birth, true));
@@ -525,7 +527,7 @@ void ProfileEditorScreen::showMessage(QLabel *label, const QStringList &fieldNam
         const QString text = m_messages.value(name);
         if (!texts.contains(text))
             texts << text;
-        onlyRequired = onlyRequired && text == rules::kRequired;
+        onlyRequired = onlyRequired && text == rules::requiredMessage();
     }
     label->setText(texts.join(QStringLiteral("; ")));
     // An empty required field is not a mistake yet: its note is grey, a wrong entry's red.

@@ -2,6 +2,7 @@
 
 #include "country_completer.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -21,15 +22,20 @@ bool matches(const QString &pattern, const QString &text)
 
 } // namespace
 
+QString requiredMessage()
+{
+    return QCoreApplication::translate("ProfileFieldRules", "Required");
+}
+
 std::optional<QString> passportNumber(const QString &text)
 {
     const QString number = normalisedCode(text);
     if (number.isEmpty())
-        return kRequired;
+        return requiredMessage();
     if (!matches(QStringLiteral("[A-Z0-9]+"), number))
-        return QStringLiteral("Letters A–Z and digits only");
+        return QCoreApplication::translate("ProfileFieldRules", "Letters A–Z and digits only");
     if (number.size() > 15)
-        return QStringLiteral("At most 15 letters and digits");
+        return QCoreApplication::translate("ProfileFieldRules", "At most 15 letters and digits");
     return std::nullopt;
 }
 
@@ -37,19 +43,19 @@ std::optional<QString> countryCode(const QString &text)
 {
     const QString code = normalisedCode(text);
     if (code.isEmpty())
-        return kRequired;
+        return requiredMessage();
     // Germany's passports carry "D" (with two fillers) where every other state has three letters.
     if (code != QLatin1String("D") && !matches(QStringLiteral("[A-Z]{3}"), code))
-        return QStringLiteral("Three letters, such as THA");
+        return QCoreApplication::translate("ProfileFieldRules", "Three letters, such as THA");
     if (!CountryCompleter::isKnownCode(code))
-        return QStringLiteral("No country has the code %1").arg(code);
+        return QCoreApplication::translate("ProfileFieldRules", "No country has the code %1").arg(code);
     return std::nullopt;
 }
 
 std::optional<QString> requiredText(const QString &text)
 {
     if (text.trimmed().isEmpty())
-        return kRequired;
+        return requiredMessage();
     return std::nullopt;
 }
 
@@ -68,11 +74,11 @@ std::optional<QString> date(const QString &text, bool required)
 {
     const QString t = text.trimmed();
     if (t.isEmpty())
-        return required ? std::optional<QString>(kRequired) : std::nullopt;
+        return required ? std::optional<QString>(requiredMessage()) : std::nullopt;
     if (!matches(QStringLiteral("[0-9]{4}-[0-9]{2}-[0-9]{2}"), t))
-        return QStringLiteral("Write the date as YYYY-MM-DD");
+        return QCoreApplication::translate("ProfileFieldRules", "Write the date as YYYY-MM-DD");
     if (!parseDate(t))
-        return QStringLiteral("There is no such date");
+        return QCoreApplication::translate("ProfileFieldRules", "There is no such date");
     return std::nullopt;
 }
 
@@ -81,7 +87,7 @@ std::optional<QString> email(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty() || matches(QStringLiteral(R"([^@\s]+@[^@\s.]+(\.[^@\s.]+)+)"), t))
         return std::nullopt;
-    return QStringLiteral("An address such as name@example.org");
+    return QCoreApplication::translate("ProfileFieldRules", "An address such as name@example.org");
 }
 
 std::optional<QString> phone(const QString &text)
@@ -91,8 +97,8 @@ std::optional<QString> phone(const QString &text)
         return std::nullopt;
     // Numbers stored before the calling code had a field of its own often start with it.
     if (t.startsWith(QLatin1Char('+')))
-        return QStringLiteral("Put the country calling code in the + box");
-    return QStringLiteral("Digits only (blanks and dashes are fine)");
+        return QCoreApplication::translate("ProfileFieldRules", "Put the country calling code in the + box");
+    return QCoreApplication::translate("ProfileFieldRules", "Digits only (blanks and dashes are fine)");
 }
 
 std::optional<QString> phoneCountryCode(const QString &text)
@@ -100,7 +106,7 @@ std::optional<QString> phoneCountryCode(const QString &text)
     const QString t = text.trimmed();
     if (t.isEmpty() || matches(QStringLiteral(R"(\+?[0-9]{1,3})"), t))
         return std::nullopt;
-    return QStringLiteral("One to three digits, such as 66");
+    return QCoreApplication::translate("ProfileFieldRules", "One to three digits, such as 66");
 }
 
 QString normalisedCode(const QString &text)

@@ -7,10 +7,11 @@
 
 // What the profile editor accepts in each field. Each check takes the text as typed and answers
 // the message to show beside the field, or none when the text is fine. Empty texts of optional
-// fields are fine; required ones answer kRequired.
+// fields are fine; required ones answer requiredMessage(). Messages are in the interface's language.
 namespace ProfileFieldRules {
 
-inline const QString kRequired = QStringLiteral("Required");
+// "Required"
+QString requiredMessage();
 
 std::optional<QString> passportNumber(const QString &text);
 std::optional<QString> countryCode(const QString &text);

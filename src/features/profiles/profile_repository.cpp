@@ -93,6 +93,32 @@ QList<PassportProfile> SharedPrefsProfileRepository::load() const
     return profiles;
 }
 
+ProfileRepository::StoredIds ProfileRepository::storedIds() const
+{
+    StoredIds stored;
+    for (const PassportProfile &profile : load())
+        stored.ids << profile.id;
+    return stored;
+}
+
+ProfileRepository::StoredIds SharedPrefsProfileRepository::storedIds() const
+{
+    StoredIds stored;
+    for (const StoredElement &element : readStored(preferences)) {
+        if (element.profile) {
+            stored.ids << element.profile->id;
+            continue;
+        }
+        // An entry that no longer reads as a profile may still say whose it is.
+        const QJsonValue id = QJsonDocument::fromJson(element.text.toUtf8()).object().value(u"id");
+        if (id.isString() && !id.toString().isEmpty())
+            stored.ids << id.toString();
+        else
+            stored.complete = false;
+    }
+    return stored;
+}
+
 QCoro::Task<PassportProfile> SharedPrefsProfileRepository::add(PassportProfile profile)
 {
     profile.id = QUuid::createUuid().toString(QUuid::WithoutBraces);

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <QCoro/QCoroTask>
 
@@ -25,6 +26,15 @@ public:
     // with false, writing nothing, when no stored profile has that id.
     virtual QCoro::Task<bool> update(PassportProfile profile) = 0;
     virtual QCoro::Task<> save(QList<PassportProfile> profiles) = 0;
+
+    // The ids of every stored entry, those that cannot be read as a profile included where their
+    // id can still be made out; complete is false when some entry names no id at all.
+    struct StoredIds
+    {
+        QStringList ids;
+        bool complete = true;
+    };
+    virtual StoredIds storedIds() const;
 };
 
 // Profiles under the preferences key "passport_profiles", one compact JSON text each. A write
@@ -43,6 +53,7 @@ public:
     QCoro::Task<> addPhoneNumber(QString profileId, QString phone) override;
     QCoro::Task<bool> update(PassportProfile profile) override;
     QCoro::Task<> save(QList<PassportProfile> profiles) override;
+    StoredIds storedIds() const override;
 
 private:
     PreferencesStore &preferences;

@@ -18,6 +18,11 @@ std::optional<PassportProfile> ProfilesController::find(const QString &id) const
     return std::nullopt;
 }
 
+ProfileRepository::StoredIds ProfilesController::storedIds() const
+{
+    return m_repository.storedIds();
+}
+
 QCoro::Task<PassportProfile> ProfilesController::add(PassportProfile profile)
 {
     const PassportProfile stored = co_await m_repository.add(std::move(profile));

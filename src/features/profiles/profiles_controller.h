@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profile.h"
+#include "profile_repository.h"
 
 #include <QList>
 #include <QObject>
@@ -9,8 +10,6 @@
 #include <QCoro/QCoroTask>
 
 #include <optional>
-
-class ProfileRepository;
 
 // The stored profiles as the program shows them. After each operation the list is read back from
 // the repository and replaced as a whole; profilesChanged tells whoever shows it.
@@ -23,6 +22,8 @@ public:
     const QList<PassportProfile> &profiles() const { return m_profiles; }
     // The profile with this id, or none.
     std::optional<PassportProfile> find(const QString &id) const;
+    // The repository's ids, entries it cannot read included (see ProfileRepository::storedIds).
+    ProfileRepository::StoredIds storedIds() const;
 
     // Completes with the stored copy (its new id included).
     QCoro::Task<PassportProfile> add(PassportProfile profile);

@@ -33,8 +33,8 @@ ProfilesScreen::ProfilesScreen(AppContext &context, Router &router, QWidget *par
     scroll->setWidget(body);
     column->addWidget(scroll);
 
-    m_openBrowser = new QPushButton(listIcon(ListIcon::Globe, palette().color(QPalette::ButtonText)),
-        QStringLiteral("Open Browser"), this);
+    m_openBrowser = new QPushButton(
+        listIcon(ListIcon::Globe, palette().color(QPalette::ButtonText)), tr("Open Browser"), this);
     m_openBrowser->setObjectName(QStringLiteral("openBrowserButton"));
     m_openBrowser->setMinimumSize(180, 48);
     m_openBrowser->setIconSize(QSize(22, 22));
@@ -80,7 +80,7 @@ void ProfilesScreen::rebuild()
         remove->setIcon(listIcon(ListIcon::Delete, iconColour));
         remove->setIconSize(QSize(22, 22));
         remove->setAutoRaise(true);
-        remove->setToolTip(QStringLiteral("Delete"));
+        remove->setToolTip(tr("Delete"));
         tile->setTrailing(remove);
 
         const QString id = profile.id;

@@ -14,7 +14,7 @@ class ProfilesScreen : public Screen
 public:
     explicit ProfilesScreen(AppContext &context, Router &router, QWidget *parent = nullptr);
 
-    QString title() const override { return QStringLiteral("Kelmor \u2022 Profiles"); }
+    QString title() const override { return tr("Kelmor \u2022 Profiles"); }
 
     QPushButton *openBrowserButton() const { return m_openBrowser; }
 

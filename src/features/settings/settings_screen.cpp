@@ -1,6 +1,7 @@
 #include "settings_screen.h"
 
 #include "app/app_context.h"
+#include "app/interface_language.h"
 #include "app/router.h"
 #include "features/passport_capture/passport_import.h"
 #include "features/passport_capture/profile_source_menu.h"
@@ -10,8 +11,10 @@
 #include "platform/url_launcher.h"
 #include "ui/list_icons.h"
 #include "ui/list_tile.h"
+#include "ui/translated.h"
 #include "ui/ui_task.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMenu>
@@ -31,39 +34,56 @@ SettingsScreen::SettingsScreen(AppContext &context, Router &router, UrlLauncher 
     const QColor mutedColour = palette().color(QPalette::PlaceholderText);
     QVBoxLayout *column = scrollingColumn(this);
 
-    column->addWidget(buildSectionHeader(QStringLiteral("Profile Management")));
+    QLabel *profileHeader = buildSectionHeader(QString());
+    keepTranslated(profileHeader, [profileHeader] { profileHeader->setText(tr("Profile Management")); });
+    column->addWidget(profileHeader);
     m_profiles->setContentsMargins(0, 0, 0, 0);
     m_profiles->setSpacing(0);
     column->addLayout(m_profiles);
     // The ways to a new traveller and to the whole list, from where the profiles are.
-    ListTile *add
-        = linkItem(tr("Add traveller"), tr("From a passport photo, by hand or from the zone's lines"),
-            listIcon(ListIcon::PersonOutline, iconColour), QIcon());
+    ListTile *add = linkItem(QString(), QString(), listIcon(ListIcon::PersonOutline, iconColour), QIcon());
+    keepTranslated(add, [add] {
+        add->setTitle(tr("Add traveller"));
+        add->setSubtitle(tr("From a passport photo, by hand or from the zone's lines"));
+    });
     add->setObjectName(QStringLiteral("addTravellerItem"));
     connect(add, &ListTile::clicked, this, [this, add] { showAddMenu(add); });
     column->addWidget(add);
-    ListTile *manage = linkItem(tr("Manage profiles"), tr("Choose the active profile, delete profiles"),
-        listIcon(ListIcon::Person, iconColour), listIcon(ListIcon::ChevronRight, mutedColour));
+    ListTile *manage = linkItem(QString(), QString(), listIcon(ListIcon::Person, iconColour),
+        listIcon(ListIcon::ChevronRight, mutedColour));
+    keepTranslated(manage, [manage] {
+        manage->setTitle(tr("Manage profiles"));
+        manage->setSubtitle(tr("Choose the active profile, delete profiles"));
+    });
     manage->setObjectName(QStringLiteral("manageProfilesItem"));
     connect(manage, &ListTile::clicked, this, [this] { m_router.push(QStringLiteral("/profiles")); });
     column->addWidget(manage);
     column->addWidget(listDivider());
 
-    column->addWidget(buildSectionHeader(QStringLiteral("Join Community")));
-    ListTile *telegram = linkItem(QStringLiteral("Telegram Group"), KelmorLinks::telegramHandle,
+    QLabel *communityHeader = buildSectionHeader(QString());
+    keepTranslated(communityHeader, [communityHeader] { communityHeader->setText(tr("Join Community")); });
+    column->addWidget(communityHeader);
+    ListTile *telegram = linkItem(QString(), KelmorLinks::telegramHandle,
         listIcon(ListIcon::Send, iconColour), listIcon(ListIcon::OpenInNew, mutedColour));
+    keepTranslated(telegram, [telegram] { telegram->setTitle(tr("Telegram Group")); });
     connect(telegram, &ListTile::clicked, this,
         [this] { runFromUi(launchUrl(KelmorLinks::telegramGroup), this); });
     column->addWidget(telegram);
-    ListTile *weChat = linkItem(QStringLiteral("WeChat Group"), QStringLiteral("Scan QR code to join"),
-        listIcon(ListIcon::Chat, iconColour), listIcon(ListIcon::QrCode, mutedColour));
+    ListTile *weChat = linkItem(
+        QString(), QString(), listIcon(ListIcon::Chat, iconColour), listIcon(ListIcon::QrCode, mutedColour));
+    keepTranslated(weChat, [weChat] {
+        weChat->setTitle(tr("WeChat Group"));
+        weChat->setSubtitle(tr("Scan QR code to join"));
+    });
     connect(weChat, &ListTile::clicked, this, [this] { showWeChatQR(); });
     column->addWidget(weChat);
     column->addWidget(listDivider());
 
-    column->addWidget(buildSectionHeader(QStringLiteral("About Kelmor")));
-    ListTile *version
-        = linkItem(QStringLiteral("Version"), QString(), listIcon(ListIcon::Info, iconColour), QIcon());
+    QLabel *aboutHeader = buildSectionHeader(QString());
+    keepTranslated(aboutHeader, [aboutHeader] { aboutHeader->setText(tr("About Kelmor")); });
+    column->addWidget(aboutHeader);
+    ListTile *version = linkItem(QString(), QString(), listIcon(ListIcon::Info, iconColour), QIcon());
+    keepTranslated(version, [version] { version->setTitle(tr("Version")); });
     version->setTappable(false);
     auto *versionText = new QLabel(kelmorVersionText);
     versionText->setObjectName(QStringLiteral("versionText"));
@@ -73,12 +93,18 @@ SettingsScreen::SettingsScreen(AppContext &context, Router &router, UrlLauncher 
     versionText->setPalette(muted);
     version->setTrailing(versionText);
     column->addWidget(version);
-    ListTile *website = linkItem(QStringLiteral("Official Website"), KelmorLinks::website,
-        listIcon(ListIcon::Globe, iconColour), listIcon(ListIcon::OpenInNew, mutedColour));
+    column->addWidget(buildLanguageItem(iconColour));
+    ListTile *website = linkItem(QString(), KelmorLinks::website, listIcon(ListIcon::Globe, iconColour),
+        listIcon(ListIcon::OpenInNew, mutedColour));
+    keepTranslated(website, [website] { website->setTitle(tr("Official Website")); });
     connect(website, &ListTile::clicked, this, [this] { runFromUi(launchUrl(KelmorLinks::website), this); });
     column->addWidget(website);
-    ListTile *privacy = linkItem(QStringLiteral("Privacy Policy"), QStringLiteral("How we protect your data"),
-        listIcon(ListIcon::Privacy, iconColour), listIcon(ListIcon::OpenInNew, mutedColour));
+    ListTile *privacy = linkItem(QString(), QString(), listIcon(ListIcon::Privacy, iconColour),
+        listIcon(ListIcon::OpenInNew, mutedColour));
+    keepTranslated(privacy, [privacy] {
+        privacy->setTitle(tr("Privacy Policy"));
+        privacy->setSubtitle(tr("How we protect your data"));
+    });
     connect(privacy, &ListTile::clicked, this,
         [this] { runFromUi(launchUrl(KelmorLinks::privacyPolicy), this); });
     column->addWidget(privacy);
@@ -88,7 +114,7 @@ SettingsScreen::SettingsScreen(AppContext &context, Router &router, UrlLauncher 
         &m_context.profiles(), &ProfilesController::profilesChanged, this, &SettingsScreen::rebuildProfiles);
     connect(&m_context.activeProfileId(), &ActiveProfileId::activeProfileChanged, this,
         &SettingsScreen::rebuildProfiles);
-    rebuildProfiles();
+    keepTranslated(this, [this] { rebuildProfiles(); });
 }
 
 QLabel *SettingsScreen::buildSectionHeader(const QString &title)
@@ -105,6 +131,33 @@ QLabel *SettingsScreen::buildSectionHeader(const QString &title)
     header->setPalette(primary);
     header->setContentsMargins(16, 24, 16, 8);
     return header;
+}
+
+ListTile *SettingsScreen::buildLanguageItem(const QColor &iconColour)
+{
+    ListTile *item = linkItem(QString(), QString(), listIcon(ListIcon::Globe, iconColour), QIcon());
+    item->setObjectName(QStringLiteral("languageItem"));
+    item->setTappable(false);
+    auto *picker = new QComboBox;
+    picker->setObjectName(QStringLiteral("languagePicker"));
+    for (const InterfaceLanguage::Choice choice : InterfaceLanguage::choices())
+        picker->addItem(QString(), QVariant::fromValue(choice));
+    InterfaceLanguage &language = m_context.language();
+    picker->setCurrentIndex(picker->findData(QVariant::fromValue(language.choice())));
+    item->setTrailing(picker);
+    keepTranslated(item, [item, picker] {
+        item->setTitle(tr("Language"));
+        picker->setAccessibleName(tr("Language"));
+        for (int i = 0; i < picker->count(); ++i)
+            picker->setItemText(
+                i, InterfaceLanguage::nameOf(picker->itemData(i).value<InterfaceLanguage::Choice>()));
+    });
+    // Applied at once: this screen and the rest of the window retranslate themselves.
+    connect(picker, &QComboBox::activated, this, [this, picker](int index) {
+        runFromUi(
+            m_context.language().choose(picker->itemData(index).value<InterfaceLanguage::Choice>()), this);
+    });
+    return item;
 }
 
 ListTile *SettingsScreen::linkItem(
@@ -130,8 +183,8 @@ void SettingsScreen::rebuildProfiles()
     }
     const QList<PassportProfile> &profiles = m_context.profiles().profiles();
     if (profiles.isEmpty()) {
-        auto *empty = new ListTile(QStringLiteral("No profiles found"),
-            QStringLiteral("Profiles created via MRZ scanning will appear here."));
+        auto *empty = new ListTile(
+            tr("No profiles found"), tr("Profiles created via MRZ scanning will appear here."));
         empty->setObjectName(QStringLiteral("noProfilesItem"));
         empty->setTappable(false);
         m_profiles->addWidget(empty);
@@ -207,7 +260,7 @@ QDialog *SettingsScreen::showWeChatQR()
     dialog->setObjectName(QStringLiteral("weChatDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAttribute(Qt::WA_NoMouseReplay); // the click that closes it does not reach the list
-    dialog->setWindowTitle(QStringLiteral("WeChat Group"));
+    dialog->setWindowTitle(tr("WeChat Group"));
     dialog->setStyleSheet(
         QStringLiteral("QDialog#weChatDialog { border: 1px solid palette(mid); border-radius: 12px; }"));
 
@@ -216,7 +269,7 @@ QDialog *SettingsScreen::showWeChatQR()
     column->setSpacing(0);
     column->setSizeConstraint(QLayout::SetFixedSize); // as tall as its content needs
 
-    auto *title = new QLabel(QStringLiteral("WeChat Group"), dialog);
+    auto *title = new QLabel(tr("WeChat Group"), dialog);
     title->setObjectName(QStringLiteral("dialogTitle"));
     QFont titleFont = title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.35);
@@ -224,7 +277,7 @@ QDialog *SettingsScreen::showWeChatQR()
     column->addWidget(title);
     column->addSpacing(16);
 
-    auto *text = new QLabel(QStringLiteral("Scan the QR code to join our WeChat community:"), dialog);
+    auto *text = new QLabel(tr("Scan the QR code to join our WeChat community:"), dialog);
     text->setObjectName(QStringLiteral("dialogText"));
     text->setWordWrap(true);
     column->addWidget(text);
@@ -243,7 +296,7 @@ QDialog *SettingsScreen::showWeChatQR()
     text->setFixedWidth(qMax(side, 260));
     column->addSpacing(16);
 
-    auto *close = new QPushButton(QStringLiteral("Close"), dialog);
+    auto *close = new QPushButton(tr("Close"), dialog);
     close->setObjectName(QStringLiteral("closeButton"));
     close->setFlat(true);
     close->setCursor(Qt::PointingHandCursor);

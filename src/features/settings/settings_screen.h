@@ -30,7 +30,7 @@ public:
     SettingsScreen(
         AppContext &context, Router &router, UrlLauncher *launcher = nullptr, QWidget *parent = nullptr);
 
-    QString title() const override { return QStringLiteral("Settings"); }
+    QString title() const override { return tr("Settings"); }
     bool centredTitle() const override { return true; }
 
     QLabel *buildSectionHeader(const QString &title);
@@ -42,6 +42,8 @@ public:
 
 private:
     void rebuildProfiles();
+    // "Language": the interface language, applied as soon as it is picked.
+    ListTile *buildLanguageItem(const QColor &iconColour);
     // The ways to add a traveller, in a menu under `under`.
     void showAddMenu(QWidget *under);
     ListTile *linkItem(const QString &title, const QString &subtitle, QIcon leading, QIcon trailing);

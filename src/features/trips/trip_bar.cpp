@@ -1,5 +1,7 @@
 #include "trip_bar.h"
 
+#include "ui/translated.h"
+
 #include "features/profiles/profiles_controller.h"
 #include "trip_store.h"
 #include "ui/list_icons.h"
@@ -22,10 +24,9 @@ TripBar::TripBar(TripStore &trips, ActiveProfileId &activeProfileId, QWidget *pa
     setObjectName(QStringLiteral("tripBar"));
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QLabel(tr("Trip"), this);
+    auto *label = new QLabel(this);
     label->setBuddy(m_picker);
     m_picker->setObjectName(QStringLiteral("tripPicker"));
-    m_picker->setAccessibleName(tr("Trip"));
     m_picker->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_picker->setMinimumContentsLength(10);
     connect(m_picker, &QComboBox::activated, this, [this](int index) {
@@ -35,10 +36,10 @@ TripBar::TripBar(TripStore &trips, ActiveProfileId &activeProfileId, QWidget *pa
 
     auto *menu = new QMenu(m_menuButton);
     menu->setObjectName(QStringLiteral("tripMenu"));
-    QAction *add = menu->addAction(tr("New trip…"));
+    QAction *add = menu->addAction(QString());
     add->setObjectName(QStringLiteral("newTripAction"));
     connect(add, &QAction::triggered, this, &TripBar::newTripRequested);
-    m_editAction = menu->addAction(tr("Edit trip…"));
+    m_editAction = menu->addAction(QString());
     m_editAction->setObjectName(QStringLiteral("editTripAction"));
     connect(m_editAction, &QAction::triggered, this, &TripBar::editTripRequested);
     m_menuButton->setObjectName(QStringLiteral("tripMenuButton"));
@@ -46,13 +47,8 @@ TripBar::TripBar(TripStore &trips, ActiveProfileId &activeProfileId, QWidget *pa
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
     m_menuButton->setAutoRaise(true);
     m_menuButton->setIcon(listIcon(ListIcon::ChevronRight, palette().color(QPalette::ButtonText)));
-    m_menuButton->setToolTip(tr("New or edit trip"));
-    m_menuButton->setAccessibleName(tr("New or edit trip"));
 
     m_nextButton->setObjectName(QStringLiteral("nextTravellerButton"));
-    m_nextButton->setText(tr("Next traveller"));
-    m_nextButton->setAccessibleName(tr("Next traveller"));
-    m_nextButton->setToolTip(tr("Switch to the trip's next traveller"));
     connect(m_nextButton, &QToolButton::clicked, this, [this] {
         if (const auto next = nextTraveller())
             Q_EMIT travellerChosen(*next);
@@ -66,7 +62,18 @@ TripBar::TripBar(TripStore &trips, ActiveProfileId &activeProfileId, QWidget *pa
     connect(&trips, &TripStore::tripsChanged, this, &TripBar::fillPicker);
     connect(&trips, &TripStore::activeTripChanged, this, &TripBar::showActiveTrip);
     connect(&activeProfileId, &ActiveProfileId::activeProfileChanged, this, &TripBar::showActiveTrip);
-    fillPicker();
+    keepTranslated(this, [this, label, add] {
+        label->setText(tr("Trip"));
+        m_picker->setAccessibleName(tr("Trip"));
+        add->setText(tr("New trip…"));
+        m_editAction->setText(tr("Edit trip…"));
+        m_menuButton->setToolTip(tr("New or edit trip"));
+        m_menuButton->setAccessibleName(tr("New or edit trip"));
+        m_nextButton->setText(tr("Next traveller"));
+        m_nextButton->setAccessibleName(tr("Next traveller"));
+        m_nextButton->setToolTip(tr("Switch to the trip's next traveller"));
+        fillPicker(); // "No trip"
+    });
 }
 
 void TripBar::fillPicker()

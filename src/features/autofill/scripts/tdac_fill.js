@@ -36,6 +36,12 @@
             document.querySelectorAll("label,span,div,mat-label,.mat-mdc-floating-label,p,b"),
           ).filter(isVisible);
           const fields = usableFields();
+          // A label that names its control says which field it is; where the fields stand says
+          // less (a field just above the label is as near as the one below it).
+          for (const label of labels) {
+            if (label.control && fields.includes(label.control) && norm(label.textContent) === wanted)
+              return label.control;
+          }
           let best = null;
           let bestScore = Infinity;
           for (const label of labels) {
