@@ -77,8 +77,8 @@ ZoneReading StagedMrzReader::read(const GrayImage &page, const GrayImage *blackI
             for (const bool over : {false, true}) {
                 if (turned && *turned != over)
                     continue;
-                const ZoneReading r
-                    = readCells(over ? cells.turnedOver() : cells, over ? &turnedOverSure : &asLocatedSure);
+                const ZoneReading r = readCells(over ? cells.turnedOver() : cells,
+                    over ? &turnedOverSure : &asLocatedSure, measuredBefore ? 2 : 1);
                 if (int(r.refusal()) > int(Refusal::ChecksDoNotHold) && int(r.refusal()) > int(fieldDoubt))
                     fieldDoubt = r.refusal();
                 zoneReading = better(zoneReading, r);
@@ -122,7 +122,7 @@ std::vector<ZoneCells> StagedMrzReader::cutZone(const GrayImage &page, const Zon
     return ways;
 }
 
-ZoneReading StagedMrzReader::readCells(const ZoneCells &cells, double *sure) const
+ZoneReading StagedMrzReader::readCells(const ZoneCells &cells, double *sure, int looks) const
 {
     // The cells' stage may have judged the cells already, as it placed them.
     ZonePosteriors posteriors = cells.posteriors;
@@ -142,6 +142,10 @@ ZoneReading StagedMrzReader::readCells(const ZoneCells &cells, double *sure) con
     // Cells placed past the zone's ends compete as stray cells: the decoder keeps the cut that reads
     // best, and answers only when it beats every other cut.
     DecodeSettings decode = m_settings.decode;
+    // The best of several looks at one zone passes a doubt limit more easily than one look: each look
+    // gets its share of the limit.
+    decode.zoneDoubt /= looks;
+    decode.fieldDoubt /= looks;
     decode.extraCells = std::max(decode.extraCells, 2 * cells.spareCells);
     ZoneReading reading = decodeZone(posteriors, decode);
     ocrdebug::say("decode", "%s, doubt %.2g", qPrintable(refusalText(reading.refusal())), reading.doubt());

@@ -38,8 +38,9 @@ public:
     std::vector<ZoneCells> cutZone(const GrayImage &page, const ZoneCandidate &zone) const;
 
 private:
-    // `sure`, where given, gets the cells' mean top probability.
-    ZoneReading readCells(const ZoneCells &cells, double *sure = nullptr) const;
+    // `sure`, where given, gets the cells' mean top probability; `looks` is how many measurements of
+    // the zone have been read, this one included.
+    ZoneReading readCells(const ZoneCells &cells, double *sure = nullptr, int looks = 1) const;
 
     const GlyphClassifier &m_classifier;
     StagedReaderSettings m_settings;
