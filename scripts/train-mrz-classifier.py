@@ -4,11 +4,24 @@
 Run with Debian's Python (python3-torch, python3-opencv, python3-numpy, python3-pil):
 
     /usr/bin/python3 scripts/train-mrz-classifier.py [--seed 1] [--lines 36000] [--epochs 8]
+        [--pipeline-cells CELLS]...
 
 Lines of random machine-readable-zone glyphs are rendered from the OCR-B font (and, for a share,
 from other monospace fonts), put through phone-photo and scan conditions, and cut into cells exactly
-as kelmor-ocr cuts them (cut_patch mirrors ocr_service/classify/cell_patch.cpp). Everything follows
-from the seed: the same seed gives the same weights. Nothing is downloaded.
+as kelmor-ocr cuts them (cut_patch mirrors ocr_service/classify/cell_patch.cpp). Look-alike glyphs
+(0/O, 1/I, 8/B, 5/S, 2/Z) are rendered side by side on purpose and their scores are pushed apart
+by a margin. Everything follows from the seed: the same seed gives the same weights. Nothing is
+downloaded.
+
+--pipeline-cells adds the cells kelmor-ocr's staged reader itself cut from generated photos, with
+the placement errors, blur, glare and JPEG they really have; --pipeline-check gives cells cut from
+other photos, never trained on: half of them fit the temperature, half check it. Both are written by
+kelmor-cell-dump; scripts/make-classifier-cells makes them from seeds. The shipped weights:
+
+    EXTRA_SETS="<the benchmark sets>" scripts/make-classifier-cells /work/ocr-sets/cells
+    /usr/bin/python3 scripts/train-mrz-classifier.py --seed 1 --lines 24000 --epochs 5 \
+        --pipeline-cells /work/ocr-sets/cells/train-a.cells --pipeline-cells /work/ocr-sets/cells/train-b.cells \
+        --pipeline-check /work/ocr-sets/cells/check.cells
 
 Writes ocr_service/classify/cell_classifier.weights (the format cell_network.cpp reads) and prints
 accuracy and a reliability table on a validation split made from seeds training never saw.
@@ -119,11 +132,24 @@ def font_metrics(path):
     return _font_cache[path]
 
 
+# Glyphs OCR-B draws alike; a zone mixes them in its document numbers and optional data.
+LOOK_ALIKES = [("0", "O"), ("1", "I"), ("8", "B"), ("5", "S"), ("2", "Z"), ("0", "D"), ("0", "Q")]
+PARTNER = {}
+for a, b in LOOK_ALIKES:
+    PARTNER.setdefault(GLYPHS.index(a), []).append(GLYPHS.index(b))
+    PARTNER.setdefault(GLYPHS.index(b), []).append(GLYPHS.index(a))
+
+
 def random_text(rng, n):
     chars = []
+    lookalike_line = rng.random() < 0.3
     while len(chars) < n:
         r = rng.random()
-        if r < 0.12:
+        if lookalike_line and r < 0.35:
+            # Both members of a pair in one run, the way "O0O8B" can appear in a document number.
+            pair = LOOK_ALIKES[int(rng.integers(0, len(LOOK_ALIKES)))]
+            chars.extend(pair[int(rng.integers(0, 2))] for _ in range(int(rng.integers(1, 4))))
+        elif r < 0.12:
             chars.extend("<" * int(rng.integers(2, 8)))
         elif r < 0.45:
             chars.append(GLYPHS[int(rng.integers(0, 10))])
@@ -285,12 +311,16 @@ def render_line(seed):
         f = rng.uniform(min(0.9, max(0.2, 6.0 / height)), 0.9)
         small = cv2.resize(img, (max(2, int(w * f)), max(2, int(h * f))), interpolation=cv2.INTER_AREA)
         img = cv2.resize(small, (w, h), interpolation=cv2.INTER_LINEAR)
+    if rng.random() < 0.3:  # a phone's sharpening: halos beside the strokes
+        soft = cv2.GaussianBlur(img, (0, 0), rng.uniform(0.6, 2.0))
+        img = img + rng.uniform(0.3, 1.5) * (img - soft)
     img = img + rng.normal(0, rng.uniform(0, 12), img.shape)
     img = np.clip(img, 0, 255).astype(np.uint8)
-    if rng.random() < 0.75:
-        q = int(rng.integers(25, 61)) if rng.random() < 0.7 else int(rng.integers(60, 96))
-        ok, buf = cv2.imencode(".jpg", img, [cv2.IMWRITE_JPEG_QUALITY, q])
-        img = cv2.imdecode(buf, cv2.IMREAD_GRAYSCALE)
+    for _ in range(2 if rng.random() < 0.2 else 1):  # now and then saved twice
+        if rng.random() < 0.75:
+            q = int(rng.integers(25, 61)) if rng.random() < 0.7 else int(rng.integers(60, 96))
+            ok, buf = cv2.imencode(".jpg", img, [cv2.IMWRITE_JPEG_QUALITY, q])
+            img = cv2.imdecode(buf, cv2.IMREAD_GRAYSCALE)
     strip = img.astype(np.float32)
 
     # The cells as a segmenter would give them: centres a little off, pitch and height misjudged.
@@ -482,6 +512,16 @@ def main():
                     help="processes rendering the examples")
     ap.add_argument("--threads", type=int, default=min(6, os.cpu_count() or 1),
                     help="training threads (more gain little on a small network and suffer on a busy machine)")
+    ap.add_argument("--pipeline-cells", action="append", default=[],
+                    help="cells kelmor-cell-dump cut from generated photos, trained on; repeatable")
+    ap.add_argument("--pipeline-limit", type=int, default=600_000,
+                    help="at most this many of the --pipeline-cells, drawn at random from the seed")
+    ap.add_argument("--pipeline-check", action="append", default=[],
+                    help="cells kelmor-cell-dump cut from other photos, never trained on: half fits the "
+                         "temperature, half checks it; repeatable")
+    ap.add_argument("--margin", type=float, default=3.0,
+                    help="logits by which a look-alike glyph's score is pushed below the printed one's")
+    ap.add_argument("--margin-weight", type=float, default=0.1)
     ap.add_argument("--out", default=WEIGHTS)
     ap.add_argument("--patch-fixture", help="only write the patch agreement fixture to this file")
     args = ap.parse_args()
@@ -498,8 +538,19 @@ def main():
     base = args.seed * 10_000_000
     xt, yt = make_set(base, args.lines, args.jobs)
     xv, yv = make_set(base + 5_000_000, args.val_lines, args.jobs)
-    print(f"{len(yt)} training cells, {len(yv)} validation cells, made in {time.time() - started:.0f} s",
+    print(f"{len(yt)} rendered training cells, {len(yv)} validation cells, made in {time.time() - started:.0f} s",
           flush=True)
+    if args.pipeline_cells:
+        xp, yp = read_pipeline_cells(args.pipeline_cells)
+        # A zone is mostly filler: its cells are drawn a quarter as often as the glyphs'.
+        rng = np.random.default_rng(args.seed)
+        weight = np.where(yp == GLYPHS.index("<"), 0.25, 1.0)
+        count = min(args.pipeline_limit, int(weight.sum()))
+        keep = np.sort(rng.choice(len(yp), count, replace=False, p=weight / weight.sum()))
+        xp, yp = xp[keep], yp[keep]
+        print(f"{len(yp)} cells cut by the reader from generated photos")
+        xt, yt = np.concatenate([xt, xp]), np.concatenate([yt, yp])
+    xc, yc = read_pipeline_cells(args.pipeline_check) if args.pipeline_check else (xv[:0], yv[:0])
 
     model = build_model(torch)
     params = sum(p.numel() for p in model.parameters())
@@ -512,6 +563,9 @@ def main():
     sched = torch.optim.lr_scheduler.OneCycleLR(opt, max_lr=3e-3, total_steps=steps)
     gen = torch.Generator().manual_seed(args.seed)
     lossf = torch.nn.CrossEntropyLoss(label_smoothing=0.0)
+    partners = torch.zeros(CLASSES, CLASSES)
+    for g, others in PARTNER.items():
+        partners[g, others] = 1
     for epoch in range(args.epochs):
         model.train()
         perm = torch.randperm(len(yt), generator=gen)
@@ -519,7 +573,13 @@ def main():
         for k in range(len(yt) // batch):
             idx = perm[k * batch:(k + 1) * batch]
             xb = xt_t[idx].float().unsqueeze(1)
-            loss = lossf(model(xb), yt_t[idx])
+            z = model(xb)
+            yb = yt_t[idx]
+            loss = lossf(z, yb)
+            if args.margin_weight > 0:
+                # A look-alike's score stays `margin` below the printed glyph's.
+                gap = z.gather(1, yb[:, None]) - z
+                loss = loss + args.margin_weight * (torch.relu(args.margin - gap) * partners[yb]).sum(1).mean()
             opt.zero_grad()
             loss.backward()
             opt.step()
@@ -529,16 +589,37 @@ def main():
         print(f"epoch {epoch + 1}: loss {total / (len(yt) // batch):.4f}, "
               f"validation accuracy {(acc == yv).mean() * 100:.2f}% ({time.time() - started:.0f} s)", flush=True)
 
-    # Temperature on half the validation cells, checked on the other half.
+    # Temperature on half the validation cells (rendered, and cut from photos never trained on),
+    # checked on the other half.
     logits = evaluate(torch, model, xv, yv, logits=True)
     half = len(yv) // 2
-    temperature = fit_temperature(torch, logits[:half], yv[:half])
+    check_logits = evaluate(torch, model, xc, yc, logits=True) if len(yc) else logits[:0]
+    check_half = len(yc) // 2
+    temperature = fit_temperature(torch, np.concatenate([logits[:half], check_logits[:check_half]]),
+                                  np.concatenate([yv[:half], yc[:check_half]]))
     print(f"temperature {temperature:.3f}")
     softmax = lambda z: np.exp(z - z.max(1, keepdims=True)) / np.exp(z - z.max(1, keepdims=True)).sum(1, keepdims=True)
     reliability(softmax(logits[half:]), yv[half:], "validation (held-out seeds), temperature 1")
     reliability(softmax(logits[half:] / temperature), yv[half:], "validation (held-out seeds), calibrated")
+    if len(yc):
+        reliability(softmax(check_logits[check_half:] / temperature), yc[check_half:],
+                    "cells cut by the reader from photos never trained on, calibrated")
     export(model, temperature, args.out)
     print(f"wrote {args.out} ({os.path.getsize(args.out)} bytes) in {time.time() - started:.0f} s")
+
+
+def read_pipeline_cells(paths):
+    """kelmor-cell-dump's records: label, set number, then the patch as bytes (ink 255)."""
+    record = 2 + PATCH_W * PATCH_H
+    xs, ys = [], []
+    for path in paths:
+        raw = np.fromfile(path, np.uint8)
+        if raw.size % record:
+            raise SystemExit(f"{path}: not a file of {record}-byte cell records")
+        raw = raw.reshape(-1, record)
+        xs.append((raw[:, 2:].astype(np.float32) / 255).reshape(-1, PATCH_H, PATCH_W).astype(np.float16))
+        ys.append(raw[:, 0].astype(np.int64))
+    return np.concatenate(xs), np.concatenate(ys)
 
 
 def evaluate(torch, model, x, y, logits=False):

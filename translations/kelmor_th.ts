@@ -74,6 +74,22 @@
         <source>Profile saved</source>
         <translation>บันทึกโปรไฟล์แล้ว</translation>
     </message>
+    <message>
+        <source>That field is no longer on the page</source>
+        <translation>ช่องนั้นไม่อยู่ในหน้านี้แล้ว</translation>
+    </message>
+    <message>
+        <source>The trip&apos;s next traveller has no profile any more.</source>
+        <translation>ผู้เดินทางคนถัดไปของทริปนี้ไม่มีโปรไฟล์แล้ว</translation>
+    </message>
+    <message>
+        <source>Traveller %1 of %2: %3 %4</source>
+        <translation>ผู้เดินทางคนที่ %1 จาก %2: %3 %4</translation>
+    </message>
+    <message>
+        <source>Fill the next traveller (%1 of %2)</source>
+        <translation>กรอกผู้เดินทางคนถัดไป (%1 จาก %2)</translation>
+    </message>
 </context>
 <context>
     <name>CookieManager</name>
@@ -382,6 +398,37 @@
     <message>
         <source>The page was left before the fill finished.</source>
         <translation>ออกจากหน้าเว็บก่อนกรอกเสร็จ</translation>
+    </message>
+</context>
+<context>
+    <name>FillSummaryBar</name>
+    <message>
+        <source>Needs you:</source>
+        <translation>รอคุณกรอก:</translation>
+    </message>
+    <message>
+        <source>Autofill summary</source>
+        <translation>สรุปการกรอกอัตโนมัติ</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>ปิด</translation>
+    </message>
+    <message>
+        <source>Close the autofill summary</source>
+        <translation>ปิดสรุปการกรอกอัตโนมัติ</translation>
+    </message>
+    <message>
+        <source>Scrolls the page to this field and puts the cursor in it</source>
+        <translation>เลื่อนหน้าไปที่ช่องนี้และวางเคอร์เซอร์ไว้ในช่อง</translation>
+    </message>
+    <message>
+        <source>%1: not found on the page</source>
+        <translation>%1: ไม่พบในหน้านี้</translation>
+    </message>
+    <message>
+        <source>Show %1 more</source>
+        <translation>แสดงอีก %1 ช่อง</translation>
     </message>
 </context>
 <context>

@@ -74,6 +74,22 @@
         <source>Profile saved</source>
         <translation>资料已保存</translation>
     </message>
+    <message>
+        <source>That field is no longer on the page</source>
+        <translation>该栏已不在页面上</translation>
+    </message>
+    <message>
+        <source>The trip&apos;s next traveller has no profile any more.</source>
+        <translation>此行程的下一位旅客已没有档案。</translation>
+    </message>
+    <message>
+        <source>Traveller %1 of %2: %3 %4</source>
+        <translation>第 %1 位旅客（共 %2 位）：%3 %4</translation>
+    </message>
+    <message>
+        <source>Fill the next traveller (%1 of %2)</source>
+        <translation>填写下一位旅客（第 %1 位，共 %2 位）</translation>
+    </message>
 </context>
 <context>
     <name>CookieManager</name>
@@ -382,6 +398,37 @@
     <message>
         <source>The page was left before the fill finished.</source>
         <translation>填写完成前已离开页面。</translation>
+    </message>
+</context>
+<context>
+    <name>FillSummaryBar</name>
+    <message>
+        <source>Needs you:</source>
+        <translation>需您填写：</translation>
+    </message>
+    <message>
+        <source>Autofill summary</source>
+        <translation>自动填写摘要</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Close the autofill summary</source>
+        <translation>关闭自动填写摘要</translation>
+    </message>
+    <message>
+        <source>Scrolls the page to this field and puts the cursor in it</source>
+        <translation>将页面滚动到此栏并把光标放入其中</translation>
+    </message>
+    <message>
+        <source>%1: not found on the page</source>
+        <translation>%1：页面上未找到</translation>
+    </message>
+    <message>
+        <source>Show %1 more</source>
+        <translation>再显示 %1 项</translation>
     </message>
 </context>
 <context>

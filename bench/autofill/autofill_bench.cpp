@@ -8,19 +8,24 @@
 //   and 20,000 inputs), which is the survey of the page and nothing else: it ends with "nothing
 //   to fill here". The time per input should stay flat as the form grows. Then the same on 5,000
 //   passport-labelled inputs, which the fill refuses as no traveller's form;
-// - mdac: the full generic fill of the Malaysian arrival card fixture.
+// - mdac: the full generic fill of the Malaysian arrival card fixture;
+// - tdac-trip: a whole TDAC card with a trip: the traveller page, then the trip and accommodation
+//   page (dependent lists that the page fetches, a post code it writes), each fill's wall time and
+//   their sum, and whether both forms ended complete. Target: a median sum of at most 3 s.
 //
-//   autofill_bench [runs] [--only tdac|survey|mdac] [--sizes 500,5000,20000] [--passport 5000]
+//   autofill_bench [runs] [--only tdac|tdac-trip|survey|mdac] [--sizes 500,5000,20000] [--passport 5000]
 //   (runs: default 5, medians over them; offscreen, no sandbox, pages from tests/fixtures)
 
 #include "features/autofill/autofill_engine.h"
 #include "features/autofill/fill_script.h"
 #include "features/autofill/mappings/generic_mapping.h"
+#include "features/trips/trip.h"
 #include "large_form.h"
 #include "platform/web_view.h"
 #include "test_server.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -124,7 +129,8 @@ int benchTdac(WebView &view, int runs)
         }
         QElapsedTimer timer;
         timer.start();
-        const FillRunResult result = QCoro::waitFor(AutofillEngine().fill(&view, true, traveller(), page));
+        const FillRunResult result
+            = QCoro::waitFor(AutofillEngine().fill(&view, true, traveller(), std::nullopt, page));
         const double wall = double(timer.nsecsElapsed()) / 1e6;
         const double waited = waitedMs(result);
         if (waited < 0) {
@@ -144,14 +150,79 @@ int benchTdac(WebView &view, int runs)
     return complete == runs ? 0 : 1;
 }
 
+// A week in Bangkok from Singapore, arriving in ten days.
+Trip bangkokTrip()
+{
+    Trip t;
+    t.id = QStringLiteral("bench-trip");
+    t.name = QStringLiteral("Bangkok");
+    t.arrivalDate = QDate::currentDate().addDays(10).toString(Qt::ISODate);
+    t.departureDate = QDate::currentDate().addDays(17).toString(Qt::ISODate);
+    t.travelMode = QStringLiteral("AIR");
+    t.transportNo = QStringLiteral("SQ706");
+    t.boardingCountry = QStringLiteral("SGP");
+    t.purpose = QStringLiteral("HOLIDAY");
+    t.accommodationType = QStringLiteral("HOTEL");
+    t.address = QStringLiteral("88 Witthayu Road");
+    t.province = QStringLiteral("Bangkok");
+    t.district = QStringLiteral("Pathum Wan");
+    t.subDistrict = QStringLiteral("Lumphini");
+    t.postcode = QStringLiteral("10330");
+    return t;
+}
+
+int benchTdacTrip(WebView &view, int runs)
+{
+    const QUrl travellerPage(QStringLiteral("http://tdac.immigration.go.th/arrival-card/traveller.html"));
+    const QUrl tripPage(QStringLiteral("http://tdac.immigration.go.th/arrival-card/trip.html"));
+    const Trip trip = bangkokTrip();
+    QList<double> travellerWalls, tripWalls, sums;
+    int complete = 0;
+    std::printf("== tdac-trip: a whole TDAC card with a trip (traveller page, then trip page)\n");
+    std::printf("run  traveller_ms  trip_ms  sum_ms  waited_ms  ok/failed  forms\n");
+    for (int i = 0; i < runs; ++i) {
+        double walls[2] = {0, 0};
+        double waited[2] = {0, 0};
+        int ok = 0, failed = 0;
+        bool done = true;
+        for (int page = 0; page < 2; ++page) {
+            const QUrl url = page == 0 ? travellerPage : tripPage;
+            if (!loadAndWait(view, url)) {
+                std::fprintf(stderr, "The fixture page did not load.\n");
+                return 1;
+            }
+            QElapsedTimer timer;
+            timer.start();
+            const FillRunResult result
+                = QCoro::waitFor(AutofillEngine().fill(&view, true, traveller(), trip, url));
+            walls[page] = double(timer.nsecsElapsed()) / 1e6;
+            waited[page] = waitedMs(result);
+            ok += result.successCount();
+            failed += result.failCount();
+            done = formComplete(view) && done;
+        }
+        complete += done;
+        travellerWalls << walls[0];
+        tripWalls << walls[1];
+        sums << walls[0] + walls[1];
+        std::printf("%3d  %11.0f  %7.0f  %6.0f  %9.0f  %5d/%d  %s\n", i + 1, walls[0], walls[1],
+            walls[0] + walls[1], waited[0] + waited[1], ok, failed, done ? "complete" : "INCOMPLETE");
+    }
+    std::printf(
+        "median traveller %.0f ms, trip %.0f ms, sum %.0f ms (target <= 3000); forms complete in %d of "
+        "%d runs\n",
+        median(travellerWalls), median(tripWalls), median(sums), complete, runs);
+    return complete == runs ? 0 : 1;
+}
+
 // The generic fill of a long form: the time its script spent reading the page (the survey, as it
 // reports it) and the whole run from the call to the answer. The page is loaded afresh each run.
 int benchSurvey(WebView &view, TestServer &server, int runs, const QList<int> &sizes, int passportInputs)
 {
     std::printf("== survey: generic fill of a long form without passport questions\n");
     std::printf("inputs  survey_ms  us_per_input  fill_ms  runs  answer\n");
-    const QString script
-        = FillScript::build(GenericFillMapping::input(traveller(), false), QStringLiteral("generic_fill.js"));
+    const QString script = FillScript::build(
+        GenericFillMapping::input(traveller(), std::nullopt, false), QStringLiteral("generic_fill.js"));
     int failures = 0;
     const auto measure = [&](int inputs, bool passportWords) {
         const QString path
@@ -210,7 +281,8 @@ int benchMdac(WebView &view, int runs)
         }
         QElapsedTimer timer;
         timer.start();
-        const FillRunResult result = QCoro::waitFor(AutofillEngine().fill(&view, false, traveller(), page));
+        const FillRunResult result
+            = QCoro::waitFor(AutofillEngine().fill(&view, false, traveller(), std::nullopt, page));
         const double wall = double(timer.nsecsElapsed()) / 1e6;
         walls << wall;
         filled = std::max(filled, result.successCount());
@@ -267,6 +339,8 @@ int main(int argc, char **argv)
     int failed = 0;
     if (only.isEmpty() || only == u"tdac")
         failed |= benchTdac(view, runs);
+    if (only.isEmpty() || only == u"tdac-trip")
+        failed |= benchTdacTrip(view, runs);
     if (only.isEmpty() || only == u"survey")
         failed |= benchSurvey(view, server, runs, sizes, passportInputs);
     if (only.isEmpty() || only == u"mdac")

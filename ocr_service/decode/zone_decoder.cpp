@@ -59,8 +59,10 @@ struct LayoutReading
     std::optional<MrzField> overruledField; // a field under no check whose grammar overrules a cell
 };
 
-LayoutReading readLayout(const ZoneLayout &layout, const Zone &zone, FieldSearches &searches,
-    const DecodeSettings &settings, QDate today)
+// `zone` holds the classifier's posteriors, `checked` the same with look-alikes kept apart by no more
+// than DecodeSettings::lookAlikeShare: the fields under check digits are read from it.
+LayoutReading readLayout(const ZoneLayout &layout, const Zone &zone, const Zone &checked,
+    FieldSearches &searches, const DecodeSettings &settings, QDate today)
 {
     LayoutReading out;
     out.layout = &layout;
@@ -93,14 +95,14 @@ LayoutReading readLayout(const ZoneLayout &layout, const Zone &zone, FieldSearch
         if (!f.checked())
             continue;
         members.push_back(&f);
-        texts.push_back(&searches.find(f, layout, zone, settings, today));
+        texts.push_back(&searches.find(f, layout, checked, settings, today));
         if (texts.back()->texts.empty())
             return out;
     }
     std::array<double, 10> compositeLogp {};
     double bestComposite = 0;
     if (layout.compositeLine >= 0) {
-        const Cell &cell = zone.at(layout.compositeLine, layout.compositePos);
+        const Cell &cell = checked.at(layout.compositeLine, layout.compositePos);
         std::copy(cell.logp.begin(), cell.logp.begin() + 10, compositeLogp.begin());
         bestComposite = *std::max_element(compositeLogp.begin(), compositeLogp.end());
     }
@@ -254,6 +256,17 @@ double upperBound(const ZoneLayout &layout, const Zone &zone)
     return bound;
 }
 
+Cell withLookAlikes(Cell cell, double logShare)
+{
+    const Cell read = cell;
+    for (const auto &[a, b] : kLookAlikeGlyphs) {
+        const int ia = mrzGlyphIndex(a), ib = mrzGlyphIndex(b);
+        cell.logp[ia] = std::max(cell.logp[ia], read.logp[ib] + logShare);
+        cell.logp[ib] = std::max(cell.logp[ib], read.logp[ia] + logShare);
+    }
+    return cell;
+}
+
 std::optional<MrzFormat> documentFormatFor(const ZonePosteriors &zone, int extraCells)
 {
     if (zone.empty())
@@ -296,6 +309,11 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
             cells[l].push_back(cell);
         }
     }
+    const double logShare = std::log(std::clamp(settings.lookAlikeShare, 1e-300, 1.0));
+    std::vector<std::vector<Cell>> checkedCells(zone.size());
+    for (size_t l = 0; l < zone.size(); ++l)
+        for (const Cell &cell : cells[l])
+            checkedCells[l].push_back(settings.lookAlikeShare > 0 ? withLookAlikes(cell, logShare) : cell);
 
     const std::vector<const ZoneLayout *> layouts = layoutsFor(*format);
 
@@ -326,7 +344,8 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
     for (;;) {
         const double stray = strayLogp(cut.offset);
         for (const ZoneLayout *layout : layouts)
-            candidates.push_back({layout, cut.offset, stray, stray + upperBound(*layout, cut)});
+            candidates.push_back(
+                {layout, cut.offset, stray, stray + upperBound(*layout, Zone {&checkedCells, cut.offset})});
         size_t l = 0;
         for (; l < zone.size(); ++l) {
             if (cut.offset[l] < int(zone[l].size()) - shape.lineLength) {
@@ -355,7 +374,8 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
             readings.push_back(std::move(bounded));
             break;
         }
-        readings.push_back(readLayout(*c.layout, Zone {&cells, c.offset}, searches, settings, today));
+        readings.push_back(readLayout(
+            *c.layout, Zone {&cells, c.offset}, Zone {&checkedCells, c.offset}, searches, settings, today));
         readings.back().logp += c.stray;
         bestSoFar = std::max(bestSoFar, readings.back().logp);
     }

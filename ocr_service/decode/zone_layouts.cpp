@@ -193,7 +193,10 @@ bool documentTypeAllowed(MrzFormat format, int g)
     case MrzFormat::TD2:
         break;
     }
-    return g >= mrzGlyphIndex('A') && g <= mrzGlyphIndex('Z') && g != mrzGlyphIndex('V');
+    // Cards print A, C or I (some states R): never a passport's P or a visa's V, so a passport's lines
+    // cut short are not read as a card's.
+    return g >= mrzGlyphIndex('A') && g <= mrzGlyphIndex('Z') && g != mrzGlyphIndex('V')
+        && g != mrzGlyphIndex('P');
 }
 
 std::vector<const ZoneLayout *> layoutsFor(MrzFormat format)

@@ -9,11 +9,7 @@
 #include <cmath>
 #include <optional>
 
-namespace {
-
-// Of two readings of one picture: an answer over a refusal, then the more telling refusal (a doubt
-// in one field says more than a zone not found), then the less doubtful.
-const ZoneReading &better(const ZoneReading &a, const ZoneReading &b)
+const ZoneReading &betterReading(const ZoneReading &a, const ZoneReading &b)
 {
     if (a.answered() != b.answered())
         return a.answered() ? a : b;
@@ -21,8 +17,6 @@ const ZoneReading &better(const ZoneReading &a, const ZoneReading &b)
         return int(a.refusal()) > int(b.refusal()) ? a : b;
     return a.doubt() <= b.doubt() ? a : b;
 }
-
-} // namespace
 
 StagedMrzReader::StagedMrzReader(const GlyphClassifier &classifier, StagedReaderSettings settings)
     : m_classifier(classifier)
@@ -81,7 +75,7 @@ ZoneReading StagedMrzReader::read(const GrayImage &page, const GrayImage *blackI
                     over ? &turnedOverSure : &asLocatedSure, measuredBefore ? 2 : 1);
                 if (int(r.refusal()) > int(Refusal::ChecksDoNotHold) && int(r.refusal()) > int(fieldDoubt))
                     fieldDoubt = r.refusal();
-                zoneReading = better(zoneReading, r);
+                zoneReading = betterReading(zoneReading, r);
             }
             if (!turned && std::abs(asLocatedSure - turnedOverSure) > m_settings.wayUpMargin)
                 turned = turnedOverSure > asLocatedSure;
@@ -93,7 +87,7 @@ ZoneReading StagedMrzReader::read(const GrayImage &page, const GrayImage *blackI
             zoneReading = ZoneReading::refused(doubtedBefore);
         }
         readBefore.push_back({&zone, turned, fieldDoubt});
-        reading = better(reading, zoneReading);
+        reading = betterReading(reading, zoneReading);
         ocrdebug::say("decode", "zone read at %lld ms", clock.elapsed());
         if (reading.answered())
             break;

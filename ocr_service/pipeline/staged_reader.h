@@ -24,6 +24,10 @@ struct StagedReaderSettings
     double widerEndMargin = 2;
 };
 
+// Of two readings of one picture: an answer over a refusal, then the more telling refusal (a doubt
+// in one field says more than a zone not found), then the less doubtful.
+const ZoneReading &betterReading(const ZoneReading &a, const ZoneReading &b);
+
 // The passport reader as its stages: locate the zones, straighten their lines, cut them into cells,
 // classify the cells, decode the zone from their posteriors.
 class StagedMrzReader

@@ -30,9 +30,10 @@ AppContext::AppContext(PreferencesStore &preferences, QObject *parent)
         *m_activeProfileId);
     m_savedLogins = std::make_unique<SavedLogins>(preferences, *m_profiles, *m_activeProfileId);
     m_formAutofill = std::make_unique<FormAutofill>();
-    m_tdacPageHooks = std::make_unique<TdacPageHooks>(*m_profiles, *m_activeProfileId, *m_formAutofill);
-    m_passportImport = std::make_unique<PassportImport>(*m_profiles, *m_activeProfileId, &preferences);
     m_trips = std::make_unique<TripStore>(preferences);
+    m_tdacPageHooks
+        = std::make_unique<TdacPageHooks>(*m_profiles, *m_activeProfileId, *m_trips, *m_formAutofill);
+    m_passportImport = std::make_unique<PassportImport>(*m_profiles, *m_activeProfileId, &preferences);
     m_language = std::make_unique<InterfaceLanguage>(preferences);
 
     // A deleted profile's site data goes with it; what profiles deleted in an earlier run left goes

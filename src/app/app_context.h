@@ -57,8 +57,8 @@ private:
     std::unique_ptr<ProfileCookies> m_profileCookies;
     std::unique_ptr<SavedLogins> m_savedLogins;
     std::unique_ptr<FormAutofill> m_formAutofill;
+    std::unique_ptr<TripStore> m_trips; // before the page hooks, which fill from the active trip
     std::unique_ptr<TdacPageHooks> m_tdacPageHooks;
     std::unique_ptr<PassportImport> m_passportImport;
-    std::unique_ptr<TripStore> m_trips;
     std::unique_ptr<InterfaceLanguage> m_language;
 };

@@ -4,6 +4,7 @@
 #include "features/autofill/mappings/generic_mapping.h"
 #include "features/profiles/profile_editor_screen.h"
 #include "features/profiles/profile_repository.h"
+#include "field_values.h"
 #include "platform/blocking_wait.h"
 #include "test_main.h"
 #include "travellers.h"
@@ -234,13 +235,13 @@ private Q_SLOTS:
         const PassportProfile traveller = fullProfile();
         InterfaceLanguage::install(Choice::English);
         settle();
-        const FieldValues evus = EvusFieldMapping::values(traveller);
+        const FieldValues evus = valuesOf(EvusFieldMapping::rows(traveller));
         const FieldValues generic = GenericFillMapping::values(traveller);
         QVERIFY(evus.contains(qMakePair(u"birthMonth"_s, u"April"_s)));
         for (const Choice language : {Choice::SimplifiedChinese, Choice::Thai}) {
             InterfaceLanguage::install(language);
             settle();
-            QCOMPARE(EvusFieldMapping::values(traveller), evus);
+            QCOMPARE(valuesOf(EvusFieldMapping::rows(traveller)), evus);
             QCOMPARE(GenericFillMapping::values(traveller), generic);
         }
     }

@@ -235,34 +235,40 @@ void AutofillUnitTest::tdacValues()
     QFETCH(PassportProfile, profile);
     QFETCH(QString, key);
     QFETCH(QString, value);
-    QCOMPARE(valueOf(TdacFieldMapping::values(profile), key), value);
+    QCOMPARE(valueOf(valuesOf(TdacFieldMapping::rows(profile)), key), value);
 }
 
 void AutofillUnitTest::tdacKeysAndCountries()
 {
-    const FieldValues values = TdacFieldMapping::values(profile());
+    const FieldRows rows = TdacFieldMapping::rows(profile());
+    const FieldValues values = valuesOf(rows);
+    // In fill order: the country of residence first, the nationality and province last.
     QCOMPARE(keysOf(values),
-        QStringList({u"familyName"_s, u"firstName"_s, u"middleName"_s, u"passportNo"_s, u"nationality"_s,
-            u"birthYear"_s, u"birthMonth"_s, u"birthDay"_s, u"gender"_s, u"residenceCountry"_s, u"province"_s,
-            u"countryCode"_s, u"phoneNo"_s}));
+        QStringList({u"residenceCountry"_s, u"familyName"_s, u"firstName"_s, u"middleName"_s, u"passportNo"_s,
+            u"birthYear"_s, u"birthMonth"_s, u"birthDay"_s, u"gender"_s, u"countryCode"_s, u"phoneNo"_s,
+            u"nationality"_s, u"province"_s}));
     // Both lists take the issuing state, not the passport's nationality field.
     QCOMPARE(valueOf(values, u"nationality"_s), u"CHN"_s);
     QCOMPARE(valueOf(values, u"residenceCountry"_s), u"CHN"_s);
-    // Every key but gender and phone has selectors, and the tables name no unknown key.
+    // Every key but gender has selectors.
     QStringList selectorKeys;
-    for (const auto &pair : TdacFieldMapping::selectors())
-        selectorKeys << pair.first;
-    for (const auto &pair : TdacFieldMapping::labels())
-        QVERIFY2(keysOf(values).contains(pair.first), qPrintable(pair.first));
+    for (const FieldRow &row : rows) {
+        if (!row.selectors.isEmpty())
+            selectorKeys << row.key;
+    }
     QCOMPARE(selectorKeys.size(), 12);
     QVERIFY(!selectorKeys.contains(u"gender"_s));
     // The lists are offered the country's codes and names, the province itself, the sex's options.
-    const FieldChoices choices = TdacFieldMapping::choices(profile());
+    FieldChoices choices;
+    for (const FieldRow &row : rows) {
+        if (row.choice)
+            choices.append({row.key, *row.choice});
+    }
     QCOMPARE(choices.size(), 4);
-    for (const auto &[key, choice] : choices)
-        QVERIFY2(keysOf(values).contains(key), qPrintable(key));
+    QCOMPARE(choices.at(0).first, u"residenceCountry"_s);
     QCOMPARE(choices.at(0).second.codes, QStringList({u"CHN"_s, u"CN"_s}));
-    QCOMPARE(choices.at(2).second, Choices::literal(u"BEIJING"_s));
+    QCOMPARE(choices.at(3).first, u"province"_s);
+    QCOMPARE(choices.at(3).second, Choices::literal(u"BEIJING"_s));
 }
 
 void AutofillUnitTest::tdacPhone_data()
@@ -294,7 +300,7 @@ void AutofillUnitTest::tdacPhone()
     p.issuingCountry = issuingCountry;
     p.phone.reset();
     p.phoneNumbers = phone.isEmpty() ? QStringList() : QStringList {u"0811111111"_s, phone};
-    const FieldValues values = TdacFieldMapping::values(p);
+    const FieldValues values = valuesOf(TdacFieldMapping::rows(p));
     QCOMPARE(valueOf(values, u"countryCode"_s), code);
     QCOMPARE(valueOf(values, u"phoneNo"_s), number);
 }
@@ -364,7 +370,7 @@ void AutofillUnitTest::tm30Values()
 {
     QFETCH(PassportProfile, profile);
     QFETCH(QStringList, expected);
-    const FieldValues values = Tm30FieldMapping::values(profile);
+    const FieldValues values = valuesOf(Tm30FieldMapping::rows(profile));
     QCOMPARE(keysOf(values),
         QStringList({u"passportNo"_s, u"firstName"_s, u"middleName"_s, u"lastName"_s, u"dobDay"_s,
             u"dobMonth"_s, u"dobYear"_s, u"nationality"_s, u"gender"_s, u"phone"_s}));
@@ -396,7 +402,7 @@ void AutofillUnitTest::evusValues()
     QFETCH(QStringList, expected);
     PassportProfile p = profile();
     p.dateOfBirthIso = date;
-    const FieldValues values = EvusFieldMapping::values(p);
+    const FieldValues values = valuesOf(EvusFieldMapping::rows(p));
     QCOMPARE(keysOf(values),
         QStringList(
             {u"surname"_s, u"givenName"_s, u"birthDay"_s, u"birthMonth"_s, u"birthYear"_s, u"hasVisa"_s}));
@@ -407,35 +413,47 @@ void AutofillUnitTest::evusValues()
 
 void AutofillUnitTest::inputKeepsOrderAndText()
 {
-    // Keys deliberately out of alphabetical order, and text that needs escaping.
-    const FillScriptInput input {{{u"zeta"_s, u"Grüße \"q\" \\ </script>"_s}, {u"alpha"_s, u"李\n"_s}},
-        {{u"zeta"_s, {u"input[name=\"a\" i]"_s, u"#b"_s}}}, FieldLists {{u"zeta"_s, {u"Family Name"_s}}},
-        true};
+    // Rows deliberately out of alphabetical order, and text that needs escaping.
+    FieldRow zeta {.key = u"zeta"_s,
+        .value = u"Grüße \"q\" \\ </script>"_s,
+        .selectors = {u"input[name=\"a\" i]"_s, u"#b"_s},
+        .labels = {u"Family Name"_s}};
+    FieldRow alpha {.key = u"alpha"_s,
+        .value = u"李\n"_s,
+        .control = FieldRow::Control::list,
+        .part = FieldRow::Part::trip,
+        .choice = FieldChoice {{u"CHN"_s}, {u"People's \"China\""_s}, {u"CHN"_s, u"China"_s}},
+        .required = false,
+        .dependsOn = u"zeta"_s};
+    const FillScriptInput input {{zeta, alpha}, true};
     const QString json = input.toJson();
     QCOMPARE(json,
-        uR"({"values":{"zeta":"Grüße \"q\" \\ </script>","alpha":"李\n"},)"
-        uR"("selectors":{"zeta":["input[name=\"a\" i]","#b"]},"labels":{"zeta":["Family Name"]},"debug":true})"_s);
+        uR"({"rows":[{"key":"zeta","value":"Grüße \"q\" \\ </script>","control":"text","part":"traveller",)"
+        uR"("required":true,"selectors":["input[name=\"a\" i]","#b"],"labels":["Family Name"]},)"
+        uR"({"key":"alpha","value":"李\n","control":"list","part":"trip","required":false,)"
+        uR"("choice":{"codes":["CHN"],"texts":["People's \"China\""],"queries":["CHN","China"]},"dependsOn":"zeta"}],)"
+        uR"("debug":true})"_s);
     // And it is the JSON it claims to be.
     QJsonParseError error {};
     QJsonDocument::fromJson(json.toUtf8(), &error);
     QCOMPARE(error.error, QJsonParseError::NoError);
 
-    const FillScriptInput plain {{{u"a"_s, u"b"_s}}, {}, {}, {}};
-    QCOMPARE(plain.toJson(), uR"({"values":{"a":"b"},"selectors":{}})"_s);
+    const FillScriptInput plain {{FieldRow {.key = u"a"_s, .value = u"b"_s}}, {}};
+    QCOMPARE(plain.toJson(),
+        uR"({"rows":[{"key":"a","value":"b","control":"text","part":"traveller","required":true}]})"_s);
 
-    const FillScriptInput withChoices {{{u"n"_s, u"CHN"_s}}, {}, {}, {},
-        {{u"n"_s, {{u"CHN"_s}, {u"People's \"China\""_s}, {u"CHN"_s, u"China"_s}}}}};
-    QCOMPARE(withChoices.toJson(),
-        uR"({"values":{"n":"CHN"},"selectors":{},"choices":{"n":{"codes":["CHN"],"texts":["People's \"China\""],"queries":["CHN","China"]}}})"_s);
+    const FillScriptInput group {{}, {}, GroupCard {1, {u".card"_s}, {u"Add traveller"_s}}};
+    QCOMPARE(group.toJson(),
+        uR"({"rows":[],"group":{"index":1,"cardSelectors":[".card"],"addTexts":["Add traveller"]}})"_s);
 }
 
 void AutofillUnitTest::envelopeIsOneExpression()
 {
-    const FillScriptInput input {{{u"k"_s, u"v"_s}}, {}, {}, {}};
+    const FillScriptInput input {{FieldRow {.key = u"k"_s, .value = u"v"_s}}, {}};
     for (const QString &body : {u"tdac_fill.js"_s, u"tm30_fill.js"_s, u"evus_fill.js"_s}) {
         const QString script = FillScript::build(input, body, {{u"startMessage"_s, u"tdac:start"_s}});
         QVERIFY2(script.startsWith(uR"(      (async () => {
-        const input = {"values":{"k":"v"},"selectors":{}};
+        const input = {"rows":[{"key":"k","value":"v","control":"text","part":"traveller","required":true}]};
 )"_s),
             qPrintable(body));
         QVERIFY2(script.trimmed().endsWith(u"})();"_s), qPrintable(body));
@@ -510,13 +528,13 @@ void AutofillUnitTest::rowsInOrderKeepsEveryEntry()
 {
     const QJsonArray list = parse(R"([
         {"key":"a","ok":true,"note":"filled"},
-        {"key":"a","ok":false,"note":"not_found"},
-        {"ok":true},
+        {"key":"a","ok":false,"note":"not_found","mark":"f1"},
+        {"ok":true,"mark":7},
         "junk"
     ])");
     const QList<FillFieldResult> expected {
         {u"a"_s, true, u"filled"_s},
-        {u"a"_s, false, u"not_found"_s},
+        {u"a"_s, false, u"not_found"_s, std::nullopt, u"f1"_s},
         {QString(), true, std::nullopt},
         {QString(), false, std::nullopt},
     };
@@ -540,7 +558,7 @@ void AutofillUnitTest::needsYouNamesEachFieldOnce()
 {
     const FillRunResult result {u"tdac"_s,
         {{u"familyName"_s, true, u"filled"_s, u"Family Name"_s}, {u"_debug:1"_s, false, u"x"_s},
-            {u"countryCode"_s, false, u"not_kept"_s, u"Country Code"_s},
+            {u"countryCode"_s, false, u"not_kept"_s, u"Country Code"_s, u"f2"_s},
             {u"birthDay"_s, false, u"not_found"_s},
             {u"birthMonth"_s, false, u"not_found"_s, u"Date of Birth"_s},
             {u"birthYear"_s, false, u"filled"_s, u"Date of Birth"_s}},
@@ -548,6 +566,12 @@ void AutofillUnitTest::needsYouNamesEachFieldOnce()
     // By label, else the key in words; a field the page also lists as required only once.
     QCOMPARE(result.needsYou(),
         QStringList({u"Country Code"_s, u"Birth day"_s, u"Date of Birth"_s, u"Phone No."_s}));
+    // The way to each: its row's mark, else its name; a field never found has none, unless the
+    // page lists it as required after all.
+    const QList<NeedsYouField> expected {{u"Country Code"_s, u"f2"_s, true},
+        {u"Birth day"_s, std::nullopt, false}, {u"Date of Birth"_s, std::nullopt, true},
+        {u"Phone No."_s, std::nullopt, true}};
+    QCOMPARE(result.needsYouFields(), expected);
 }
 
 void AutofillUnitTest::stoppedRunLeavesAHungPage()
@@ -559,7 +583,7 @@ void AutofillUnitTest::stoppedRunLeavesAHungPage()
     FillRunControl control;
     QTimer::singleShot(0, &control, [&control] { control.stop(FillStop::cancelled); });
     const FillRunResult result = waitForTask(AutofillEngine().fill(
-        &view, false, PassportProfile(), QUrl(u"https://forms.example.org/apply"_s), &control));
+        &view, false, PassportProfile(), std::nullopt, QUrl(u"https://forms.example.org/apply"_s), &control));
     QCOMPARE(result.stop, FillStop::cancelled);
     QVERIFY(result.dataResults().isEmpty());
     QCOMPARE(view.asyncBodies.size(), 1);
@@ -648,8 +672,9 @@ void AutofillUnitTest::unsupportedPagesInjectNothing()
     QFETCH(QString, site);
     RecordingWebView view;
     const FillRunResult result = ios
-        ? waitForTask(AutofillEngine(AutofillEngine::Variant::apple).fill(&view, true, profile(), address))
-        : waitForTask(AutofillEngine().fill(&view, true, profile(), address));
+        ? waitForTask(AutofillEngine(AutofillEngine::Variant::apple)
+                          .fill(&view, true, profile(), std::nullopt, address))
+        : waitForTask(AutofillEngine().fill(&view, true, profile(), std::nullopt, address));
     QCOMPARE(result.site, site);
     QVERIFY(result.results.isEmpty());
     QVERIFY(view.asyncBodies.isEmpty());
@@ -687,12 +712,15 @@ void AutofillUnitTest::answersBecomeRows()
     QFETCH(int, rows);
     RecordingWebView view;
     view.asyncAnswer = {answer, std::nullopt};
-    const FillRunResult result = waitForTask(AutofillEngine().fill(&view, false, profile(), address));
+    const FillRunResult result
+        = waitForTask(AutofillEngine().fill(&view, false, profile(), std::nullopt, address));
     QCOMPARE(result.site, site);
     QCOMPARE(result.results.size(), rows);
     QCOMPARE(view.asyncBodies.size(), 1);
     QVERIFY(view.asyncBodies.first().startsWith(u"return "_s));
-    QVERIFY(view.asyncBodies.first().contains(u"      (async () => {\n        const input = {\"values\":"_s));
+    // Sites get their rows, any other page the generic fill's values.
+    QVERIFY(view.asyncBodies.first().contains(u"      (async () => {\n        const input = {\"rows\":"_s)
+        || view.asyncBodies.first().contains(u"      (async () => {\n        const input = {\"values\":"_s));
 }
 
 void AutofillUnitTest::unreadableAnswerEndsTheFill()
@@ -700,7 +728,7 @@ void AutofillUnitTest::unreadableAnswerEndsTheFill()
     RecordingWebView view;
     view.asyncAnswer = {QJsonValue(u"[{\"key\":"_s), std::nullopt};
     const QUrl tdac(u"http://tdac.immigration.go.th/arrival-card/"_s);
-    const auto error = outcomeOf(AutofillEngine().fill(&view, false, profile(), tdac)).error;
+    const auto error = outcomeOf(AutofillEngine().fill(&view, false, profile(), std::nullopt, tdac)).error;
     QVERIFY(error.has_value());
     QVERIFY2(error->contains(u"not a JSON list"_s), qPrintable(*error));
 }

@@ -108,8 +108,8 @@ private:
     // Starts a run as the Autofill button does, without waiting for it.
     void startAutoFill(const PassportProfile &profile, WebViewController *webView = nullptr)
     {
-        runFromUi(
-            autofill().autoFill(webView ? webView : &view(), profile, browser().currentUrl(), &browser()),
+        runFromUi(autofill().autoFill(
+                      webView ? webView : &view(), profile, std::nullopt, browser().currentUrl(), &browser()),
             &browser());
     }
     WebView &view() { return *m_harness->waitForWebView(); }
@@ -238,7 +238,7 @@ FillRunResult AutofillWebTest::fill(bool debug, const PassportProfile &profile, 
 {
     const QUrl address = view().url();
     const AutofillEngine engine(ios ? AutofillEngine::Variant::apple : AutofillEngine::Variant::desktop);
-    return waitForTask(engine.fill(&view(), debug, profile, address));
+    return waitForTask(engine.fill(&view(), debug, profile, std::nullopt, address));
 }
 
 bool AutofillWebTest::runAutoFill(const PassportProfile &profile, int timeoutMs)

@@ -202,7 +202,7 @@ QStringList FillRunTest::halfTyped(const QJsonObject &values) const
 
 bool FillRunTest::runAutoFill()
 {
-    runFromUi(autofill().autoFill(m_harness->screen().webView(), traveller(),
+    runFromUi(autofill().autoFill(m_harness->screen().webView(), traveller(), std::nullopt,
                   m_harness->screen().currentUrl(), &m_harness->screen()),
         &m_harness->screen());
     return waitForEnd();
@@ -285,8 +285,8 @@ void FillRunTest::warnsOfAPassportThatExpiresSoon()
     PassportProfile soon = traveller();
     const QDate expiry = QDate::currentDate().addMonths(2);
     soon.expiryDateIso = expiry.toString(Qt::ISODate);
-    runFromUi(autofill().autoFill(m_harness->screen().webView(), soon, m_harness->screen().currentUrl(),
-                  &m_harness->screen()),
+    runFromUi(autofill().autoFill(m_harness->screen().webView(), soon, std::nullopt,
+                  m_harness->screen().currentUrl(), &m_harness->screen()),
         &m_harness->screen());
     QVERIFY(waitForEnd());
     expectSummary(u"Autofill %1: 10 filled"_s.arg(kHost));

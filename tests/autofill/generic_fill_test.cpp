@@ -236,13 +236,14 @@ QJsonObject GenericFillTest::pageReport()
 FillRunResult GenericFillTest::fill(bool debug, const PassportProfile &profile)
 {
     const QUrl address = view().url();
-    return waitForTask(AutofillEngine().fill(&view(), debug, profile, address));
+    return waitForTask(AutofillEngine().fill(&view(), debug, profile, std::nullopt, address));
 }
 
 bool GenericFillTest::runAutoFill(const PassportProfile &profile)
 {
     QSignalSpy finished(&autofill(), &FormAutofill::finished);
-    runFromUi(autofill().autoFill(&view(), profile, browser().currentUrl(), &browser()), &browser());
+    runFromUi(
+        autofill().autoFill(&view(), profile, std::nullopt, browser().currentUrl(), &browser()), &browser());
     return QTest::qWaitFor(
         [&] {
             if (auto *sheet = m_harness->app().findChild<QDialog *>(u"autofillDebugSheet"_s);

@@ -273,7 +273,7 @@ void GenericMappingTest::noPhraseNamesTwoThings()
 
 void GenericMappingTest::input()
 {
-    const QString json = GenericFillMapping::input(profile(), true);
+    const QString json = GenericFillMapping::input(profile(), std::nullopt, true);
     // Values first, as in every filling script's input; valid JSON as a whole.
     QVERIFY(json.startsWith(u"{\"values\":{"_s));
     QJsonParseError error {};
@@ -291,7 +291,7 @@ void GenericMappingTest::input()
     const QJsonArray may = words.value(u"months"_s).toArray().at(4).toArray();
     QCOMPARE(may.at(0).toString(), u"May"_s);
     QCOMPARE(may.at(1).toString(), u"May"_s);
-    QVERIFY(!GenericFillMapping::input(profile(), false).contains(u"\"debug\":true"_s));
+    QVERIFY(!GenericFillMapping::input(profile(), std::nullopt, false).contains(u"\"debug\":true"_s));
 }
 
 KELMOR_TEST_MAIN(GenericMappingTest)

@@ -90,6 +90,10 @@ private slots:
         // which the check digits cannot tell.
         QTest::newRow("phone photo, two 0s of its number like O")
             << 368u << int(MrzFormat::TD3) << -1.0 << true << false;
+        // Phone photos of cards whose state code or optional data the reader was not sure of.
+        QTest::newRow("phone photo of a card, read") << 3112u << int(MrzFormat::TD1) << 0.0 << true << true;
+        QTest::newRow("phone photo of a card, read too")
+            << 3116u << int(MrzFormat::TD1) << 0.0 << true << true;
     }
     void answersOnlyThePrintedZone()
     {

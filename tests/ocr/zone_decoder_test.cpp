@@ -137,6 +137,9 @@ private slots:
         QTest::newRow("residence card typed RP")
             << withChar(withChar(td1, 0, 0, 'R'), 0, 1, 'P') << Confusions {} << answered;
         QTest::newRow("digit in the document code") << withChar(td1, 0, 1, '1') << Confusions {} << answered;
+        // A passport's lines cut at a card's length hold as a card's but for the type.
+        QTest::newRow("passport's type on a card's lines")
+            << withChar(td2, 0, 0, 'P') << Confusions {} << int(Refusal::OtherFieldUncertain);
 
         // Readings the probabilities do not decide.
         QTest::newRow("0 and O tie in a document number")
@@ -197,8 +200,11 @@ private slots:
     // What the answer says about each field: its printed text and how much its runner-up weighs.
     void fieldDoubts()
     {
+        // Look-alikes as the classifier says them, no more.
+        DecodeSettings asSaid;
+        asSaid.lookAlikeShare = 0;
         const ZoneReading reading
-            = decodeZone(posteriorsOf(td3, {{0, 8, {{'I', 0.9f}, {'L', 0.09f}}}}), {}, today);
+            = decodeZone(posteriorsOf(td3, {{0, 8, {{'I', 0.9f}, {'L', 0.09f}}}}), asSaid, today);
         QVERIFY(!reading.answered());
         QCOMPARE(reading.refusal(), Refusal::NameUncertain);
         auto doubtOf = [&](MrzField field) {
@@ -251,6 +257,13 @@ private slots:
             << "" << 0.0 << faint << int(Refusal::ChecksDoNotHold);
         QTest::newRow("faint glyph read where allowed")
             << "overruledShare" << 0.005 << faint << int(Refusal::None);
+        // L898902C3: an unclear B/8 at its second cell holds as 8, and as B with the fourth cell's
+        // clear 8 read as B too. That second misreading costs the look-alike share.
+        const Confusions unclearB {{1, 1, {{'B', 0.6f}, {'8', 0.39f}}}};
+        QTest::newRow("unclear look-alike, rare confusions")
+            << "lookAlikeShare" << 1e-4 << unclearB << int(Refusal::None);
+        QTest::newRow("unclear look-alike, frequent confusions")
+            << "lookAlikeShare" << 0.01 << unclearB << int(Refusal::DocumentNumberUncertain);
     }
     void thresholds()
     {
@@ -259,16 +272,47 @@ private slots:
         QFETCH(Confusions, confusions);
         QFETCH(int, refusal);
         DecodeSettings settings;
+        settings.lookAlikeShare = 0;
         if (setting == "fieldDoubt")
             settings.fieldDoubt = value;
         else if (setting == "zoneDoubt")
             settings.zoneDoubt = value;
         else if (setting == "overruledShare")
             settings.overruledShare = value;
+        else if (setting == "lookAlikeShare")
+            settings.lookAlikeShare = value;
         const ZoneReading reading = decodeZone(posteriorsOf(td3, confusions), settings, today);
         QCOMPARE(int(reading.refusal()), refusal);
         if (reading.answered())
             QCOMPARE(reading.lines(), td3);
+    }
+
+    // Two confident misreadings of look-alikes that cancel in the check digit: the number's doubt
+    // is what they cost together, the look-alike share squared, and the zone doubt decides on it.
+    void lookAlikeSwaps_data()
+    {
+        QTest::addColumn<double>("share");
+        QTest::addColumn<int>("refusal");
+        QTest::newRow("confused 1 in 10") << 0.1 << int(Refusal::DocumentNumberUncertain);
+        QTest::newRow("confused 1 in 20") << 0.05 << int(Refusal::None);
+        QTest::newRow("confused 1 in 100") << 0.01 << int(Refusal::None);
+    }
+    void lookAlikeSwaps()
+    {
+        QFETCH(double, share);
+        QFETCH(int, refusal);
+        DecodeSettings settings;
+        settings.lookAlikeShare = share;
+        // Printed X0A1O2345, read XOA102345 with confidence: both hold.
+        const ZoneReading reading = decodeZone(
+            posteriorsOf(swappable, {{1, 1, {{'O', kClear}}}, {1, 4, {{'0', kClear}}}}), settings, today);
+        QCOMPARE(int(reading.refusal()), refusal);
+        double doubt = -1;
+        for (const FieldReading &f : reading.fields())
+            if (f.field == MrzField::DocumentNumber)
+                doubt = f.doubt;
+        const double swaps = share * share * kClear * kClear;
+        QVERIFY2(qAbs(doubt - swaps / (1 + swaps)) < 0.05 * swaps, qPrintable(QString::number(doubt)));
     }
 
     void longNumbers_data()

@@ -14,3 +14,14 @@ inline QString valueOf(const FieldValues &values, const QString &key)
     }
     return QStringLiteral("<missing>");
 }
+
+#include "features/autofill/field_row.h"
+
+// A site's rows as their keys and values, in fill order.
+inline FieldValues valuesOf(const FieldRows &rows)
+{
+    FieldValues values;
+    for (const FieldRow &row : rows)
+        values.append({row.key, row.value});
+    return values;
+}

@@ -57,18 +57,34 @@ int FillRunResult::successCount() const
 QStringList FillRunResult::needsYou() const
 {
     QStringList names;
-    const auto add = [&names](const QString &name) {
+    for (const NeedsYouField &field : needsYouFields())
+        names.append(field.name);
+    return names;
+}
+
+QList<NeedsYouField> FillRunResult::needsYouFields() const
+{
+    QList<NeedsYouField> fields;
+    const auto add = [&fields](const QString &name, const std::optional<QString> &mark, bool inPage) {
         const QString trimmed = name.trimmed();
-        if (!trimmed.isEmpty() && !names.contains(trimmed, Qt::CaseInsensitive))
-            names.append(trimmed);
+        if (trimmed.isEmpty())
+            return;
+        for (NeedsYouField &field : fields) {
+            if (field.name.compare(trimmed, Qt::CaseInsensitive) == 0) {
+                // A field the run could not find is in the page after all: it is found by its name.
+                field.inPage = field.inPage || inPage;
+                return;
+            }
+        }
+        fields.append(NeedsYouField {trimmed, mark, inPage});
     };
     for (const FillFieldResult &r : results) {
         if (!isDebugKey(r.key) && !r.ok)
-            add(r.label.value_or(humanFieldName(r.key)));
+            add(r.label.value_or(humanFieldName(r.key)), r.mark, r.mark.has_value());
     }
     for (const QString &label : requiredLeft)
-        add(label);
-    return names;
+        add(label, std::nullopt, true);
+    return fields;
 }
 
 namespace {

@@ -49,8 +49,24 @@ struct FillFieldResult
     std::optional<QString> note;
     // The field's name as the page labels it; none when the field was not found.
     std::optional<QString> label = std::nullopt;
+    // How the run's script finds a field it could not fill again in the page (for the summary
+    // bar); none when the field is not there for the person to fill.
+    std::optional<QString> mark = std::nullopt;
 
     bool operator==(const FillFieldResult &) const = default;
+};
+
+// A field the traveller still has to fill, as the summary names it. mark: the mark of its row (see
+// FillFieldResult); none for a required field left, which the run's script knows by this name.
+// inPage: the run left the field in the page for the traveller to go to (false for a field it
+// never found, or one the page hides).
+struct NeedsYouField
+{
+    QString name;
+    std::optional<QString> mark;
+    bool inPage = true;
+
+    bool operator==(const NeedsYouField &) const = default;
 };
 
 // Why a run ended before its end: the traveller cancelled it, it reached its time limit, the page
@@ -70,6 +86,16 @@ struct FillRunResult
     FillStop stop = FillStop::none;
     // The fields that name a passport detail, when the form was refused for having too many.
     int passportFields = 0;
+    // On a page that takes several travellers on one submission: the travellers' cards it shows,
+    // the one this run filled (from 0; none when it filled none), and whether it offers to add one.
+    struct Group
+    {
+        int cards = 0;
+        std::optional<int> filledCard;
+        bool canAdd = false;
+        bool operator==(const Group &) const = default;
+    };
+    std::optional<Group> group = std::nullopt;
 
     QList<FillFieldResult> dataResults() const;
     QList<FillFieldResult> debugResults() const;
@@ -78,4 +104,6 @@ struct FillRunResult
     // What the user still has to do: the fields of failed rows (by label, else by key) and the
     // required fields left, each named once, in that order.
     QStringList needsYou() const;
+    // The same, each with the way the summary bar takes the traveller to it.
+    QList<NeedsYouField> needsYouFields() const;
 };

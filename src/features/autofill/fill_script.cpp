@@ -89,22 +89,6 @@ QString jsonStringArray(const QStringList &texts)
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
 }
 
-QString jsonObject(const FieldValues &values)
-{
-    QStringList members;
-    for (const auto &[key, value] : values)
-        members.append(jsStringLiteral(key) + QLatin1Char(':') + jsStringLiteral(value));
-    return QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}');
-}
-
-QString jsonObject(const FieldLists &lists)
-{
-    QStringList members;
-    for (const auto &[key, texts] : lists)
-        members.append(jsStringLiteral(key) + QLatin1Char(':') + jsonStringArray(texts));
-    return QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}');
-}
-
 // The text form of an answer member, as a script's String() would give it; none when missing.
 std::optional<QString> textOf(const QJsonValue &v)
 {
@@ -137,18 +121,10 @@ FillFieldResult rowOf(const QJsonObject &entry)
         entry.value(QLatin1String("ok")) == QJsonValue(true),
         textOf(entry.value(QLatin1String("note"))),
         textOf(entry.value(QLatin1String("label"))),
+        entry.value(QLatin1String("mark")).isString()
+            ? std::optional<QString>(entry.value(QLatin1String("mark")).toString())
+            : std::nullopt,
     };
-}
-
-QString jsonObject(const FieldChoices &choices)
-{
-    QStringList members;
-    for (const auto &[key, choice] : choices) {
-        members.append(jsStringLiteral(key) + QLatin1String(":{\"codes\":") + jsonStringArray(choice.codes)
-            + QLatin1String(",\"texts\":") + jsonStringArray(choice.texts) + QLatin1String(",\"queries\":")
-            + jsonStringArray(choice.queries) + QLatin1Char('}'));
-    }
-    return QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}');
 }
 
 // A bundled script with each "{{name}}" replaced by its value as a string literal.
@@ -253,16 +229,78 @@ QCoro::Task<QJsonValue> awaitTracked(WebViewController *webView, QString token)
 
 } // namespace
 
+namespace {
+
+QString controlName(FieldRow::Control control)
+{
+    switch (control) {
+    case FieldRow::Control::list:
+        return QStringLiteral("list");
+    case FieldRow::Control::radios:
+        return QStringLiteral("radios");
+    case FieldRow::Control::text:
+        break;
+    }
+    return QStringLiteral("text");
+}
+
+QString jsonChoice(const FieldChoice &choice)
+{
+    return QLatin1String("{\"codes\":") + jsonStringArray(choice.codes) + QLatin1String(",\"texts\":")
+        + jsonStringArray(choice.texts) + QLatin1String(",\"queries\":") + jsonStringArray(choice.queries)
+        + QLatin1Char('}');
+}
+
+QString jsonRow(const FieldRow &row)
+{
+    QStringList members {
+        QLatin1String("\"key\":") + jsStringLiteral(row.key),
+        QLatin1String("\"value\":") + jsStringLiteral(row.value),
+        QLatin1String("\"control\":\"") + controlName(row.control) + QLatin1Char('"'),
+        QLatin1String("\"part\":")
+            + (row.part == FieldRow::Part::trip ? QLatin1String("\"trip\"") : QLatin1String("\"traveller\"")),
+        QLatin1String("\"required\":") + (row.required ? QLatin1String("true") : QLatin1String("false")),
+    };
+    const auto texts = [&](const char *name, const QStringList &list) {
+        if (!list.isEmpty())
+            members.append(
+                QLatin1Char('"') + QLatin1String(name) + QLatin1String("\":") + jsonStringArray(list));
+    };
+    const auto text = [&](const char *name, const QString &value) {
+        if (!value.isEmpty())
+            members.append(
+                QLatin1Char('"') + QLatin1String(name) + QLatin1String("\":") + jsStringLiteral(value));
+    };
+    texts("selectors", row.selectors);
+    texts("labels", row.labels);
+    if (row.choice)
+        members.append(QLatin1String("\"choice\":") + jsonChoice(*row.choice));
+    text("container", row.container);
+    texts("ownLabels", row.ownLabels);
+    texts("exactNearLabels", row.exactNearLabels);
+    texts("nearLabels", row.nearLabels);
+    texts("notNearLabels", row.notNearLabels);
+    texts("words", row.words);
+    text("dependsOn", row.dependsOn);
+    text("logAs", row.logAs);
+    return QLatin1Char('{') + members.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+} // namespace
+
 QString FillScriptInput::toJson() const
 {
-    QString json = QLatin1String("{\"values\":") + jsonObject(values);
-    json += QLatin1String(",\"selectors\":") + jsonObject(selectors);
-    if (labels)
-        json += QLatin1String(",\"labels\":") + jsonObject(*labels);
+    QStringList written;
+    for (const FieldRow &row : rows)
+        written.append(jsonRow(row));
+    QString json = QLatin1String("{\"rows\":[") + written.join(QLatin1Char(',')) + QLatin1Char(']');
     if (debug)
         json += QLatin1String(",\"debug\":") + (*debug ? QLatin1String("true") : QLatin1String("false"));
-    if (!choices.isEmpty())
-        json += QLatin1String(",\"choices\":") + jsonObject(choices);
+    if (group) {
+        json += QLatin1String(",\"group\":{\"index\":") + QString::number(group->index)
+            + QLatin1String(",\"cardSelectors\":") + jsonStringArray(group->cardSelectors)
+            + QLatin1String(",\"addTexts\":") + jsonStringArray(group->addTexts) + QLatin1Char('}');
+    }
     return json + QLatin1Char('}');
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "autofill_models.h"
+#include "field_row.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -14,17 +15,17 @@
 class FillRunControl;
 class WebViewController;
 
-// The input object of a filling script. Written by hand rather than through QJsonObject, which
-// sorts its keys: the scripts visit "values" in the mapping's order.
+// The input object of a site's filling script: the site's rows in fill order and, for TDAC, the
+// debug flag and the traveller card of a group to fill. Written by hand rather than through
+// QJsonObject, which sorts its keys.
 struct FillScriptInput
 {
-    FieldValues values;
-    FieldLists selectors;
-    std::optional<FieldLists> labels; // TDAC only
+    FieldRows rows;
     std::optional<bool> debug; // TDAC only
-    FieldChoices choices = {}; // written only when there are some
+    std::optional<GroupCard> group = std::nullopt;
 
-    // Compact JSON, non-ASCII characters as they are, keys in the order above.
+    // Compact JSON, non-ASCII characters as they are, members in a fixed order; a row's empty
+    // members are left out.
     QString toJson() const;
 };
 

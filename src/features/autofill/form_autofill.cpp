@@ -61,43 +61,62 @@ QString siteTitle(const QString &site)
     return {};
 }
 
+// "TDAC", or "Autofill <host>" for a page of no site of ours.
+QString titleOf(const FillRunResult &result, const QString &host)
+{
+    const QString title = siteTitle(result.site);
+    return title.isEmpty() ? FormAutofill::tr("Autofill %1").arg(host) : title;
+}
+
 QString secondsText(std::chrono::milliseconds duration)
 {
     return QLocale().toString(double(duration.count()) / 1000.0, 'g', 3);
 }
 
-// "TDAC: 12 filled · 1 needs you: Country Code"; any other page is named by its host, and a page
-// where the generic fill found no passport field says so. A run that stopped early says why and
-// what it filled until then; what it never reached is not named.
-QString summaryOf(const FillRunResult &result, const QString &host, std::chrono::milliseconds timeLimit)
+// The summary up to the fields left for the traveller: "TDAC: 12 filled"; any other page is named
+// by its host, and a page where the generic fill found no passport field says so. A run that
+// stopped early says why and what it filled until then; what it never reached is not named.
+QString headlineOf(const FillRunResult &result, const QString &host, std::chrono::milliseconds timeLimit)
 {
-    QString title = siteTitle(result.site);
-    if (title.isEmpty())
-        title = FormAutofill::tr("Autofill %1").arg(host);
     const int filled = result.successCount();
     switch (result.stop) {
     case FillStop::implausible:
         return FormAutofill::tr(
             "%1: not filled. %2 fields ask for passport details, far more than a traveller's form has; "
             "fill this page by hand")
-            .arg(title, QString::number(result.passportFields));
+            .arg(titleOf(result, host), QString::number(result.passportFields));
 
     case FillStop::cancelled:
-        return FormAutofill::tr("%1: cancelled · %2 filled").arg(title, QString::number(filled));
+        return FormAutofill::tr("%1: cancelled · %2 filled")
+            .arg(titleOf(result, host), QString::number(filled));
     case FillStop::timeLimit:
         return FormAutofill::tr("%1: stopped at the %2 s time limit · %3 filled")
-            .arg(title, secondsText(timeLimit), QString::number(filled));
+            .arg(titleOf(result, host), secondsText(timeLimit), QString::number(filled));
     case FillStop::pageDialog:
         return FormAutofill::tr("%1: the page interrupted the fill · %2 filled")
-            .arg(title, QString::number(filled));
+            .arg(titleOf(result, host), QString::number(filled));
     case FillStop::none:
         break;
     }
     if (siteTitle(result.site).isEmpty() && result.dataResults().isEmpty())
-        return FormAutofill::tr("%1: nothing to fill here").arg(title);
-    const QStringList left = result.needsYou();
-    if (left.isEmpty())
-        return FormAutofill::tr("%1: %2 filled").arg(title, QString::number(filled));
+        return FormAutofill::tr("%1: nothing to fill here").arg(titleOf(result, host));
+    return FormAutofill::tr("%1: %2 filled").arg(titleOf(result, host), QString::number(filled));
+}
+
+// The fields a finished run left for the traveller; a stopped run names none.
+QList<NeedsYouField> needsYouOf(const FillRunResult &result)
+{
+    return result.stop == FillStop::none ? result.needsYouFields() : QList<NeedsYouField>();
+}
+
+// "TDAC: 12 filled · 1 needs you: Country Code": the headline, with the first few fields left.
+QString summaryOf(const FillRunResult &result, const QString &host, std::chrono::milliseconds timeLimit)
+{
+    QStringList left;
+    for (const NeedsYouField &field : needsYouOf(result))
+        left.append(field.name);
+    if (left.isEmpty() || (siteTitle(result.site).isEmpty() && result.dataResults().isEmpty()))
+        return headlineOf(result, host, timeLimit);
     constexpr qsizetype named = 4;
     QString names = left.first();
     for (qsizetype i = 1; i < qMin(left.size(), named); ++i)
@@ -107,10 +126,11 @@ QString summaryOf(const FillRunResult &result, const QString &host, std::chrono:
             "%1 and %n more", "the first names, then how many more", int(left.size() - named))
                     .arg(names);
     const int n = int(left.size());
+    const QString filled = QString::number(result.successCount());
     // Two English texts, as English has no translation to pick the verb's number from.
     return (n == 1 ? FormAutofill::tr("%1: %2 filled · %n needs you: %3", nullptr, n)
                    : FormAutofill::tr("%1: %2 filled · %n need you: %3", nullptr, n))
-        .arg(title, QString::number(filled), names);
+        .arg(titleOf(result, host), filled, names);
 }
 
 } // namespace
@@ -136,8 +156,8 @@ void FormAutofill::setDebugEnabled(bool enabled)
     Q_EMIT debugEnabledChanged(enabled);
 }
 
-QCoro::Task<> FormAutofill::autoFill(
-    WebViewController *webView, PassportProfile profile, QUrl url, QWidget *window)
+QCoro::Task<> FormAutofill::autoFill(WebViewController *webView, PassportProfile profile,
+    std::optional<Trip> trip, QUrl url, QWidget *window, std::optional<int> travellerCard)
 {
     if (!webView) {
         Q_EMIT finished(FillRunResult {});
@@ -184,20 +204,24 @@ QCoro::Task<> FormAutofill::autoFill(
     limit.start(timeLimit);
     try {
         result = co_await AutofillEngine::forPlatform(currentTargetPlatform())
-                     .fill(webView, debug, profile, url, &control);
+                     .fill(webView, debug, profile, std::move(trip), url, &control, travellerCard);
         stopWatching();
     } catch (const std::exception &error) {
         // A script that failed as a whole fills nothing the user can rely on: say so, not "0 ok".
         result = FillRunResult {supportedSiteName(PageDetector::detect(url)), {}};
         const QString name = siteTitle(result.site).isEmpty() ? url.host() : result.site;
-        Q_EMIT messageQueued(tr("Autofill %1 failed: %2").arg(name, QString::fromUtf8(error.what())));
+        const QString failure = tr("Autofill %1 failed: %2").arg(name, QString::fromUtf8(error.what()));
+        Q_EMIT messageQueued(failure);
+        Q_EMIT summarized(FillSummary {failure, {}, {}});
 
         co_return;
     }
     Q_EMIT messageQueued(summaryOf(result, url.host(), timeLimit));
     // The form takes the passport as it is; the border may not: said after every fill.
-    if (const QString warning = PassportValidity::warning(profile); !warning.isEmpty())
+    const QString warning = PassportValidity::warning(profile);
+    if (!warning.isEmpty())
         Q_EMIT messageQueued(warning);
+    Q_EMIT summarized(FillSummary {headlineOf(result, url.host(), timeLimit), needsYouOf(result), warning});
     if (!debug)
         co_return;
 

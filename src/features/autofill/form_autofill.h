@@ -2,6 +2,8 @@
 
 #include "autofill_models.h"
 #include "features/profiles/profile.h"
+#include "features/trips/trip.h"
+#include "fill_summary.h"
 
 #include <QObject>
 #include <QPointer>
@@ -10,6 +12,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <optional>
 
 class FillRunControl;
 class QWidget;
@@ -34,11 +37,15 @@ public:
     std::chrono::milliseconds timeLimit() const { return m_timeLimit; }
     void setTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
 
-    // Fills the page of webView at url from profile. window: where the debug sheet opens. A run
+    // Fills the page of webView at url from profile, and its trip half from trip; without a trip
+    // the trip's fields are left as they are. window: where the debug sheet opens. A run
     // asked for while one is going on is refused ("Autofill is already running"). The run ends
     // early, with the fields filled until then, when it is cancelled, when its time limit passes
     // and when the page raises a dialog of its own (which still shows as always).
-    QCoro::Task<> autoFill(WebViewController *webView, PassportProfile profile, QUrl url, QWidget *window);
+    // travellerCard: on a page that takes several travellers, the card to fill (see
+    // AutofillEngine::fill).
+    QCoro::Task<> autoFill(WebViewController *webView, PassportProfile profile, std::optional<Trip> trip,
+        QUrl url, QWidget *window, std::optional<int> travellerCard = std::nullopt);
 
     // Stops the run going on, if any: the page's script stops at its next pause.
     void cancel();
@@ -50,6 +57,9 @@ Q_SIGNALS:
     // A message that replaces the one shown, and one that waits behind it.
     void toastRequested(const QString &text);
     void messageQueued(const QString &text);
+    // What stays on screen after a run that reached the page (filled, stopped early or failed),
+    // told after its summary message.
+    void summarized(const FillSummary &summary);
     // When a run has ended, refused or stopped early included (then with an empty result).
     void finished(const FillRunResult &result);
 

@@ -1,6 +1,7 @@
 #include "tdac_page_hooks.h"
 
 #include "features/profiles/profiles_controller.h"
+#include "features/trips/trip_store.h"
 #include "form_autofill.h"
 #include "platform/bundled_script.h"
 #include "platform/debug_console.h"
@@ -16,11 +17,12 @@ namespace {
 constexpr QLatin1StringView kTdacHost("tdac.immigration.go.th");
 } // namespace
 
-TdacPageHooks::TdacPageHooks(
-    ProfilesController &profiles, ActiveProfileId &activeProfileId, FormAutofill &autofill, QObject *parent)
+TdacPageHooks::TdacPageHooks(ProfilesController &profiles, ActiveProfileId &activeProfileId, TripStore &trips,
+    FormAutofill &autofill, QObject *parent)
     : QObject(parent)
     , m_profiles(profiles)
     , m_activeProfileId(activeProfileId)
+    , m_trips(trips)
     , m_autofill(autofill)
 {
 }
@@ -102,5 +104,5 @@ QCoro::Task<> TdacPageHooks::onTdacTriggerAutofill(WebViewController *webView, Q
             QStringLiteral("Kelmor: kelmorTdacTriggerAutofill failed: active profile is null"));
         co_return;
     }
-    co_await m_autofill.autoFill(webView, *profile, webView->url(), window);
+    co_await m_autofill.autoFill(webView, *profile, m_trips.activeTrip(), webView->url(), window);
 }

@@ -9,6 +9,7 @@
 class ActiveProfileId;
 class FormAutofill;
 class ProfilesController;
+class TripStore;
 class QWidget;
 class WebViewController;
 
@@ -18,8 +19,8 @@ class TdacPageHooks : public QObject
 {
     Q_OBJECT
 public:
-    TdacPageHooks(ProfilesController &profiles, ActiveProfileId &activeProfileId, FormAutofill &autofill,
-        QObject *parent = nullptr);
+    TdacPageHooks(ProfilesController &profiles, ActiveProfileId &activeProfileId, TripStore &trips,
+        FormAutofill &autofill, QObject *parent = nullptr);
 
     // The TDAC arrival-card form: https, exactly the site's host, a path under /arrival-card.
     static bool looksLikeTdacArrival(const QUrl &url);
@@ -47,5 +48,6 @@ Q_SIGNALS:
 private:
     ProfilesController &m_profiles;
     ActiveProfileId &m_activeProfileId;
+    TripStore &m_trips;
     FormAutofill &m_autofill;
 };

@@ -2,6 +2,7 @@
 
 #include "app/app_context.h"
 #include "app/router.h"
+#include "features/autofill/fill_summary.h"
 #include "features/autofill/form_autofill.h"
 #include "features/autofill/tdac_page_hooks.h"
 #include "features/cookies/profile_cookies.h"
@@ -12,7 +13,9 @@
 #include "features/profiles/profiles_controller.h"
 #include "features/trips/trip_bar.h"
 #include "features/trips/trip_editor_screen.h"
+#include "features/trips/trip_group.h"
 #include "features/trips/trip_store.h"
+#include "fill_summary_bar.h"
 #include "first_start_bar.h"
 #include "launcher_bar.h"
 #include "navigation_bar.h"
@@ -103,6 +106,12 @@ BrowserScreen::BrowserScreen(AppContext &context, Router &router, QWidget *paren
     column->addWidget(firstStart);
     connect(firstStart, &FirstStartBar::createProfileRequested, this,
         [this](ProfileSource source) { runFromUi(onAddProfilePressed(source), this); });
+    m_summaryBar = new FillSummaryBar(this);
+    // The group's follow-up is the summary's: set once the run's summary is shown.
+    connect(m_summaryBar, &FillSummaryBar::followUpRequested, this,
+        [this] { runFromUi(fillNextTraveller(), this); });
+    connect(&context.formAutofill(), &FormAutofill::finished, this, &BrowserScreen::offerNextTraveller);
+    column->addWidget(m_summaryBar);
 
     // Until the launcher has chosen the first page, a busy indicator holds the web view's place.
     m_webArea->setObjectName(QStringLiteral("webArea"));
@@ -150,6 +159,7 @@ BrowserScreen::BrowserScreen(AppContext &context, Router &router, QWidget *paren
     connect(drop, &PassportImageDrop::dropRefused, this, &BrowserScreen::toast);
     connect(m_profileBar, &ProfileBar::autofillRequested, this, [this] { runFromUi(autoFill(), this); });
     connectServiceMessages();
+    connectSummaryBar();
     addShortcuts();
     // Whichever way the active profile changes (the bar, the profiles screen, a new or deleted
     // profile), the page follows it once its cookies are in.
@@ -173,6 +183,62 @@ void BrowserScreen::connectServiceMessages()
     connect(&m_context.profileCookies(), &ProfileCookies::snapshotDamaged, this, [this](const QString &host) {
         showQueued(tr("Saved cookies for %1 are damaged; the page was loaded without them").arg(host));
     });
+}
+
+void BrowserScreen::connectSummaryBar()
+{
+    FormAutofill &autofill = m_context.formAutofill();
+    connect(&autofill, &FormAutofill::summarized, this, [this](const FillSummary &summary) {
+        ++m_summariesShown;
+        m_summaryBar->showSummary(summary);
+        // Tab goes from the toolbar through the bar's links into the page, as they are laid out.
+        // The engine's render widget, which takes the keys, is the last of the view's focus proxies.
+        if (m_webView) {
+            QWidget *page = m_webView;
+            while (page->focusProxy())
+                page = page->focusProxy();
+            setTabOrder(m_summaryBar->lastInTabOrder(), page);
+        }
+    });
+    // A run that begins makes the last one's summary out of date.
+    connect(&autofill, &FormAutofill::runningChanged, this, [this](bool running) {
+        if (running)
+            m_summaryBar->clear();
+    });
+    connect(m_summaryBar, &FillSummaryBar::fieldChosen, this,
+        [this](const NeedsYouField &field) { runFromUi(goToField(field), this); });
+    connect(m_summaryBar, &FillSummaryBar::dismissed, this, [this](bool hadFocus) {
+        if (hadFocus && m_webView)
+            m_webView->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+QCoro::Task<> BrowserScreen::goToField(NeedsYouField field)
+{
+    if (!m_webView)
+        co_return;
+    QPointer<BrowserScreen> self(this);
+    const FieldReach reach = co_await FillSummaryPage::goTo(m_webView, field);
+    if (!self)
+        co_return;
+    if (reach == FieldReach::gone) {
+        toast(tr("That field is no longer on the page"));
+        co_return;
+    }
+    // The field holds the page's focus; the keys go to the page now.
+    if (m_webView)
+        m_webView->setFocus(Qt::OtherFocusReason);
+}
+
+QCoro::Task<> BrowserScreen::hideSummaryIfPageChanged()
+{
+    if (!m_summaryBar->hasSummary())
+        co_return;
+    const int shown = m_summariesShown;
+    QPointer<BrowserScreen> self(this);
+    const bool same = co_await FillSummaryPage::stillShown(m_webView);
+    if (self && !same && m_summariesShown == shown)
+        m_summaryBar->clear();
 }
 
 void BrowserScreen::addShortcuts()
@@ -286,6 +352,11 @@ void BrowserScreen::createWebView()
         if (m_context.formAutofill().debugEnabled())
             toast(tr("HTTP error: %1").arg(status));
     });
+    // Every page event may mean another page: a load (a new document, a reload), a failed one, and
+    // an address change within the document (a hash, a step of a single-page form).
+    for (const auto event : {&WebView::loadStopped, &WebView::historyUpdated})
+        connect(m_webView, event, this, [this] { runFromUi(hideSummaryIfPageChanged(), this); });
+    connect(m_webView, &WebView::loadError, this, [this] { runFromUi(hideSummaryIfPageChanged(), this); });
     m_pageSequence = new PageSequence(m_context, *m_webView, this);
     connect(m_pageSequence, &PageSequence::toolbarUpdated, this,
         [this](const QUrl &url, bool canGoBack, bool canGoForward) {
@@ -451,7 +522,66 @@ QCoro::Task<> BrowserScreen::autoFill()
                 : tr("Choose a traveller first: Autofill fills forms from the chosen profile."));
         co_return;
     }
-    co_await m_context.formAutofill().autoFill(m_webView, *profile, m_currentUrl, this);
+    co_await m_context.formAutofill().autoFill(
+        m_webView, *profile, m_context.trips().activeTrip(), m_currentUrl, this);
+}
+
+QCoro::Task<> BrowserScreen::fillNextTraveller()
+{
+    const std::optional<NextInGroup> next = m_nextInGroup;
+    if (!next || m_context.formAutofill().isRunning())
+        co_return;
+    std::optional<PassportProfile> profile;
+    for (const PassportProfile &p : m_context.profiles().profiles()) {
+        if (p.id == next->profileId)
+            profile = p;
+    }
+    if (!profile) {
+        setFollowUp(QString());
+        toast(tr("The trip's next traveller has no profile any more."));
+        co_return;
+    }
+    QPointer<BrowserScreen> self(this);
+    m_groupRunProfileId = profile->id;
+    co_await m_context.formAutofill().autoFill(
+        m_webView, *profile, m_context.trips().activeTrip(), m_currentUrl, this, next->card);
+    if (!self)
+        co_return;
+    showQueued(tr("Traveller %1 of %2: %3 %4")
+                   .arg(next->number)
+                   .arg(next->total)
+                   .arg(profile->givenName, profile->surname));
+}
+
+QString BrowserScreen::followUpText() const
+{
+    return m_nextInGroup ? m_followUpText : QString();
+}
+
+void BrowserScreen::setFollowUp(const QString &text)
+{
+    if (text.isEmpty())
+        m_nextInGroup.reset();
+    m_followUpText = text;
+    m_summaryBar->setFollowUp(text);
+}
+
+void BrowserScreen::offerNextTraveller(const FillRunResult &result)
+{
+    const std::optional<QString> filled
+        = m_groupRunProfileId ? m_groupRunProfileId : m_context.activeProfileId().value();
+    m_groupRunProfileId.reset();
+    setFollowUp(QString());
+    const std::optional<Trip> trip = m_context.trips().activeTrip();
+    if (!trip || !filled || !result.group || !result.group->filledCard)
+        return;
+    const std::optional<TripGroupStep> step = nextInGroup(*trip, *filled);
+    const int card = *result.group->filledCard + 1;
+    // Only where a next card can come: the page shows it, or can add it.
+    if (!step || (result.group->cards <= card && !result.group->canAdd))
+        return;
+    m_nextInGroup = NextInGroup {step->profileId, card, step->number, step->total};
+    setFollowUp(tr("Fill the next traveller (%1 of %2)").arg(step->number).arg(step->total));
 }
 
 QCoro::Task<> BrowserScreen::onAddProfilePressed(ProfileSource source)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/autofill/autofill_models.h"
 #include "features/passport_capture/passport_import.h"
 #include "ui/screen.h"
 
@@ -10,10 +11,13 @@
 #include <optional>
 
 class AppContext;
+class FillSummaryBar;
 class LauncherBar;
 class NavigationBar;
 class PageSequence;
 class ProfileBar;
+class QPushButton;
+struct FillRunResult;
 class QProgressBar;
 class QStackedWidget;
 class Router;
@@ -31,6 +35,8 @@ public:
     LauncherBar &launcherBar() const { return *m_launcherBar; }
     NavigationBar &navigationBar() const { return *m_navigationBar; }
     ProfileBar &profileBar() const { return *m_profileBar; }
+    // The last run's summary, above the page.
+    FillSummaryBar &summaryBar() const { return *m_summaryBar; }
     // Null until the launcher has chosen the first page.
     WebView *webView() const { return m_webView; }
     // The page the toolbar shows: the last address opened or reported by the web view.
@@ -54,8 +60,15 @@ public:
     // The trip editor on a new trip (with the active traveller) or on the active one; a saved trip
     // becomes the active one.
     QCoro::Task<> editTrip(bool newTrip);
-    // "Autofill" with the active profile; while a run is going on, stops it.
+    // "Autofill" with the active profile and the active trip; while a run is going on, stops it.
     QCoro::Task<> autoFill();
+    // "Fill the next traveller (2 of 3)", offered after a fill of a page that takes the trip's
+    // travellers on one submission: the next card of the page (added through the page's own
+    // control when it is not there yet) is filled with the trip's next traveller. The page stays
+    // the lead traveller's: the submission is one session of the site, in that profile's cookies.
+    QCoro::Task<> fillNextTraveller();
+    // The text of the follow-up on offer, empty when there is none.
+    QString followUpText() const;
     // "Create profile" in the way the user chose; the new profile is made active and the page
     // reloaded under it.
     QCoro::Task<> onAddProfilePressed(ProfileSource source = ProfileSource::PassportPhoto);
@@ -89,12 +102,34 @@ private:
     void connectServiceMessages();
     void addShortcuts();
     QCoro::Task<> showCreatedProfile(std::optional<PassportProfile> created);
+    void connectSummaryBar();
+    // A link of the summary bar: the page scrolls to the field, which takes the keyboard.
+    QCoro::Task<> goToField(NeedsYouField field);
+    // The summary goes when the page it is about does: another document, or the filled form gone.
+    QCoro::Task<> hideSummaryIfPageChanged();
+    // After a run: offers the trip's next traveller when the page takes a group.
+    void offerNextTraveller(const FillRunResult &result);
+    void setFollowUp(const QString &text);
+
+    struct NextInGroup
+    {
+        QString profileId;
+        int card = 0; // the page's card for them, from 0
+        int number = 0; // their place in the trip, from 1
+        int total = 0;
+    };
+    std::optional<NextInGroup> m_nextInGroup;
+    // The traveller a follow-up run fills; none for a run of the active profile.
+    std::optional<QString> m_groupRunProfileId;
+    QString m_followUpText;
 
     AppContext &m_context;
     Router &m_router;
     LauncherBar *m_launcherBar;
     NavigationBar *m_navigationBar;
     ProfileBar *m_profileBar;
+    FillSummaryBar *m_summaryBar = nullptr;
+    int m_summariesShown = 0; // tells a page check that a newer summary came meanwhile
     QStackedWidget *m_webArea;
     QProgressBar *m_progress;
     WebView *m_webView = nullptr; // owned by the web area

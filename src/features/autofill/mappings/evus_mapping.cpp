@@ -41,7 +41,7 @@ QString EvusFieldMapping::monthName(const QString &number)
     return names.at(int(*n - 1));
 }
 
-FieldValues EvusFieldMapping::values(const PassportProfile &p)
+FieldRows EvusFieldMapping::rows(const PassportProfile &p)
 {
     const QStringList date = p.dateOfBirthIso.split(QLatin1Char('-'));
     QString day, month, year;
@@ -52,25 +52,15 @@ FieldValues EvusFieldMapping::values(const PassportProfile &p)
         month = monthName(date[1]);
         year = date[0];
     }
+    const auto row = [](const char *key, const QString &value, QStringList selectors) {
+        return FieldRow {.key = QString::fromLatin1(key), .value = value, .selectors = std::move(selectors)};
+    };
     return {
-        {QStringLiteral("surname"), p.surname},
-        {QStringLiteral("givenName"), p.givenName},
-        {QStringLiteral("birthDay"), day},
-        {QStringLiteral("birthMonth"), month},
-        {QStringLiteral("birthYear"), year},
-        {QStringLiteral("hasVisa"), QStringLiteral("Yes")},
+        row("surname", p.surname, {R"(input[aria-label*="Surname" i])", R"(input[name*="surname" i])"}),
+        row("givenName", p.givenName, {R"(input[aria-label*="First" i])", R"(input[name*="givenName" i])"}),
+        row("birthDay", day, {R"(select[aria-label="Day" i])", R"(select[name*="day" i])"}),
+        row("birthMonth", month, {R"(select[aria-label="Month" i])", R"(select[name*="month" i])"}),
+        row("birthYear", year, {R"(select[aria-label="Year" i])", R"(select[name*="year" i])"}),
+        row("hasVisa", QStringLiteral("Yes"), {R"(select[aria-label*="10 year" i])"}),
     };
-}
-
-const FieldLists &EvusFieldMapping::selectors()
-{
-    static const FieldLists table = {
-        {QStringLiteral("surname"), {R"(input[aria-label*="Surname" i])", R"(input[name*="surname" i])"}},
-        {QStringLiteral("givenName"), {R"(input[aria-label*="First" i])", R"(input[name*="givenName" i])"}},
-        {QStringLiteral("birthDay"), {R"(select[aria-label="Day" i])", R"(select[name*="day" i])"}},
-        {QStringLiteral("birthMonth"), {R"(select[aria-label="Month" i])", R"(select[name*="month" i])"}},
-        {QStringLiteral("birthYear"), {R"(select[aria-label="Year" i])", R"(select[name*="year" i])"}},
-        {QStringLiteral("hasVisa"), {R"(select[aria-label*="10 year" i])"}},
-    };
-    return table;
 }

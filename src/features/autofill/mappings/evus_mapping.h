@@ -1,14 +1,13 @@
 #pragma once
 
-#include "features/autofill/autofill_models.h"
+#include "features/autofill/field_row.h"
 #include "features/profiles/profile.h"
 
-// The US EVUS enrolment's values and selectors.
+// The US EVUS enrolment's fields: values and selectors.
 class EvusFieldMapping
 {
 public:
-    static FieldValues values(const PassportProfile &profile);
-    static const FieldLists &selectors();
+    static FieldRows rows(const PassportProfile &profile);
 
 private:
     friend class EvusMappingTest;

@@ -195,7 +195,8 @@ QJsonObject GenericFillMapping::countries(const PassportProfile &p)
         {QStringLiteral("issuingCountry"), countryText(p.issuingCountry)}};
 }
 
-QString GenericFillMapping::input(const PassportProfile &p, bool debug)
+QString GenericFillMapping::input(
+    const PassportProfile &p, [[maybe_unused]] const std::optional<Trip> &trip, bool debug)
 {
     QJsonObject values;
     for (const auto &[key, value] : GenericFillMapping::values(p))

@@ -2,8 +2,11 @@
 
 #include "features/autofill/autofill_models.h"
 #include "features/profiles/profile.h"
+#include "features/trips/trip.h"
 
 #include <QJsonObject>
+
+#include <optional>
 
 // What the generic passport fill knows of the traveller: a value for each passport concept it can
 // recognise on any form, the list choices for countries, sex and the phone's calling code, and
@@ -37,6 +40,6 @@ public:
     static QJsonObject countries(const PassportProfile &profile);
 
     // The whole input object of the generic filling script, as compact JSON: values, choices,
-    // countries, the classifier's words and the debug flag.
-    static QString input(const PassportProfile &profile, bool debug);
+    // countries, the classifier's words and the debug flag. Without a trip, no value of the trip.
+    static QString input(const PassportProfile &profile, const std::optional<Trip> &trip, bool debug);
 };

@@ -1,9 +1,12 @@
 #pragma once
 
-#include "features/autofill/autofill_models.h"
+#include "features/autofill/field_row.h"
 #include "features/profiles/profile.h"
+#include "features/trips/trip.h"
 
-// The Thai Digital Arrival Card's values, selectors and label texts.
+#include <optional>
+
+// The Thai Digital Arrival Card's fields: values, selectors, label texts and list choices.
 class TdacFieldMapping
 {
 public:
@@ -17,8 +20,13 @@ public:
     // else from the profile's own calling code, else from the issuing country.
     static Phone phone(const PassportProfile &profile);
 
-    static FieldValues values(const PassportProfile &profile);
-    static FieldChoices choices(const PassportProfile &profile);
-    static const FieldLists &selectors();
-    static const FieldLists &labels();
+    // The traveller's rows, in the order the form is filled: the country of residence first (the
+    // form resets the fields after it when it changes), the nationality and province last.
+    // With a trip, its rows follow: the trip and accommodation page's fields, in its order.
+    static FieldRows rows(const PassportProfile &profile, const std::optional<Trip> &trip = std::nullopt);
+    static FieldRows tripRows(const Trip &trip);
+    // The card of the index-th traveller of a group (from 0; -1: the last card the page shows).
+    static GroupCard groupCard(int index);
+    // A date as the form's date inputs take it: DD/MM/YYYY; empty text for anything but YYYY-MM-DD.
+    static QString formDate(const std::optional<QString> &isoDate);
 };

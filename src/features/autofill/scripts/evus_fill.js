@@ -1,8 +1,9 @@
         const out = [];
 
-        for (const [k, value] of Object.entries(input.values || {})) {
+        for (const row of siteRows()) {
+          const k = row.key;
           let field = null;
-          for (const sel of (input.selectors || {})[k] || []) {
+          for (const sel of row.selectors) {
             const el = document.querySelector(sel);
             if (el && !unreachableWhy(el)) {
               field = el;
@@ -10,16 +11,18 @@
             }
           }
           if (!field) {
-            const row = { key: k, ok: false, note: "not_found" };
-            out.push(row);
-            noteField(row, null, null);
+            if (row.required) {
+              const missing = { key: k, ok: false, note: "not_found" };
+              out.push(missing);
+              noteField(missing, null, null);
+            }
             continue;
           }
           // Lists take the option that is the value exactly ("7", not "17"), text fields are typed.
-          const result = await fillValue(field, k, value);
-          const row = { key: k, ok: result.ok === true, note: result.note };
-          out.push(row);
-          noteField(row, field, result.check);
+          const result = await fillValue(field, k, row.value);
+          const filled = { key: k, ok: result.ok === true, note: result.note };
+          out.push(filled);
+          noteField(filled, field, result.check);
         }
 
         return await finishRun(out);

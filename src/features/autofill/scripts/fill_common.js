@@ -621,8 +621,35 @@
           return { option: null, reason: best ? "ambiguous" : "no_match" };
         };
 
+        // ---- A site's rows (see its mapping): every member there, in fill order.
+        const siteRows = () =>
+          (input.rows || []).map((r) => ({
+            control: "text",
+            part: "traveller",
+            required: true,
+            selectors: [],
+            labels: [],
+            choice: null,
+            container: "",
+            ownLabels: [],
+            exactNearLabels: [],
+            nearLabels: [],
+            notNearLabels: [],
+            words: [],
+            dependsOn: "",
+            logAs: "",
+            ...r,
+            value: r.value ?? "",
+          }));
+
+        // The option a key's row (or the input's table of choices) asks for; null when none does.
+        const choiceOf = (k) => {
+          const row = (input.rows || []).find((r) => r.key === k);
+          return (row && row.choice) || (input.choices || {})[k] || null;
+        };
+
         const wantFor = (k, value) => {
-          const given = (input.choices || {})[k];
+          const given = choiceOf(k);
           if (given) return given;
           return { codes: [value], texts: [value], queries: [value] };
         };
@@ -748,15 +775,25 @@
 
         // The search field of an open list: the text field that has the focus since the list
         // opened (select2, Chosen), else one in the list's own panel.
-        const searchFieldOf = (host, list) => {
+        // focusedBefore: the element that had the focus before the list was opened, which is some
+        // other field the run filled, never the list's search.
+        const searchFieldOf = (host, list, focusedBefore = null) => {
           const doc = host.ownerDocument;
           const focused = doc.activeElement;
-          if (focused && focused !== host && isTextField(focused) && !host.contains(focused) && isShown(focused))
+          if (
+            focused &&
+            focused !== host &&
+            focused !== focusedBefore &&
+            isTextField(focused) &&
+            !host.contains(focused) &&
+            isShown(focused)
+          )
             return focused;
+          // The panel's own boxes only: the page around it holds the form's other fields.
           for (let box = list && list.parentElement, depth = 0; box && depth < 4; box = box.parentElement, depth++) {
+            if (box === doc.body || box === doc.documentElement) break;
             const field = Array.from(box.querySelectorAll("input")).find((i) => isTextField(i) && isShown(i));
             if (field) return field;
-            if (box === doc.body) break;
           }
           return null;
         };
@@ -764,6 +801,7 @@
         // A host that is not a text field (mat-select and the like): opened by a click, else by
         // the keyboard; the option clicked; the list gone; the host showing the choice.
         const chooseInPopup = async (host, want, timeoutMs = 2500) => {
+          const focusedBefore = host.ownerDocument.activeElement;
           let before = shownLists(host);
           click(host);
           let result = await awaitChoice(host, before, want, Math.min(timeoutMs, 1500));
@@ -776,7 +814,8 @@
           // A list that shows its options only for a search, or not the one wanted, is searched as
           // a person would: by the name its options read (many search their text only, never
           // their values).
-          const search = result.pick || result.reason === "list_not_found" ? null : searchFieldOf(host, result.list);
+          const search =
+            result.pick || result.reason === "list_not_found" ? null : searchFieldOf(host, result.list, focusedBefore);
           for (const query of search ? (want.queries || []).filter((q) => q) : []) {
             await typeText(search, query, false);
             const found = await awaitChoice(host, before, want, timeoutMs, 450);
@@ -912,11 +951,103 @@
         // { ok, note, check } as the list routines.
         const fillValue = async (el, k, value) => {
           if (isEditable(el)) return writeEditable(el, value);
-          if (isKind(el, "HTMLSelectElement") || !isTextField(el) || (popsUpOptions(el) && (input.choices || {})[k]))
+          if (isKind(el, "HTMLSelectElement") || !isTextField(el) || (popsUpOptions(el) && choiceOf(k)))
             return choose(el, wantFor(k, value));
           await typeText(el, value, true);
           const check = () => sameText(el.value, value);
           return { ok: check(), note: "filled", check };
+        };
+
+        // What a fill may leave open over the page: a date input's calendar over a backdrop that
+        // covers the page, a dialog.
+        const overlaySel = '.cdk-overlay-backdrop, .mat-datepicker-content, [role="dialog"]';
+        const shownOverlays = () => new Set(Array.from(document.querySelectorAll(overlaySel)).filter(isShown));
+        // Closes what was opened since before (shownOverlays() then) as a person would: Escape, then
+        // a click on the backdrop. Answers whether there was anything to close.
+        const closeOverlaysSince = async (before, field) => {
+          const opened = Array.from(shownOverlays()).filter((el) => !before.has(el));
+          if (!opened.length) return false;
+          key(field, "keydown", "Escape");
+          if (await waitFor(() => opened.every((el) => !isShown(el)), 300)) return true;
+          const backdrop = opened.find((el) => el.matches(".cdk-overlay-backdrop"));
+          if (backdrop && isShown(backdrop)) click(backdrop);
+          await waitFor(() => opened.every((el) => !isShown(el)), 300);
+          return true;
+        };
+
+        // ---- Lists that depend on another field: a district list appears once its province is
+        // chosen, a transport list is enabled once a mode of travel is, often after the page has
+        // asked its server. The list is waited for by watching the document, not by a fixed pause.
+
+        // Whether a list can take a choice now: shown, enabled, not busy, and (a <select>) offering
+        // an option.
+        const listReady = (el) => {
+          if (!el || !isShown(el)) return false;
+          if (el.disabled || el.getAttribute("aria-disabled") === "true" || el.getAttribute("aria-busy") === "true")
+            return false;
+          if (el.closest("fieldset[disabled]")) return false;
+          if (isKind(el, "HTMLSelectElement")) return Array.from(el.options).some((o) => !o.disabled && o.value !== "");
+          return true;
+        };
+
+        // Waits until find() answers a list that is ready (and, a <select>, that the page has then left
+        // alone for quietMs: a list it fills option by option), for at most timeoutMs. Wakes on each
+        // change of the document, and ends at the run's stop as every pause does. Answers the list,
+        // or null.
+        const awaitDependentList = async (find, timeoutMs = 8000, quietMs = 120) => {
+          const start = performance.now();
+          let watched = null;
+          let changed = start;
+          let wake = null;
+          const observer = new MutationObserver((records) => {
+            if (watched && records.some((r) => watched === r.target || watched.contains(r.target)))
+              changed = performance.now();
+            if (wake) wake();
+          });
+          observer.observe(document.documentElement, {
+            subtree: true,
+            childList: true,
+            attributes: true,
+            characterData: true,
+          });
+          try {
+            for (;;) {
+              checkStop();
+              const el = find();
+              const now = performance.now();
+              if (el !== watched) {
+                watched = el;
+                changed = now;
+              }
+              const ready = listReady(el);
+              // Only a <select> shows its options: a framework list's are drawn when it opens.
+              const quiet = isKind(el, "HTMLSelectElement") ? quietMs : 0;
+              if (ready && now - changed >= quiet) return el;
+              const left = timeoutMs - (now - start);
+              if (left <= 0) return null;
+              // Until the next change, the end of the quiet time, or a quarter second at most.
+              const step = Math.max(1, Math.min(left, ready ? quiet - (now - changed) : 250));
+              await new Promise((resolve) => {
+                wake = resolve;
+                setTimeout(resolve, step);
+              });
+              wake = null;
+              waitedMs += performance.now() - now;
+            }
+          } finally {
+            observer.disconnect();
+          }
+        };
+
+        // Fills a list that depends on another field once that one holds its value (parentFilled):
+        // waits for the list (see awaitDependentList) and hands it to fill, an async routine that
+        // answers { ok, note, check }. Answers fill's answer with the list as "el", or, when there is
+        // nothing to fill, { ok: false, note: "parent_not_filled" | "not_ready", el: null }.
+        const fillDependent = async (parentFilled, find, fill, timeoutMs = 8000) => {
+          if (!parentFilled) return { ok: false, note: "parent_not_filled", el: null };
+          const el = await awaitDependentList(find, timeoutMs);
+          if (!el) return { ok: false, note: "not_ready", el: null };
+          return { ...(await fill(el)), el };
         };
 
         // ---- The end of a run: what the form still needs, read back and outlined.
@@ -1108,6 +1239,44 @@
         // The lists on screen when the run began: any other list open at its end is one it opened.
         const listsAtStart = new Set(Array.from(document.querySelectorAll(listSel)).filter(isShown));
 
+        // The note of the fields a run left for the person, kept in this world (the page's own
+        // scripts can neither read nor forge it) and gone with the document: the summary bar takes
+        // the person to a field by the mark its row carries, or by the name of a required field
+        // left. An entry is an element, or a field in a frame of another origin ({ frame, link,
+        // want }), reached over the conversation the run had with that frame.
+        const newNeedsYouBook = () => {
+          const old = window.__kelmorNeedsYou;
+          if (old) old.frames.forEach((link) => link.close());
+          const book = { fields: new Map(), required: new Map(), filled: [], frames: [] };
+          const focusSel =
+            "input:not([type='hidden']), select, textarea, button, [contenteditable='true'], [tabindex]:not([tabindex='-1'])";
+          // Answers "focused", "shown" (scrolled to, but it takes no focus) or "gone".
+          book.goTo = async (want) => {
+            const named = (name) => {
+              for (const [label, field] of book.required) if (norm(label) === norm(name)) return field;
+              return null;
+            };
+            const entry = want && (want.mark ? book.fields.get(want.mark) : named(want.name));
+            if (!entry) return "gone";
+            if (entry.frame) {
+              if (!entry.frame.isConnected || hiddenWhy(entry.frame, new Map(), false)) return "gone";
+              entry.frame.scrollIntoView({ block: "center", inline: "nearest" });
+              const answer = await entry.link.ask("goTo", entry.want, 2000);
+              return (answer && answer.answer) || "shown";
+            }
+            if (!entry.isConnected || hiddenWhy(entry, new Map(), false)) return "gone";
+            entry.scrollIntoView({ block: "center", inline: "nearest" });
+            // A group or a framework widget takes the focus on its chosen option, else its first control.
+            const target = entry.matches(focusSel)
+              ? entry
+              : entry.querySelector('[aria-checked="true"], input:checked') || entry.querySelector(focusSel) || entry;
+            target.focus({ preventScroll: true });
+            return target.getRootNode().activeElement === target ? "focused" : "shown";
+          };
+          window.__kelmorNeedsYou = book;
+          return book;
+        };
+
         // The answer of every filling script: each row is ok only if its field is still in the page
         // and holds what was put in; the required fields left are named and outlined, with the
         // fields this run could not fill, and the lists it left open are closed. options: the
@@ -1153,10 +1322,18 @@
           const failed = written
             .filter(({ row, el }) => !row.ok && el && el.isConnected && !hiddenWhy(el, new Map(), false))
             .map(({ el }) => el);
+          const book = newNeedsYouBook();
+          written.forEach(({ row, el }, i) => {
+            if (el) book.filled.push(el);
+            if (!row.ok && failed.includes(el)) book.fields.set((row.mark = "f" + i), el);
+          });
           const requiredLeft = [];
-          for (const { el } of left) {
+          for (const { el, shown } of left) {
             const label = labelOf(el);
-            if (label && !requiredLeft.includes(label)) requiredLeft.push(label);
+            if (label && !requiredLeft.includes(label)) {
+              requiredLeft.push(label);
+              book.required.set(label, shown);
+            }
           }
           for (const el of [...left.map(({ shown }) => shown), ...failed]) drawOutline(el);
           for (const row of rows) {

@@ -3,7 +3,8 @@
 // parent, itself the top window, carrying this session's key and a port. The message stops here,
 // so the frame's own scripts never see it; all else goes over the port, which no page script
 // holds: "survey" answers the passport concepts the frame's fields name (no values travel),
-// "fill" runs the fill with the values the top frame's run sends once it has chosen this frame.
+// "fill" runs the fill with the values the top frame's run sends once it has chosen this frame,
+// "goTo" takes the person to a field that fill left for them.
 (() => {
   if (window === window.top) return;
   const sessionKey = {{key}};
@@ -27,6 +28,12 @@ __FILL_BODY__
         const msg = m.data && typeof m.data === "object" ? m.data : {};
         if (msg.kind === "stop") {
           fillRun.stop = String(msg.reason || "stopped");
+          return;
+        }
+        // The summary bar's way to a field this frame's fill left for the person.
+        if (msg.kind === "goTo") {
+          const book = window.__kelmorNeedsYou;
+          port.postMessage({ kind: msg.kind, answer: book ? await book.goTo(msg.input) : "gone" });
           return;
         }
         if ((msg.kind !== "survey" && msg.kind !== "fill") || busy) return;

@@ -1326,12 +1326,14 @@
           };
         };
         const frameRequiredLeft = [];
+        // The frames that left fields for the person, with what the summary bar asks them for.
+        const frameNotes = [];
         const fillOtherOrigins = async () => {
           // Every frame is greeted at once: one that never answers (scripts off in a sandbox)
           // costs the run one wait, not one each.
-          const links = otherOriginFrames().map(({ frame, origin }) => ({ origin, link: talkTo(frame, origin) }));
+          const links = otherOriginFrames().map(({ frame, origin }) => ({ frame, origin, link: talkTo(frame, origin) }));
           const hellos = await Promise.all(links.map(({ link }) => link.ready));
-          for (const [i, { origin, link }] of links.entries()) {
+          for (const [i, { frame, origin, link }] of links.entries()) {
             const hello = hellos[i];
             if (!hello) {
               say("frame " + origin + ": no answer, left");
@@ -1358,9 +1360,12 @@
             } finally {
               clearInterval(watch);
             }
-            link.close();
-            if (runHandle.stop) throw new Error("stopped: " + runHandle.stop);
+            if (runHandle.stop) {
+              link.close();
+              throw new Error("stopped: " + runHandle.stop);
+            }
             const answer = (done && done.answer) || {};
+            const note = { frame, link, fields: [], required: [] };
             if (done && done.error) say("frame " + host + ": stopped, " + done.error);
             for (const r of Array.isArray(answer.rows) ? answer.rows : []) {
               if (!r || typeof r.key !== "string") continue;
@@ -1369,10 +1374,20 @@
                 continue;
               }
               const label = (typeof r.label === "string" && r.label ? r.label + " " : "") + "(" + host + ")";
-              out.push({ key: r.key, ok: r.ok === true, note: String(r.note || ""), label });
+              const row = { key: r.key, ok: r.ok === true, note: String(r.note || ""), label };
+              if (!row.ok && typeof r.mark === "string") {
+                row.mark = "k" + frameNotes.length + "/" + r.mark;
+                note.fields.push([row.mark, { mark: r.mark }]);
+              }
+              out.push(row);
             }
-            for (const l of Array.isArray(answer.requiredLeft) ? answer.requiredLeft : [])
-              frameRequiredLeft.push(String(l) + " (" + host + ")");
+            for (const l of Array.isArray(answer.requiredLeft) ? answer.requiredLeft : []) {
+              const name = String(l) + " (" + host + ")";
+              frameRequiredLeft.push(name);
+              note.required.push([name, { name: String(l) }]);
+            }
+            if (note.fields.length || note.required.length) frameNotes.push(note);
+            else link.close();
           }
         };
 
@@ -1443,6 +1458,13 @@
           };
           const answer = await finishRun(out, { documents: documentsOf(), label: nameOf, dropRemoved: true, say });
           answer.requiredLeft.push(...frameRequiredLeft);
+          const book = window.__kelmorNeedsYou;
+          for (const { frame, link, fields, required } of frameNotes) {
+            book.frames.push(link);
+            for (const [mark, want] of fields) book.fields.set(mark, { frame, link, want });
+            for (const [name, want] of required)
+              if (!book.required.has(name)) book.required.set(name, { frame, link, want });
+          }
           // How long the page took to be read, for the benchmark.
           answer.surveyMs = surveyMs;
           return answer;
