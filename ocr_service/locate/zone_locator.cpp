@@ -3,6 +3,8 @@
 #include "mrz_locator.h"
 #include "ocr_debug.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -174,6 +176,11 @@ GrayImage darkPrintOnly(const GrayImage &image, const LocateSettings &s)
 
 } // namespace
 
+bool sameZone(const ZoneCandidate &a, const ZoneCandidate &b, const LocateSettings &s)
+{
+    return a.lines.size() == b.lines.size() && overlapShare(a, b) > s.sameZoneOverlap;
+}
+
 double linePeriodicity(const GrayImage &image, const ZoneLine &line, const LocateSettings &s, double *pitch)
 {
     // Sampled at a tenth of the height a step, the pitch is some 6..16 steps: enough to see it.
@@ -213,27 +220,104 @@ double linePeriodicity(const GrayImage &image, const ZoneLine &line, const Locat
     return std::clamp(best, 0.0, 1.0);
 }
 
-std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettings &s)
+std::vector<ZoneCandidate> locateZones(
+    const GrayImage &page, const LocateSettings &s, const GrayImage *blackInk)
 {
     if (page.isEmpty())
         return {};
     const double scale = std::min(1.0, s.workingSize / std::max(page.width, page.height));
     const GrayImage reduced = scale < 1 ? downscale(page, scale) : page;
 
+    QElapsedTimer clock;
+    clock.start();
     std::vector<ZoneCandidate> found;
+    // Every block found, as it is and as the parts it may be made of, scored.
+    // Blocks of glyph chains are kept apart from the line finder's: where both find one zone, the
+    // line finder's ends are measured on the print's edges, the chains' on blobs that may take in a
+    // mark beside the line.
+    std::vector<ZoneCandidate> fromChains;
+    // The line finder's own blocks decide whether it searches on (a quarter turn, the dark print):
+    // the glyph chains add to what it finds, and it finds all it found without them.
     auto bestScore = [&] {
         double best = 0;
         for (const ZoneCandidate &c : found)
             best = std::max(best, c.score);
         return best;
     };
+    auto consider = [&](ZoneCandidate whole, std::vector<ZoneCandidate> &into) {
+        std::vector<ZoneCandidate> parts = partAtCommonGaps(reduced, whole, s);
+        // Three lines may be a two-line zone and a line of other print beside it.
+        if (whole.lines.size() == 3)
+            for (size_t skip : {0, 2}) {
+                ZoneCandidate two;
+                for (size_t i = 0; i < 3; ++i)
+                    if (i != skip)
+                        two.lines.push_back(whole.lines[i]);
+                parts.push_back(std::move(two));
+            }
+        parts.push_back(std::move(whole));
+        for (ZoneCandidate &c : parts) {
+            const double shape = shapeScore(c, s);
+            if (shape <= 0)
+                continue;
+            double periodic = 0, totalLength = 0, longest = 0;
+            std::vector<double> pitches;
+            for (const ZoneLine &l : c.lines) {
+                double pitch = 0;
+                periodic += linePeriodicity(reduced, l, s, &pitch);
+                if (pitch > 0)
+                    pitches.push_back(pitch);
+                totalLength += length(l.right - l.left);
+                longest = std::max(longest, length(l.right - l.left));
+            }
+            c.periodicity = periodic / double(c.lines.size());
+            // The print's own pitch says how many cells the longest line holds: a zone's 30, 36
+            // or 44, give or take the rough ends.
+            double cellFit = 0;
+            if (!pitches.empty()) {
+                std::sort(pitches.begin(), pitches.end());
+                const double cells = longest / pitches[pitches.size() / 2] + 0.4;
+                for (int n : c.lines.size() == 3 ? std::vector<int> {30} : std::vector<int> {36, 44})
+                    cellFit
+                        = std::max(cellFit, std::exp(-0.5 * std::pow((cells - n) / s.cellCountSpread, 2)));
+            }
+            // Length counts, but far less than looking like fixed-pitch print of a zone's length:
+            // the page's largest block of text is often not its zone.
+            c.score = shape * c.periodicity * c.periodicity
+                * (s.cellFitFloor + (1 - s.cellFitFloor) * cellFit)
+                * std::sqrt(totalLength / std::max(reduced.width, reduced.height));
+            into.push_back(std::move(c));
+        }
+    };
     // A zone is printed in black: where the page's own print hides it (guilloche, a busy pattern
     // behind the zone), the picture is searched again with all but its darkest print taken away.
-    for (int pass = 0; pass < 2; ++pass) {
-        if (pass == 1 && bestScore() >= s.clearScore)
-            break;
-        const GrayImage view = pass == 0 ? GrayImage() : darkPrintOnly(reduced, s);
+    const bool lifted = blackInk && !blackInk->isEmpty() && blackInk->width == page.width
+        && blackInk->height == page.height;
+    auto anyBestScore = [&] {
+        double best = bestScore();
+        for (const ZoneCandidate &c : fromChains)
+            best = std::max(best, c.score);
+        return best;
+    };
+    // The line finder searches the picture and, where it finds no clear zone, its dark print alone;
+    // the glyph chains search the picture and, where nothing clear shows yet, the picture with its
+    // coloured print lifted.
+    for (int pass = 0; pass < 3; ++pass) {
+        if ((pass == 1 && bestScore() >= s.clearScore)
+            || (pass == 2 && (!lifted || anyBestScore() >= s.clearScore)))
+            continue;
+        const GrayImage view = pass == 0 ? GrayImage()
+            : pass == 1                  ? darkPrintOnly(reduced, s)
+                                         : (scale < 1 ? downscale(*blackInk, scale) : *blackInk);
         const GrayImage &seen = pass == 0 ? reduced : view;
+        if (pass != 1) {
+            // Lines of glyphs in any direction: a caption, a frame or a second document stays apart.
+            for (ZoneCandidate &block : findTextLineBlocks(seen, s.textLines))
+                consider(std::move(block), fromChains);
+            ocrdebug::say("locate", "pass %d: glyph chains searched at %lld ms", pass, clock.elapsed());
+        }
+        if (pass == 2)
+            continue;
         for (int turn = 0; turn < 2; ++turn) {
             // A page upright with a clear zone need not be turned.
             if (turn == 1 && bestScore() >= s.clearScore)
@@ -251,68 +335,64 @@ std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettin
                     }
                     whole.lines.push_back(line);
                 }
-                std::vector<ZoneCandidate> parts = partAtCommonGaps(reduced, whole, s);
-                // Three lines may be a two-line zone and a line of other print beside it.
-                if (whole.lines.size() == 3)
-                    for (size_t skip : {0, 2}) {
-                        ZoneCandidate two;
-                        for (size_t i = 0; i < 3; ++i)
-                            if (i != skip)
-                                two.lines.push_back(whole.lines[i]);
-                        parts.push_back(std::move(two));
-                    }
-                parts.push_back(std::move(whole));
-                for (ZoneCandidate &c : parts) {
-                    const double shape = shapeScore(c, s);
-                    if (shape <= 0)
-                        continue;
-                    double periodic = 0, totalLength = 0, longest = 0;
-                    std::vector<double> pitches;
-                    for (const ZoneLine &l : c.lines) {
-                        double pitch = 0;
-                        periodic += linePeriodicity(reduced, l, s, &pitch);
-                        if (pitch > 0)
-                            pitches.push_back(pitch);
-                        totalLength += length(l.right - l.left);
-                        longest = std::max(longest, length(l.right - l.left));
-                    }
-                    c.periodicity = periodic / double(c.lines.size());
-                    // The print's own pitch says how many cells the longest line holds: a zone's 30, 36
-                    // or 44, give or take the rough ends.
-                    double cellFit = 0;
-                    if (!pitches.empty()) {
-                        std::sort(pitches.begin(), pitches.end());
-                        const double cells = longest / pitches[pitches.size() / 2] + 0.4;
-                        for (int n : c.lines.size() == 3 ? std::vector<int> {30} : std::vector<int> {36, 44})
-                            cellFit = std::max(
-                                cellFit, std::exp(-0.5 * std::pow((cells - n) / s.cellCountSpread, 2)));
-                    }
-                    // Length counts, but far less than looking like fixed-pitch print of a zone's length:
-                    // the page's largest block of text is often not its zone.
-                    c.score = shape * c.periodicity * c.periodicity
-                        * (s.cellFitFloor + (1 - s.cellFitFloor) * cellFit)
-                        * std::sqrt(totalLength / std::max(reduced.width, reduced.height));
-                    found.push_back(std::move(c));
-                }
+                consider(std::move(whole), found);
             }
+            ocrdebug::say(
+                "locate", "pass %d, turn %d: lines searched at %lld ms", pass, turn, clock.elapsed());
         }
     }
-    std::sort(found.begin(), found.end(), [](const auto &a, const auto &b) { return a.score > b.score; });
-    std::vector<ZoneCandidate> zones;
-    for (ZoneCandidate &c : found) {
-        for (ZoneLine &l : c.lines) {
-            l.left /= scale;
-            l.right /= scale;
-            l.height /= scale;
+    // Each search's candidates best first, near-duplicates dropped; where both found one zone, both
+    // measurements of it are kept: the cells' stage and the decoder judge which fits its print.
+    auto bestDistinct = [&](std::vector<ZoneCandidate> &list) {
+        std::sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.score > b.score; });
+        std::vector<ZoneCandidate> kept;
+        for (ZoneCandidate &c : list) {
+            for (ZoneLine &l : c.lines) {
+                l.left /= scale;
+                l.right /= scale;
+                l.height /= scale;
+            }
+            // Two lines of a three-line block are another reading of it, not the same.
+            if (std::none_of(
+                    kept.begin(), kept.end(), [&](const ZoneCandidate &z) { return sameZone(z, c, s); }))
+                kept.push_back(std::move(c));
+            if (int(kept.size()) == s.maxCandidates)
+                break;
         }
-        if (std::any_of(zones.begin(), zones.end(),
-                [&](const ZoneCandidate &z) { return overlapShare(z, c) > s.sameZoneOverlap; }))
+        return kept;
+    };
+    // Best first; of one zone's two measurements the line finder's is read first, so that the reader
+    // answers at least what it answered from that one alone.
+    std::vector<ZoneCandidate> lines = bestDistinct(found), chains = bestDistinct(fromChains);
+    std::vector<bool> taken(lines.size());
+    std::vector<ZoneCandidate> zones;
+    size_t l = 0, c = 0;
+    while (int(zones.size()) < s.maxCandidates && (l < lines.size() || c < chains.size())) {
+        while (l < lines.size() && taken[l])
+            ++l;
+        if (l < lines.size() && (c == chains.size() || lines[l].score >= chains[c].score)) {
+            taken[l] = true;
+            zones.push_back(lines[l]);
             continue;
+        }
+        if (c == chains.size())
+            break;
+        for (size_t k = 0; k < lines.size(); ++k)
+            if (!taken[k] && sameZone(lines[k], chains[c], s)) {
+                taken[k] = true;
+                zones.push_back(lines[k]);
+                break;
+            }
+        if (int(zones.size()) < s.maxCandidates)
+            zones.push_back(chains[c]);
+        ++c;
+    }
+    for (const ZoneCandidate &c : zones) {
         ocrdebug::say("locate", "zone of %d lines, score %.3f, periodicity %.2f, at %.0f,%.0f",
             int(c.lines.size()), c.score, c.periodicity, c.lines.front().left.x(), c.lines.front().left.y());
-        zones.push_back(std::move(c));
-        if (int(zones.size()) == s.maxCandidates)
-            break;
+        for (const ZoneLine &l : c.lines)
+            ocrdebug::say("locate", "  line %.0f,%.0f to %.0f,%.0f, height %.1f", l.left.x(), l.left.y(),
+                l.right.x(), l.right.y(), l.height);
     }
     return zones;
 }

@@ -1,27 +1,10 @@
 #pragma once
 
 #include "gray_image.h"
-
-#include <QPointF>
+#include "text_lines.h"
+#include "zone_candidate.h"
 
 #include <vector>
-
-// Where a machine-readable zone may lie in a picture: its two or three printed lines, each as the
-// centre line of its glyphs from one end to the other, in the picture's pixels. Lines run in the
-// direction the zone reads or exactly against it (a page upside down): the reader tries both.
-struct ZoneLine
-{
-    QPointF left;
-    QPointF right;
-    double height = 0; // of the glyph band, roughly
-};
-
-struct ZoneCandidate
-{
-    std::vector<ZoneLine> lines; // top line first, as the zone lies
-    double score = 0; // how much it looks like a zone; compare within one picture only
-    double periodicity = 0; // 0..1, how evenly the lines' print repeats at one pitch
-};
 
 struct LocateSettings
 {
@@ -56,11 +39,18 @@ struct LocateSettings
     double clearScore = 0.15;
     int darkPrintLow = 60;
     int darkPrintHigh = 150;
+    TextLineSettings textLines;
 };
 
 // Every zone-like block of print in the picture, in any of the four quarter turns and tilted up to
 // about 20 degrees, best first.
-std::vector<ZoneCandidate> locateZones(const GrayImage &page, const LocateSettings &settings = {});
+// `blackInk`, where given, is the picture with its coloured print lifted towards the paper: where no
+// clear zone shows, it is searched in place of the page's dark print alone.
+std::vector<ZoneCandidate> locateZones(
+    const GrayImage &page, const LocateSettings &settings = {}, const GrayImage *blackInk = nullptr);
+
+// Whether two candidates are one zone measured twice: as many lines, their boxes mostly in common.
+bool sameZone(const ZoneCandidate &a, const ZoneCandidate &b, const LocateSettings &settings = {});
 
 // How evenly a line's print repeats at one pitch (0 none .. 1 a perfect comb): the fixed-pitch print
 // of a zone repeats, a caption's proportional print does not.

@@ -14,8 +14,11 @@ struct StagedReaderSettings
     DecodeSettings decode;
     // Of the located zones, best first, this many are read, and only those scoring this share of the
     // best one's score: the rest are other print.
-    int zonesRead = 3;
+    int zonesRead = 2;
     double weakestZoneShare = 0.15;
+    // A zone read both ways up is taken to lie the way its glyphs are the surer of, on average, by
+    // at least this much; its other cuts are then read that way only.
+    double wayUpMargin = 0.25;
     // A zone whose print runs to the ends of its straightened lines is straightened again with this
     // many times the margin past its located ends.
     double widerEndMargin = 2;
@@ -32,12 +35,16 @@ class StagedMrzReader
 public:
     explicit StagedMrzReader(const GlyphClassifier &classifier, StagedReaderSettings settings = {});
 
-    ZoneReading read(const GrayImage &page) const;
+    // `blackInk`, where given, is the page with its coloured print lifted towards the paper (see
+    // `loadGrayImage`): it helps find a zone under coloured security print.
+    ZoneReading read(const GrayImage &page, const GrayImage *blackInk = nullptr) const;
     // One located zone straightened and cut into cells, the ways the reader reads it.
     std::vector<ZoneCells> cutZone(const GrayImage &page, const ZoneCandidate &zone) const;
 
 private:
-    ZoneReading readCells(const ZoneCells &cells) const;
+    // `sure`, where given, gets the cells' mean top probability; `looks` is how many measurements of
+    // the zone have been read, this one included.
+    ZoneReading readCells(const ZoneCells &cells, double *sure = nullptr, int looks = 1) const;
 
     const GlyphClassifier &m_classifier;
     StagedReaderSettings m_settings;

@@ -248,14 +248,20 @@ private slots:
         QTest::addColumn<bool>("caption");
         QTest::addColumn<bool>("secondCard");
         QTest::addColumn<int>("capHeight");
-        QTest::addColumn<bool>("guilloche");
-        QTest::newRow("caption box above the zone") << 0.0 << true << false << 22 << false;
-        QTest::newRow("two cards in one picture") << 0.0 << false << true << 18 << false;
-        QTest::newRow("page a quarter turn clockwise") << 90.0 << true << false << 20 << false;
-        QTest::newRow("page a quarter turn back") << 270.0 << false << false << 20 << false;
-        QTest::newRow("page upside down and tilted") << 192.0 << true << false << 24 << false;
-        QTest::newRow("card tilted, small scan") << -9.0 << false << false << 6 << false;
-        QTest::newRow("guilloche over the page and its zone") << 4.0 << true << false << 20 << true;
+        QTest::addColumn<int>("guilloche"); // none, pale, dark
+        QTest::addColumn<bool>("label"); // a title printed inside the zone's frame, just above it
+        QTest::newRow("caption box above the zone") << 0.0 << true << false << 22 << 0 << false;
+        QTest::newRow("two cards in one picture") << 0.0 << false << true << 18 << 0 << false;
+        QTest::newRow("page a quarter turn clockwise") << 90.0 << true << false << 20 << 0 << false;
+        QTest::newRow("page a quarter turn back") << 270.0 << false << false << 20 << 0 << false;
+        QTest::newRow("page upside down and tilted") << 192.0 << true << false << 24 << 0 << false;
+        QTest::newRow("card tilted, small scan") << -9.0 << false << false << 6 << 0 << false;
+        QTest::newRow("guilloche over the page and its zone") << 4.0 << true << false << 20 << 1 << false;
+        QTest::newRow("dark guilloche over the page and its zone")
+            << 6.0 << false << false << 16 << 2 << false;
+        QTest::newRow("zone titled inside its frame") << 3.0 << false << false << 20 << 0 << true;
+        QTest::newRow("page tilted 45 degrees") << 45.0 << true << false << 20 << 0 << false;
+        QTest::newRow("page turned 135 degrees") << 135.0 << false << false << 18 << 0 << false;
     }
     void locatesTheZone()
     {
@@ -263,7 +269,8 @@ private slots:
         QFETCH(bool, caption);
         QFETCH(bool, secondCard);
         QFETCH(int, capHeight);
-        QFETCH(bool, guilloche);
+        QFETCH(int, guilloche);
+        QFETCH(bool, label);
         const double h = capHeight;
         const bool card = secondCard || capHeight < 10;
         const QStringList zone = card ? kCardZone : kPassportZone;
@@ -278,7 +285,7 @@ private slots:
             p.setRenderHint(QPainter::TextAntialiasing);
             if (guilloche) {
                 // Security print: close waves of coloured line, over the zone as well.
-                p.setPen(QPen(QColor(215, 140, 110), h / 5));
+                p.setPen(QPen(guilloche == 1 ? QColor(215, 140, 110) : QColor(120, 50, 150), h / 5));
                 for (double y0 = 0; y0 < size.height(); y0 += h / 4) {
                     QPainterPath wave(QPointF(0, y0));
                     for (double x = 0; x < size.width(); x += h / 2)
@@ -290,30 +297,45 @@ private slots:
                 drawCaption(p, QRectF(h * 3, h * 6, h * 40, h * 9), h);
             // A frame ruled around the zone, a line height off its print.
             const QPointF at(h * 2.5, size.height() - h * (card ? 7.5 : 6.0));
-            zones.append(drawZone(p, at, zone, h));
-            p.setPen(QColor(90, 60, 60));
-            p.drawRect(QRectF(
-                at - QPointF(h, h), QSizeF(h * (zone[0].size() * 1.15 + 2), h * (1.7 * zone.size() + 1))));
-            if (secondCard) {
-                p.fillRect(QRectF(size.width() / 2.0 - h * 0.5, 0, h, size.height()), QColor(60, 55, 50));
-                zones.append(drawZone(p, at + QPointF(size.width() / 2.0, 0), zone, h));
+            const QRectF frame(
+                at - QPointF(h, h), QSizeF(h * (zone[0].size() * 1.15 + 2), h * (1.7 * zone.size() + 1)));
+            const double title = label ? 1.6 * h : 0; // the frame reaches up over the title
+            for (const double dx :
+                secondCard ? std::vector<double> {0, size.width() / 2.0} : std::vector<double> {0}) {
+                zones.append(drawZone(p, at + QPointF(dx, 0), zone, h));
+                p.setPen(QPen(QColor(190, 40, 40), std::max(1.0, h / 10)));
+                p.drawRect(frame.adjusted(dx, -title, dx, 0));
+                if (label) {
+                    QFont font(QStringLiteral("DejaVu Sans"));
+                    font.setBold(true);
+                    font.setPixelSize(int(h * 0.9));
+                    p.setFont(font);
+                    p.setPen(QColor(190, 40, 40));
+                    p.drawText(QPointF(at.x() + dx, at.y() - h * 0.45),
+                        QStringLiteral("ZONE DE LECTURE AUTOMATIQUE"));
+                }
             }
+            if (secondCard)
+                p.fillRect(QRectF(size.width() / 2.0 - h * 0.5, 0, h, size.height()), QColor(60, 55, 50));
         }
         QList<DrawnLine> where;
         for (const auto &z : zones)
             where += z;
         const QImage picture = turned(page, turn, where);
-        const std::vector<ZoneCandidate> found = locateZones(GrayImage::fromQImage(picture));
+        GrayImage blackInk;
+        const GrayImage gray = GrayImage::fromQImage(picture, &blackInk);
+        const std::vector<ZoneCandidate> found = locateZones(gray, {}, &blackInk);
         QVERIFY(!found.empty());
-        // The zones drawn are the best candidates, whatever else is on the page.
+        // The zones drawn are the best candidates, whatever else is on the page (each may come twice,
+        // as both searches measured it).
         for (qsizetype z = 0; z < zones.size(); ++z) {
             const QList<DrawnLine> lines = where.mid(z * zone.size(), zone.size());
-            const auto best = found.begin() + std::min<qsizetype>(zones.size(), qsizetype(found.size()));
+            const auto best = found.begin() + std::min<qsizetype>(2 * zones.size(), qsizetype(found.size()));
             QVERIFY2(
                 std::any_of(found.begin(), best, [&](const ZoneCandidate &c) { return sameZone(c, lines); }),
                 qPrintable(QStringLiteral("zone %1 is not among the best %2 of %3 candidates")
                                .arg(z + 1)
-                               .arg(zones.size())
+                               .arg(2 * zones.size())
                                .arg(found.size())));
         }
     }

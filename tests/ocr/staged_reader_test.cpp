@@ -85,6 +85,11 @@ private slots:
         QTest::newRow("passport a quarter turn back") << 8u << int(MrzFormat::TD3) << 270.0 << false << true;
         QTest::newRow("phone photo of a passport") << 1003u << int(MrzFormat::TD3) << 0.0 << true << false;
         QTest::newRow("phone photo of a card") << 1011u << int(MrzFormat::TD1) << 0.0 << true << false;
+        // Saved as the generator saves it (JPEG of its quality): the zone is found twice, measured a
+        // little differently; one measurement doubts the number, the other reads two of its 0s as O,
+        // which the check digits cannot tell.
+        QTest::newRow("phone photo, two 0s of its number like O")
+            << 368u << int(MrzFormat::TD3) << -1.0 << true << false;
         // Phone photos of cards whose state code or optional data the reader was not sure of.
         QTest::newRow("phone photo of a card, read") << 3112u << int(MrzFormat::TD1) << 0.0 << true << true;
         QTest::newRow("phone photo of a card, read too")
@@ -103,7 +108,8 @@ private slots:
             d.rotationDeg = rotation;
         const GeneratedPassport passport = generatePassport(seed, f, d);
         const QString file = m_dir.filePath(QStringLiteral("photo-%1.jpg").arg(seed));
-        QVERIFY(passport.image.save(file, "JPEG", 90));
+        // A rotation below zero: saved at the distortion's own JPEG quality, as the generated sets are.
+        QVERIFY(rotation < 0 ? savePassportImage(passport, d, file) : passport.image.save(file, "JPEG", 90));
         const Answer a = readWith(QStringLiteral("staged"), file);
         QCOMPARE(a.exitCode, 0);
         if (read)
