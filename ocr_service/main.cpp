@@ -1,6 +1,6 @@
 // kelmor-ocr: reads the machine-readable zone of a passport or ID card picture.
 //
-//   kelmor-ocr --path IMAGE --xml OUT [--reader rules|staged]
+//   kelmor-ocr --path IMAGE --xml OUT [--reader staged|rules]
 //
 // The answer is an XML document on standard output (OUT is accepted for the channel's sake and
 // never written). Exit 0 with or without a zone found; non-zero with one line on standard error
@@ -58,7 +58,8 @@ int main(int argc, char **argv)
     QCommandLineParser cli;
     cli.addOption({"path", "The picture to read (JPEG, PNG or HEIC).", "image"});
     cli.addOption({"xml", "Accepted for compatibility; the answer goes to standard output.", "out"});
-    cli.addOption({"reader", "Which reader reads the zone: rules (the default) or staged.", "name", "rules"});
+    cli.addOption({"reader", "Which reader reads the zone: staged (the default) or rules, the earlier one.",
+        "name", "staged"});
     if (!cli.parse(app.arguments())) {
         std::fprintf(stderr, "kelmor-ocr: %s\n", qPrintable(cli.errorText()));
         return 2;
@@ -97,7 +98,10 @@ int main(int argc, char **argv)
             if (!reading.answered())
                 std::fprintf(
                     stderr, "kelmor-ocr: no answer: %s\n", qPrintable(refusalText(reading.refusal())));
-            xml = mrzAnswerXml(reading.result(), {}, reading.refusal());
+            else if (!reading.leftOut().isEmpty())
+                std::fprintf(stderr, "kelmor-ocr: left out as not certain: %s\n",
+                    qPrintable(reading.leftOut().join(QStringLiteral(", "))));
+            xml = mrzAnswerXml(reading.result(), reading.leftOut(), reading.refusal());
         } else {
             const OcrbTemplates templates;
             if (debug)

@@ -22,9 +22,11 @@ ZoneReading ZoneReading::refused(Refusal why, QList<FieldReading> fields)
     return r;
 }
 
-ZoneReading ZoneReading::answeredWith(mrz::MrzResult result, QList<FieldReading> fields, double doubt)
+ZoneReading ZoneReading::answeredWith(
+    mrz::MrzResult result, QList<FieldReading> fields, double doubt, QStringList leftOut)
 {
     ZoneReading r;
+    r.m_leftOut = std::move(leftOut);
     r.m_refusal = Refusal::None;
     r.m_lines = result.lines;
     r.m_result = std::move(result);
@@ -405,12 +407,21 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
 
     const FieldReading *worst = nullptr;
     double worstExcess = 0;
+    // A doubtful field that no traveller's profile takes is left out of the answer rather than
+    // costing the whole zone; its doubt does not count towards the answer's.
+    QList<MrzField> leftOut;
     for (const FieldReading &f : best.fields) {
         bool checked = false;
         for (const FieldPlace &place : best.layout->fields)
             if (place.field == f.field)
                 checked = place.checked();
         const double limit = checked ? settings.zoneDoubt : settings.fieldDoubt;
+        const bool mayBeLeftOut = f.field == MrzField::PersonalNumber || f.field == MrzField::OptionalData
+            || f.field == MrzField::OptionalData2;
+        if (mayBeLeftOut && f.doubt > limit) {
+            leftOut << f.field;
+            continue;
+        }
         doubt = std::max(doubt, f.doubt);
         if (f.doubt > limit && f.doubt / limit > worstExcess) {
             worst = &f;
@@ -426,5 +437,19 @@ ZoneReading decodeZone(const ZonePosteriors &zone, const DecodeSettings &setting
     auto result = mrz::readMrz(lines, today);
     if (!result || !result->allChecksValid())
         return ZoneReading::refused(Refusal::ChecksDoNotHold, best.fields);
-    return ZoneReading::answeredWith(std::move(*result), best.fields, doubt);
+    QStringList leftOutNames;
+    const auto leave = [&](const QString &name) {
+        if (!leftOutNames.contains(name))
+            leftOutNames << name;
+    };
+    for (const MrzField field : leftOut) {
+        if (field == MrzField::PersonalNumber) {
+            result->personalNumber.clear();
+            leave(QStringLiteral("personal number"));
+        } else {
+            (field == MrzField::OptionalData ? result->optionalData1 : result->optionalData2).clear();
+            leave(QStringLiteral("optional data"));
+        }
+    }
+    return ZoneReading::answeredWith(std::move(*result), best.fields, doubt, leftOutNames);
 }

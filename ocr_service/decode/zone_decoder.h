@@ -93,7 +93,10 @@ class ZoneReading
 {
 public:
     static ZoneReading refused(Refusal why, QList<FieldReading> fields = {});
-    static ZoneReading answeredWith(mrz::MrzResult result, QList<FieldReading> fields, double doubt);
+    // leftOut: the fields no passport profile takes (personal number, optional data) whose print
+    // was not certain, emptied in result, by the names kelmor-ocr's answer uses for them.
+    static ZoneReading answeredWith(
+        mrz::MrzResult result, QList<FieldReading> fields, double doubt, QStringList leftOut = {});
 
     bool answered() const { return m_refusal == Refusal::None; }
     Refusal refusal() const { return m_refusal; }
@@ -105,6 +108,8 @@ public:
     const QList<FieldReading> &fields() const { return m_fields; }
     // The largest doubt over the zone's parts, the layout and the cut of its lines included.
     double doubt() const { return m_doubt; }
+    // Fields of an answer left empty as not certain ("personal number", "optional data").
+    const QStringList &leftOut() const { return m_leftOut; }
 
 private:
     Refusal m_refusal = Refusal::ZoneUnclear;
@@ -112,6 +117,7 @@ private:
     std::optional<mrz::MrzResult> m_result;
     QList<FieldReading> m_fields;
     double m_doubt = 1;
+    QStringList m_leftOut;
 };
 
 ZoneReading decodeZone(

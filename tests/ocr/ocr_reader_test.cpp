@@ -29,7 +29,8 @@ struct Run
     QByteArray out, err;
 };
 
-Run runReader(const QByteArray &nativePath)
+// reader: the --reader to ask for; the default one when none.
+Run runReader(const QByteArray &nativePath, const char *reader = nullptr)
 {
     Run r;
     QProcess p;
@@ -38,7 +39,12 @@ Run runReader(const QByteArray &nativePath)
     const QByteArray program = QFile::encodeName(qEnvironmentVariable("KELMOR_OCR_PATH"));
     QByteArray pathArg = nativePath;
     std::vector<char *> argv {const_cast<char *>(program.constData()), const_cast<char *>("--path"),
-        pathArg.data(), const_cast<char *>("--xml"), const_cast<char *>("out.xml"), nullptr};
+        pathArg.data(), const_cast<char *>("--xml"), const_cast<char *>("out.xml")};
+    if (reader) {
+        argv.push_back(const_cast<char *>("--reader"));
+        argv.push_back(const_cast<char *>(reader));
+    }
+    argv.push_back(nullptr);
     p.setChildProcessModifier([&] {
         ::execv(argv[0], argv.data());
         ::_exit(127);
@@ -130,7 +136,7 @@ class OcrReaderTest : public QObject
         bool saved = false;
         Run run;
     };
-    HardPhotoRead readHardPhoto(uint seed, const QString &name)
+    HardPhotoRead readHardPhoto(uint seed, const QString &name, const char *reader = nullptr)
     {
         HardPhotoRead read;
         const MrzFormat format = randomFormat(seed);
@@ -139,14 +145,16 @@ class OcrReaderTest : public QObject
         const QString path = m_dir.filePath(QString("%1-%2.jpg").arg(name).arg(seed));
         read.saved = savePassportImage(read.passport, d, path);
         if (read.saved)
-            read.run = runReader(QFile::encodeName(path));
+            read.run = runReader(QFile::encodeName(path), reader);
         return read;
     }
 
-    // The hard phone photo of seed reads exactly.
+    // The hard phone photo of seed reads exactly with the earlier, rule-based reader, which was
+    // tuned on these photos (the staged reader, now the default, is measured on them by the
+    // benchmark beside pictures of other origins, and must only never answer them wrongly).
     void verifyReadsExactly(uint seed, const QString &name)
     {
-        const HardPhotoRead read = readHardPhoto(seed, name);
+        const HardPhotoRead read = readHardPhoto(seed, name, "rules");
         QVERIFY(read.saved);
         QVERIFY(read.run.finished);
         QCOMPARE(read.run.exitCode, 0);
@@ -654,6 +662,7 @@ private slots:
     {
         QFETCH(uint, seed);
         verifyReadsExactly(seed, QStringLiteral("hard"));
+        verifyExactOrRefused(seed, QStringLiteral("hard"));
     }
 
     // The name printed above the zone settles the zone's doubtful cells, never one the zone shows

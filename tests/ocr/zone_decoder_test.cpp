@@ -158,8 +158,9 @@ private slots:
         // Its line 2 holds as a visa's as well: the type alone tells the two apart.
         QTest::newRow("passport or visa")
             << td3 << Confusions {{0, 0, {{'P', 0.5f}, {'V', 0.49f}}}} << int(Refusal::OtherFieldUncertain);
+        // No profile takes a visa's optional data: a tie there leaves it out of the answer.
         QTest::newRow("visa optional data tie")
-            << mrva << Confusions {{1, 30, {{'1', 0.5f}, {'I', 0.49f}}}} << int(Refusal::OtherFieldUncertain);
+            << mrva << Confusions {{1, 30, {{'1', 0.5f}, {'I', 0.49f}}}} << int(Refusal::None);
         // Two doubtful digits of a date that trade off under its check and the composite alike:
         // 120415 and 121115 both hold.
         QTest::newRow("expiry digits trading under both checks")
@@ -405,8 +406,30 @@ private slots:
         QVERIFY(!reading.answered());
     }
 
+    // The answer's fields are the printed zone's, those it leaves out as not certain aside.
+    static bool sameBesidesLeftOut(const ZoneReading &reading, const QStringList &printed)
+    {
+        if (reading.lines() == printed)
+            return true;
+        const auto truth = mrz::readMrz(printed, today);
+        const auto &read = reading.result();
+        if (!truth || !read)
+            return false;
+        const bool personal = reading.leftOut().contains(QStringLiteral("personal number"));
+        const bool optional = reading.leftOut().contains(QStringLiteral("optional data"));
+        return read->documentCode == truth->documentCode && read->issuingState == truth->issuingState
+            && read->surnames == truth->surnames && read->givenNames == truth->givenNames
+            && read->documentNumber == truth->documentNumber && read->nationality == truth->nationality
+            && read->birthDateText == truth->birthDateText && read->sexCode == truth->sexCode
+            && read->expiryDateText == truth->expiryDateText
+            && (personal ? read->personalNumber.isEmpty() : read->personalNumber == truth->personalNumber)
+            && (optional ? read->optionalData1.isEmpty() && read->optionalData2.isEmpty()
+                         : read->optionalData1 == truth->optionalData1
+                        && read->optionalData2 == truth->optionalData2);
+    }
+
     // Random valid zones of every layout under random confusions: the answer is the printed zone or
-    // none, never another.
+    // none, never another (a field no profile takes may be left out as not certain).
     void fuzzNeverWrong()
     {
         QRandomGenerator rng(20270103);
@@ -419,7 +442,7 @@ private slots:
             if (!reading.answered())
                 continue;
             ++answered;
-            if (reading.lines() != printed) {
+            if (!sameBesidesLeftOut(reading, printed)) {
                 ++wrong;
                 qWarning() << "read" << reading.lines() << "for" << printed;
             }
