@@ -56,6 +56,12 @@ std::optional<PassportProfile> AppContext::activeProfile() const
     return id ? m_profiles->find(*id) : std::nullopt;
 }
 
+QCoro::Task<> AppContext::removeProfile(QString id)
+{
+    co_await m_profiles->remove(id);
+    co_await m_trips->forgetTraveller(id);
+}
+
 QCoro::Task<> AppContext::shutdown()
 {
     co_await m_profileCookies->saveActive();

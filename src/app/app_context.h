@@ -46,6 +46,9 @@ public:
     // The profile whose id is the active id, or none.
     std::optional<PassportProfile> activeProfile() const;
 
+    // Deletes a passport profile and takes it out of every trip's travellers.
+    QCoro::Task<> removeProfile(QString id);
+
     // What must happen before the program ends: the active profile's cookies saved.
     QCoro::Task<> shutdown();
 

@@ -3,6 +3,7 @@
 #include "features/profiles/profiles_controller.h"
 #include "features/profiles/profiles_screen.h"
 #include "features/settings/settings_screen.h"
+#include "features/trips/trip_store.h"
 #include "platform/toaster.h"
 #include "screen_harness.h"
 #include "test_main.h"
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void profilesScreenEmpty();
     void profilesScreenMarksAndSwitchesActive();
     void profilesScreenDeletesWithoutAsking();
+    void deletedProfileLeavesItsTrips();
     void openBrowserPushesRoot();
 
     void detailItems_data();
@@ -143,6 +145,21 @@ void ProfileScreensTest::profilesScreenDeletesWithoutAsking()
     QCOMPARE(activeIds(screen), QStringList());
     QCOMPARE(h.context->activeProfileId().value(), std::optional<QString>(u"id-A1"_s));
     QCOMPARE(SharedPrefsProfileRepository(*h.store).load().size(), 2);
+}
+
+// A deleted traveller is no longer one of a trip's travellers; the others keep their order.
+void ProfileScreensTest::deletedProfileLeavesItsTrips()
+{
+    ScreenHarness h(threeProfiles(), profileRoutes);
+    Trip trip;
+    trip.name = u"Bangkok, March"_s;
+    trip.travellerIds = {u"id-C3"_s, u"id-A1"_s, u"id-B2"_s};
+    trip = waitForTask(h.context->trips().add(trip));
+    h.router->push(u"/profiles"_s);
+    auto *remove = profileItems(h.router->top())[0]->findChild<QToolButton *>(u"deleteProfileButton"_s);
+    QVERIFY(remove);
+    remove->click();
+    QTRY_COMPARE(h.context->trips().find(trip.id)->travellerIds, QStringList({u"id-C3"_s, u"id-B2"_s}));
 }
 
 void ProfileScreensTest::openBrowserPushesRoot()

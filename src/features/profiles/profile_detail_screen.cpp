@@ -200,7 +200,7 @@ QCoro::Task<> ProfileDetailScreen::confirmDelete()
         co_return;
 
     // The list follows when the store has written; a failure is shown where the user is then.
-    runFromUi(context.profiles().remove(id), &router);
+    runFromUi(context.removeProfile(id), &router);
     if (!self || !self->isShown())
         co_return;
     self->closeWithResult(QVariant());

@@ -86,7 +86,7 @@ void ProfilesScreen::rebuild()
         const QString id = profile.id;
         // Started without confirmation: the item goes when the list is replaced.
         connect(remove, &QToolButton::clicked, this,
-            [this, id] { runFromUi(m_context.profiles().remove(id), this); });
+            [this, id] { runFromUi(m_context.removeProfile(id), this); });
         connect(tile, &ListTile::clicked, this, [this, id] { m_context.activeProfileId().set(id); });
         m_list->insertWidget(row++, tile);
     }
