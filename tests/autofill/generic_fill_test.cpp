@@ -5,6 +5,7 @@
 // own model of what the site would receive and publishes it in <pre id="state">; the tests read
 // that, never the fields' DOM values.
 
+#include "json_values.h"
 #include "test_main.h"
 
 #include "browser_harness.h"
@@ -98,22 +99,6 @@ PassportProfile usTraveller()
     p.phone = u"+1 415 555 0100"_s;
     p.email = u"john.smith@example.com"_s;
     return p;
-}
-
-QJsonObject object(std::initializer_list<QPair<QString, QString>> pairs)
-{
-    QJsonObject o;
-    for (const auto &[k, v] : pairs)
-        o.insert(k, v);
-    return o;
-}
-
-QStringList strings(const QJsonArray &array)
-{
-    QStringList out;
-    for (const QJsonValue &v : array)
-        out << v.toString();
-    return out;
 }
 
 } // namespace

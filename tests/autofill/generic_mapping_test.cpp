@@ -2,6 +2,7 @@
 // everything of it that does not need a page.
 
 #include "field_values.h"
+#include "json_values.h"
 #include "test_main.h"
 
 #include "features/autofill/generic_fill_words.h"
@@ -47,14 +48,6 @@ QString wordsOf(const QString &phrase)
 {
     static const QRegularExpression other(u"[^\\p{L}\\p{N}\\p{M}]+"_s);
     return phrase.normalized(QString::NormalizationForm_KC).toLower().replace(other, u" "_s).trimmed();
-}
-
-QStringList strings(const QJsonArray &array)
-{
-    QStringList out;
-    for (const QJsonValue &v : array)
-        out << v.toString();
-    return out;
 }
 
 } // namespace

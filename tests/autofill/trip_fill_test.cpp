@@ -5,6 +5,7 @@
 // with framework selects, a province whose cities load late and a picker-only date. Each page
 // keeps its own model of what the site would receive and publishes it in <pre id="state">.
 
+#include "json_values.h"
 #include "test_main.h"
 
 #include "browser_harness.h"
@@ -68,22 +69,6 @@ Trip kualaLumpur()
     t.province = u"Kuala Lumpur"_s;
     t.postcode = u"50450"_s;
     return t;
-}
-
-QJsonObject object(std::initializer_list<QPair<QString, QString>> pairs)
-{
-    QJsonObject o;
-    for (const auto &[k, v] : pairs)
-        o.insert(k, v);
-    return o;
-}
-
-QStringList strings(const QJsonArray &array)
-{
-    QStringList out;
-    for (const QJsonValue &v : array)
-        out << v.toString();
-    return out;
 }
 
 } // namespace
